@@ -1,0 +1,190 @@
+#pragma once
+// Scene objects and components: the tree every part of the game lives in.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+
+namespace eng {
+
+class World;
+class SceneObject;
+
+// A behaviour attached to a scene object. The world calls its hooks at fixed
+// moments of the frame; everything else is ordinary member functions.
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& object() const { return *object_; }
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const { return notifiedEnabled_; }
+
+    // Waiting routines owned by this component.
+    void startRoutine(Routine r);
+    void stopAllRoutines();
+    // Delayed calls by name, on game time.
+    void schedule(const std::string& name, double delay, std::function<void()> fn);
+    bool isPending(const std::string& name) const;
+    void cancel(const std::string& name);
+
+    // Hooks.
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onStart() {}
+    virtual void onFrame(float /*dt*/) {}
+    virtual void onPhysicsStep(float /*dt*/) {}
+    virtual void onTrigger(SceneObject& /*other*/) {}
+    virtual void onGui() {}
+    virtual void onDestroy() {}
+    // True for components that want frame and physics hooks; lets the world skip the rest.
+    virtual bool wantsFrames() const { return true; }
+
+private:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool notifiedEnabled_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool removed_ = false;
+};
+
+// A weak reference that notices when its scene object has been destroyed.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(SceneObject* o);  // NOLINT(google-explicit-constructor)
+    SceneObject* get() const { return alive_.expired() ? nullptr : obj_; }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    SceneObject* obj_ = nullptr;
+    std::weak_ptr<int> alive_;
+};
+
+class SceneObject {
+public:
+    SceneObject(World& w, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    World& world() const { return *world_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+    // Sorting layer for world drawing (used by sprites below it that do not set their own).
+    bool destroyed() const { return pendingDestroy_; }
+
+    // Activity.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool on);
+
+    // Hierarchy.
+    // nullptr for objects at the top of the scene.
+    SceneObject* parent() const { return parent_ && parent_->parent_ ? parent_ : nullptr; }
+    std::size_t childCount() const { return children_.size(); }
+    SceneObject* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    int siblingIndex() const;
+    // Moves this object under newParent (nullptr: the scene root) as its last child.
+    // With keepWorld the world placement stays; otherwise the local values stay.
+    void setParent(SceneObject* newParent, bool keepWorld = true);
+    SceneObject* findChild(std::string_view childName) const;  // direct children, any activity
+    SceneObject* findDescendant(std::string_view childName) const;
+
+    // Transform. Rotation is Euler degrees; the 2D scene turns only about z.
+    Vec3 localPosition() const { return localPos_; }
+    void setLocalPosition(Vec3 p) { localPos_ = p; }
+    Vec3 localEuler() const { return localEuler_; }
+    void setLocalEuler(Vec3 e) { localEuler_ = e; }
+    float localRotation() const { return localEuler_.z; }
+    void setLocalRotation(float deg) { localEuler_.z = deg; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void rotateZ(float deg) { localEuler_.z += deg; }
+
+    Affine2 localMatrix() const;
+    Affine2 worldMatrix() const;
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    float rotation() const;  // world z angle, degrees
+    void setRotation(float deg);
+    Vec2 lossyScale() const;
+    Vec2 up() const;  // world direction of local +y
+
+    // Components.
+    template <class T, class... Args>
+    T* addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (!c->removed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = getComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (!c->removed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    void removeComponent(Component* c);
+
+private:
+    friend class World;
+    friend class Component;
+    friend class ObjectRef;
+    void attach(std::unique_ptr<Component> c);
+    void refreshActivity();
+    void syncComponents();
+
+    World* world_;
+    std::string name_;
+    std::string tag_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool pendingDestroy_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPos_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace eng

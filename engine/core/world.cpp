@@ -1,0 +1,370 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace eng {
+
+int Random::range(int lo, int hi) {
+    if (hi <= lo) return lo;
+    std::uniform_int_distribution<int> d(lo, hi - 1);
+    return d(gen_);
+}
+
+float Random::range(float lo, float hi) {
+    if (hi <= lo) return lo;
+    // A 32-bit draw spread over [0, 1] with both ends reachable.
+    double u = double(gen_()) / double(std::numeric_limits<std::uint32_t>::max());
+    return float(double(lo) + (double(hi) - double(lo)) * u);
+}
+
+Vec2 Camera::worldToScreen(Vec2 w) const {
+    float vx = (w.x - position.x) / (2 * halfWidth()) + 0.5f;
+    float vy = 0.5f - (w.y - position.y) / (2 * orthographicSize);
+    return {vx * float(pixelWidth), vy * float(pixelHeight)};
+}
+
+Vec2 Camera::screenToWorld(Vec2 px) const {
+    float vx = pixelWidth > 0 ? px.x / float(pixelWidth) : 0.5f;
+    float vy = pixelHeight > 0 ? px.y / float(pixelHeight) : 0.5f;
+    return {position.x + (vx - 0.5f) * 2 * halfWidth(), position.y + (0.5f - vy) * 2 * orthographicSize};
+}
+
+void Log::info(const std::string& line) {
+    lines_.push_back(line);
+    if (echo) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void Log::warn(const std::string& line) {
+    lines_.push_back("warning: " + line);
+    std::fprintf(stderr, "warning: %s\n", line.c_str());
+}
+
+World::World() : root_(std::make_unique<SceneObject>(*this, "")) { root_->activeInHierarchy_ = true; }
+
+World::~World() {
+    for (auto& e : routines_)
+        if (e->h) e->h.destroy();
+    routines_.clear();
+    root_.reset();
+}
+
+SceneObject* World::createObject(std::string name, SceneObject* parent, bool active) {
+    SceneObject* p = parent ? parent : root_.get();
+    auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject* raw = obj.get();
+    raw->parent_ = p;
+    raw->activeSelf_ = active;
+    p->children_.push_back(std::move(obj));
+    raw->refreshActivity();
+    return raw;
+}
+
+static SceneObject* findIn(const SceneObject& o, std::string_view name) {
+    for (auto& c : o.children()) {
+        if (!c->activeInHierarchy()) continue;
+        if (c->name() == name) return c.get();
+        if (auto* d = findIn(*c, name)) return d;
+    }
+    return nullptr;
+}
+
+SceneObject* World::find(std::string_view name) const { return findIn(*root_, name); }
+
+static void tagsIn(const SceneObject& o, std::string_view tag, std::vector<SceneObject*>& out) {
+    for (auto& c : o.children()) {
+        if (!c->activeInHierarchy()) continue;
+        if (c->tag() == tag) out.push_back(c.get());
+        tagsIn(*c, tag, out);
+    }
+}
+
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    tagsIn(*root_, tag, out);
+    return out;
+}
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+    auto all = findAllWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+void World::destroy(SceneObject* obj, double delay) {
+    if (!obj || obj == root_.get()) return;
+    if (delay <= 0) obj->pendingDestroy_ = true;
+    destroyQueue_.push_back({ObjectRef(obj), time_.time + std::max(0.0, delay)});
+}
+
+void World::registerTemplate(const std::string& name, TemplateFactory f) { templates_[name] = std::move(f); }
+
+SceneObject* World::instantiate(const std::string& name, SceneObject* parent) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        log_.warn("no template named " + name);
+        return nullptr;
+    }
+    beginBuild();
+    SceneObject* obj = it->second(*this, parent ? parent : root_.get());
+    if (obj) obj->setName(name + "(Clone)");
+    endBuild();
+    return obj;
+}
+
+SceneObject* World::instantiate(const std::string& name, Vec3 position, float rotation, SceneObject* parent) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        log_.warn("no template named " + name);
+        return nullptr;
+    }
+    beginBuild();
+    SceneObject* obj = it->second(*this, parent ? parent : root_.get());
+    if (obj) {
+        obj->setName(name + "(Clone)");
+        obj->setPosition(position);
+        obj->setRotation(rotation);
+    }
+    endBuild();
+    return obj;
+}
+
+void World::endBuild() {
+    if (building_ > 0 && --building_ == 0) root_->refreshActivity();
+}
+
+void World::removeSystem(System* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+
+void World::triggerContact(SceneObject& a, SceneObject& b) {
+    ObjectRef ra(&a), rb(&b);
+    // Every component of both objects hears of the contact, the other object as argument.
+    for (std::size_t i = 0; ra && i < a.components_.size(); ++i)
+        if (!a.components_[i]->removed_ && rb) a.components_[i]->onTrigger(b);
+    for (std::size_t i = 0; rb && i < b.components_.size(); ++i)
+        if (!b.components_[i]->removed_ && ra) b.components_[i]->onTrigger(a);
+}
+
+void World::queueStart(Component* c) {
+    if (c->startQueued_) return;
+    c->startQueued_ = true;
+    startQueue_.push_back(c);
+}
+
+void World::componentGone(Component* c) {
+    stopRoutines(c);
+    for (auto& d : delayed_)
+        if (d.owner == c) d.cancelled = true;
+    std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+    removedComponents_.push_back(c);
+}
+
+// ---- routines ---------------------------------------------------------------
+
+void World::park(RoutineEntry& e) {
+    auto& p = e.h.promise();
+    switch (p.kind) {
+        case WaitKind::GameSeconds: e.dueGame = time_.time + p.amount; e.dueFrame = 0; e.dueReal = 0; break;
+        case WaitKind::RealSeconds: e.dueReal = time_.unscaledTime + p.amount; e.dueGame = 0; e.dueFrame = 0; break;
+        case WaitKind::Frame:
+        case WaitKind::None: e.dueFrame = time_.frameCount + 1; e.dueGame = 0; e.dueReal = 0; break;
+    }
+    p.kind = WaitKind::None;
+}
+
+void World::resume(RoutineEntry& e) {
+    e.running = true;
+    e.h.resume();
+    e.running = false;
+    if (e.stopped || e.h.done()) {
+        e.h.destroy();
+        e.h = {};
+    } else {
+        park(e);
+    }
+}
+
+void World::startRoutine(Component* owner, Routine r) {
+    auto h = r.release();
+    if (!h) return;
+    if (!owner || !owner->object().activeInHierarchy()) {
+        log_.warn("a waiting routine cannot start on an inactive object");
+        h.destroy();
+        return;
+    }
+    routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{owner, h}));
+    RoutineEntry* e = routines_.back().get();
+    resume(*e);
+}
+
+void World::stopRoutines(Component* owner) {
+    for (auto& e : routines_) {
+        if (e->owner != owner || !e->h) continue;
+        e->stopped = true;
+        if (!e->running) {
+            e->h.destroy();
+            e->h = {};
+        }
+    }
+}
+
+void World::sweepRoutines() {
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& e) { return !e->h && !e->running; }),
+                    routines_.end());
+}
+
+void World::schedule(Component* owner, const std::string& name, double delay, std::function<void()> fn) {
+    delayed_.push_back({owner, name, time_.time + delay, std::move(fn)});
+}
+
+bool World::isPending(const Component* owner, const std::string& name) const {
+    return std::any_of(delayed_.begin(), delayed_.end(),
+                       [&](const Delayed& d) { return d.owner == owner && d.name == name && !d.cancelled; });
+}
+
+void World::cancel(Component* owner, const std::string& name) {
+    for (auto& d : delayed_)
+        if (d.owner == owner && d.name == name) d.cancelled = true;
+}
+
+void World::runRoutines() {
+    constexpr double eps = 1e-7;
+    // Only routines that were waiting when the pass began take their turn.
+    std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = *routines_[i];
+        if (!e.h || e.stopped) continue;
+        bool due = (e.dueFrame != 0 && time_.frameCount >= e.dueFrame) ||
+                   (e.dueGame != 0 && time_.time + eps >= e.dueGame) ||
+                   (e.dueReal != 0 && time_.unscaledTime + eps >= e.dueReal);
+        if (due) resume(e);
+    }
+    sweepRoutines();
+
+    std::size_t m = delayed_.size();
+    for (std::size_t i = 0; i < m; ++i) {
+        if (delayed_[i].cancelled || time_.time + eps < delayed_[i].due) continue;
+        delayed_[i].cancelled = true;
+        auto fn = std::move(delayed_[i].fn);
+        if (fn) fn();
+    }
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return d.cancelled; }),
+                   delayed_.end());
+}
+
+// ---- the frame ----------------------------------------------------------------
+
+void World::runStarts() {
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (!c) continue;
+        if (!c->notifiedEnabled_) {
+            c->startQueued_ = false;  // starts when it is next enabled
+            startQueue_[i] = nullptr;
+            continue;
+        }
+        c->startQueued_ = false;
+        startQueue_[i] = nullptr;
+        if (!c->started_) {
+            c->started_ = true;
+            c->onStart();
+        }
+    }
+    startQueue_.clear();
+}
+
+void World::collectFrameComponents(SceneObject& o, std::vector<Component*>& out) {
+    for (auto& c : o.components_)
+        if (c->notifiedEnabled_ && c->started_ && !c->removed_ && c->wantsFrames()) out.push_back(c.get());
+    for (auto& ch : o.children_)
+        if (ch->activeInHierarchy_) collectFrameComponents(*ch, out);
+}
+
+void World::step(float realDt) {
+    time_.unscaledDeltaTime = realDt;
+    time_.deltaTime = realDt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += realDt;
+    ++time_.frameCount;
+
+    for (auto* s : systems_) s->pointerRouting(*this);
+
+    if (time_.timeScale > 0) {
+        time_.fixedAccumulator += time_.deltaTime;
+        int steps = 0;
+        while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime && steps < 10) {
+            time_.fixedAccumulator -= time_.fixedDeltaTime;
+            ++steps;
+            frameList_.clear();
+            collectFrameComponents(*root_, frameList_);
+            for (auto* c : frameList_)
+                if (c->notifiedEnabled_ && !c->removed_) c->onPhysicsStep(time_.fixedDeltaTime);
+            for (auto* s : systems_) s->physicsStep(*this, time_.fixedDeltaTime);
+        }
+        if (steps == 10) time_.fixedAccumulator = 0;
+    }
+
+    runStarts();
+    frameList_.clear();
+    collectFrameComponents(*root_, frameList_);
+    for (auto* c : frameList_)
+        if (c->notifiedEnabled_ && !c->removed_) c->onFrame(time_.deltaTime);
+
+    runRoutines();
+    runStarts();
+
+    gui_.clear();
+    for (int pass = 0; pass < guiPassesPerFrame; ++pass) {
+        frameList_.clear();
+        collectFrameComponents(*root_, frameList_);
+        for (auto* c : frameList_)
+            if (c->notifiedEnabled_ && !c->removed_) c->onGui();
+    }
+    for (auto* s : systems_) s->draw(*this);
+
+    // Deferred destruction: components first, then whole objects that are due.
+    for (auto* c : removedComponents_) {
+        auto& v = c->object_->components_;
+        v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
+    }
+    removedComponents_.clear();
+    std::vector<ObjectRef> due;
+    auto it = std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), [&](auto& entry) {
+        if (!entry.first) return true;
+        if (entry.second <= time_.time + 1e-9) {
+            due.push_back(entry.first);
+            return true;
+        }
+        return false;
+    });
+    destroyQueue_.erase(it, destroyQueue_.end());
+    for (auto& r : due)
+        if (auto* o = r.get()) destroyNow(o);
+}
+
+void World::notifyDestroyed(SceneObject& o) {
+    for (auto& ch : o.children_) notifyDestroyed(*ch);
+    for (auto& c : o.components_) {
+        if (c->removed_) continue;
+        if (c->notifiedEnabled_) {
+            c->notifiedEnabled_ = false;
+            c->onDisable();
+        }
+        if (c->created_) c->onDestroy();
+        c->removed_ = true;
+        stopRoutines(c.get());
+        for (auto& d : delayed_)
+            if (d.owner == c.get()) d.cancelled = true;
+        std::replace(startQueue_.begin(), startQueue_.end(), c.get(), static_cast<Component*>(nullptr));
+    }
+    for (auto* s : systems_) s->objectDestroyed(o);
+}
+
+void World::destroyNow(SceneObject* obj) {
+    notifyDestroyed(*obj);
+    SceneObject* p = obj->parent_;
+    auto& v = p->children_;
+    auto it = std::find_if(v.begin(), v.end(), [obj](auto& q) { return q.get() == obj; });
+    if (it != v.end()) v.erase(it);
+}
+
+}  // namespace eng

@@ -1,0 +1,250 @@
+#pragma once
+// The world: the scene tree, time, input, randomness, the camera, the log and
+// the frame loop that calls every component's hooks in a fixed order.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/core/settings.h"
+
+namespace eng {
+
+struct Time {
+    float deltaTime = 0;          // scaled frame time of the current frame
+    float unscaledDeltaTime = 0;  // real frame time
+    double time = 0;              // scaled seconds since start
+    double unscaledTime = 0;      // real seconds since start
+    float timeScale = 1;
+    float fixedDeltaTime = 0.02f;
+    int targetFrameRate = 60;
+    std::uint64_t frameCount = 0;
+    double fixedAccumulator = 0;
+};
+
+// Seedable source of uniform draws.
+class Random {
+public:
+    explicit Random(std::uint32_t seed = 1) : gen_(seed) {}
+    void seed(std::uint32_t s) { gen_.seed(s); }
+    // Integer in [lo, hi); lo when the range is empty.
+    int range(int lo, int hi);
+    // Float in [lo, hi], both ends included.
+    float range(float lo, float hi);
+    // Float in [0, 1], both ends included.
+    float value() { return range(0.0f, 1.0f); }
+
+private:
+    std::mt19937 gen_;
+};
+
+enum class Key { Back, F11, Left, Right, Up, Down, Save, Other };
+
+// Input as the frame sees it: filled by the platform before the frame runs.
+class Input {
+public:
+    void beginFrame() {
+        pressedThisFrame_ = releasedThisFrame_ = false;
+        keysReleased_.clear();
+        keysPressed_.clear();
+    }
+    void pointerDown(Vec2 pixels) {
+        pointer_ = pixels;
+        held_ = true;
+        pressedThisFrame_ = true;
+    }
+    void pointerMove(Vec2 pixels) { pointer_ = pixels; }
+    void pointerUp(Vec2 pixels) {
+        pointer_ = pixels;
+        held_ = false;
+        releasedThisFrame_ = true;
+    }
+    void keyDown(Key k) { keysPressed_.insert(k); keysHeld_.insert(k); }
+    void keyUp(Key k) { keysReleased_.insert(k); keysHeld_.erase(k); }
+
+    bool pointerPressedThisFrame() const { return pressedThisFrame_; }
+    bool pointerReleasedThisFrame() const { return releasedThisFrame_; }
+    bool pointerHeld() const { return held_; }
+    Vec2 pointerPixels() const { return pointer_; }
+    bool keyReleased(Key k) const { return keysReleased_.count(k) != 0; }
+    bool keyPressed(Key k) const { return keysPressed_.count(k) != 0; }
+    bool keyHeld(Key k) const { return keysHeld_.count(k) != 0; }
+    // The UI marks a press it consumed, so that play does not also take it as a tap.
+    void consumePress() { consumed_ = true; }
+    bool pressConsumed() const { return consumed_; }
+    void clearConsumed() { consumed_ = false; }
+
+private:
+    Vec2 pointer_{};
+    bool held_ = false, pressedThisFrame_ = false, releasedThisFrame_ = false, consumed_ = false;
+    std::set<Key> keysReleased_, keysPressed_, keysHeld_;
+};
+
+// Orthographic camera centred on its position; pixel y grows downwards.
+struct Camera {
+    float orthographicSize = 5;  // half the visible height in world units
+    Vec2 position{};
+    int pixelWidth = 1920;
+    int pixelHeight = 1080;
+    float aspect() const { return pixelHeight > 0 ? float(pixelWidth) / float(pixelHeight) : 1.0f; }
+    float halfWidth() const { return orthographicSize * aspect(); }
+    Vec2 worldToScreen(Vec2 w) const;
+    Vec2 screenToWorld(Vec2 px) const;
+};
+
+class Log {
+public:
+    void info(const std::string& line);
+    void warn(const std::string& line);
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool echo = false;  // also print to stderr
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// Full-screen textures drawn in the GUI pass, collected during the GUI hooks.
+struct GuiDraw {
+    std::string texture;
+    Color tint;
+    int depth = 0;  // lower depth draws on top
+};
+
+// A part of the engine that takes its turn in the frame (physics, UI, drawing).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void pointerRouting(World&) {}
+    virtual void physicsStep(World&, float /*dt*/) {}
+    virtual void draw(World&) {}
+    virtual void objectDestroyed(SceneObject&) {}
+};
+
+// What the host platform offers the game: quitting, links, a short message.
+struct Platform {
+    std::function<void()> quit;
+    std::function<bool(const std::string&)> openUrl;
+    std::function<void(const std::string&)> toast;
+    std::function<void(bool)> setFullscreen;
+};
+
+using TemplateFactory = std::function<SceneObject*(World&, SceneObject* parent)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Objects.
+    SceneObject* createObject(std::string name, SceneObject* parent = nullptr, bool active = true);
+    SceneObject& root() { return *root_; }
+    // Active objects only, first in hierarchy order.
+    SceneObject* find(std::string_view name) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    void destroy(SceneObject* obj, double delay = 0);
+
+    // Templates by name; copies are named "<name>(Clone)".
+    void registerTemplate(const std::string& name, TemplateFactory f);
+    bool hasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
+    SceneObject* instantiate(const std::string& name, SceneObject* parent = nullptr);
+    SceneObject* instantiate(const std::string& name, Vec3 position, float rotation, SceneObject* parent = nullptr);
+
+    // While building, components get no hooks; endBuild runs them in hierarchy order.
+    void beginBuild() { ++building_; }
+    void endBuild();
+    bool building() const { return building_ > 0; }
+
+    // One frame of the given real duration (seconds).
+    void step(float realDt);
+    void runFrames(int n, float realDt) { for (int i = 0; i < n; ++i) step(realDt); }
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    Camera& camera() { return camera_; }
+    Log& log() { return log_; }
+    Platform& platform() { return platform_; }
+    // The settings store; a memory store until the host sets a real one.
+    SettingsStore& settings() { return *settings_; }
+    void setSettings(SettingsStore* s) { settings_ = s ? s : &memorySettings_; }
+    // Folder that holds data/, art/, sound/ and fonts/ at run time.
+    std::string resourceDir = ".";
+    std::vector<GuiDraw>& guiDraws() { return gui_; }
+    void drawGui(std::string texture, Color tint, int depth) { gui_.push_back({std::move(texture), tint, depth}); }
+    int guiPassesPerFrame = 1;
+
+    void addSystem(System* s) { systems_.push_back(s); }
+    void removeSystem(System* s);
+    const std::vector<System*>& systems() const { return systems_; }
+
+    // Called by the physics when a trigger contact begins.
+    void triggerContact(SceneObject& a, SceneObject& b);
+
+    // Routines and delayed calls (used through Component).
+    void startRoutine(Component* owner, Routine r);
+    void stopRoutines(Component* owner);
+    void schedule(Component* owner, const std::string& name, double delay, std::function<void()> fn);
+    bool isPending(const Component* owner, const std::string& name) const;
+    void cancel(Component* owner, const std::string& name);
+    std::size_t routineCount() const { return routines_.size(); }
+
+    // Used by scene objects.
+    void queueStart(Component* c);
+    void componentGone(Component* c);
+
+private:
+    struct RoutineEntry {
+        Component* owner;
+        Routine::Handle h;
+        double dueGame = 0, dueReal = 0;
+        std::uint64_t dueFrame = 0;
+        bool stopped = false;
+        bool running = false;
+    };
+    struct Delayed {
+        Component* owner;
+        std::string name;
+        double due;
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    void park(RoutineEntry& e);
+    void resume(RoutineEntry& e);
+    void sweepRoutines();
+    void runRoutines();
+    void runStarts();
+    void collectFrameComponents(SceneObject& o, std::vector<Component*>& out);
+    void destroyNow(SceneObject* obj);
+    void notifyDestroyed(SceneObject& o);
+
+    std::unique_ptr<SceneObject> root_;
+    std::map<std::string, TemplateFactory> templates_;
+    int building_ = 0;
+    Time time_;
+    Random random_;
+    Input input_;
+    Camera camera_;
+    Log log_;
+    Platform platform_;
+    MemorySettings memorySettings_;
+    SettingsStore* settings_ = &memorySettings_;
+    std::vector<GuiDraw> gui_;
+    std::vector<System*> systems_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<Delayed> delayed_;
+    std::vector<Component*> startQueue_;
+    std::vector<std::pair<ObjectRef, double>> destroyQueue_;
+    std::vector<Component*> frameList_;
+    std::vector<Component*> removedComponents_;
+};
+
+}  // namespace eng

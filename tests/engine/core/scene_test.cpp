@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+
+using namespace eng;
+
+namespace {
+
+// Writes every hook it receives into a shared journal.
+struct Journal : Component {
+    std::vector<std::string>* out;
+    std::string tag;
+    Journal(std::vector<std::string>* o, std::string t) : out(o), tag(std::move(t)) {}
+    void onCreate() override { out->push_back(tag + ":create"); }
+    void onEnable() override { out->push_back(tag + ":enable"); }
+    void onDisable() override { out->push_back(tag + ":disable"); }
+    void onStart() override { out->push_back(tag + ":start"); }
+    void onFrame(float) override { out->push_back(tag + ":frame"); }
+    void onDestroy() override { out->push_back(tag + ":destroy"); }
+};
+
+}  // namespace
+
+TEST(SceneObject, ActivityFollowsTheHierarchyAndDrivesEnableHooks) {
+    World w;
+    std::vector<std::string> j;
+    auto* parent = w.createObject("parent");
+    auto* child = w.createObject("child", parent);
+    child->addComponent<Journal>(&j, "c");
+    EXPECT_EQ(j, (std::vector<std::string>{"c:create", "c:enable"}));
+
+    j.clear();
+    parent->setActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    child->setActive(false);
+    parent->setActive(true);
+    EXPECT_EQ(j, (std::vector<std::string>{"c:disable"}));  // child still inactive by itself
+    child->setActive(true);
+    EXPECT_EQ(j, (std::vector<std::string>{"c:disable", "c:enable"}));
+}
+
+TEST(SceneObject, CreateRunsOnceWhenFirstActiveAndStartBeforeFirstFrame) {
+    World w;
+    std::vector<std::string> j;
+    auto* o = w.createObject("o", nullptr, false);
+    auto* c = o->addComponent<Journal>(&j, "a");
+    EXPECT_TRUE(j.empty());  // inactive: nothing yet
+    o->setActive(true);
+    o->setActive(false);
+    o->setActive(true);
+    EXPECT_EQ(j, (std::vector<std::string>{"a:create", "a:enable", "a:disable", "a:enable"}));
+    j.clear();
+    w.step(0.016f);
+    w.step(0.016f);
+    EXPECT_EQ(j, (std::vector<std::string>{"a:start", "a:frame", "a:frame"}));
+    j.clear();
+    c->setEnabled(false);
+    w.step(0.016f);
+    EXPECT_EQ(j, (std::vector<std::string>{"a:disable"}));
+}
+
+TEST(SceneObject, BuildModeDefersHooksUntilTheSceneIsWired) {
+    World w;
+    std::vector<std::string> j;
+    w.beginBuild();
+    auto* o = w.createObject("o");
+    o->addComponent<Journal>(&j, "a");
+    EXPECT_TRUE(j.empty());
+    w.endBuild();
+    EXPECT_EQ(j, (std::vector<std::string>{"a:create", "a:enable"}));
+}
+
+TEST(SceneObject, FindSeesActiveObjectsOnlyFirstInHierarchyOrder) {
+    World w;
+    auto* a = w.createObject("a");
+    auto* first = w.createObject("dup", a);
+    auto* second = w.createObject("dup");
+    first->setTag("t");
+    second->setTag("t");
+    EXPECT_EQ(w.find("dup"), first);
+    a->setActive(false);
+    EXPECT_EQ(w.find("dup"), second);
+    EXPECT_EQ(w.findAllWithTag("t"), std::vector<SceneObject*>{second});
+    second->setActive(false);
+    EXPECT_EQ(w.find("dup"), nullptr);
+}
+
+TEST(SceneObject, TransformsComposeThroughParents) {
+    World w;
+    auto* p = w.createObject("p");
+    p->setLocalPosition({2, 1});
+    p->setLocalRotation(90);
+    p->setLocalScale({2, 2, 1});
+    auto* c = w.createObject("c", p);
+    c->setLocalPosition({1, 0});
+    Vec3 pos = c->position();
+    EXPECT_NEAR(pos.x, 2, 1e-5);
+    EXPECT_NEAR(pos.y, 3, 1e-5);
+    EXPECT_NEAR(c->rotation(), 90, 1e-5);
+    Vec2 up = c->up();
+    EXPECT_NEAR(up.x, -1, 1e-5);
+    EXPECT_NEAR(up.y, 0, 1e-5);
+
+    c->setPosition({0, 0});
+    EXPECT_NEAR(c->position().x, 0, 1e-5);
+    EXPECT_NEAR(c->position().y, 0, 1e-5);
+}
+
+TEST(SceneObject, ReparentingKeepsWorldPlacementOrLocalValues) {
+    World w;
+    auto* p = w.createObject("p");
+    p->setLocalPosition({5, 0});
+    p->setLocalScale({2, 2, 1});
+    auto* c = w.createObject("c");
+    c->setLocalPosition({1, 1});
+    c->setParent(p, true);
+    EXPECT_EQ(c->parent(), p);
+    EXPECT_NEAR(c->position().x, 1, 1e-5);
+    EXPECT_NEAR(c->position().y, 1, 1e-5);
+    EXPECT_NEAR(c->lossyScale().x, 1, 1e-5);
+
+    auto* d = w.createObject("d");
+    d->setLocalPosition({1, 1});
+    d->setParent(p, false);
+    EXPECT_NEAR(d->position().x, 7, 1e-5);
+    EXPECT_EQ(p->child(1), d);
+
+    d->setParent(nullptr, true);
+    EXPECT_EQ(d->parent(), nullptr);
+    EXPECT_NEAR(d->position().x, 7, 1e-5);
+    EXPECT_EQ(p->childCount(), 1u);
+}
+
+TEST(SceneObject, DestroyHappensAtTheEndOfTheFrameOrAfterADelay) {
+    World w;
+    std::vector<std::string> j;
+    auto* a = w.createObject("a");
+    a->addComponent<Journal>(&j, "a");
+    auto* b = w.createObject("b");
+    ObjectRef ra(a), rb(b);
+    w.destroy(a);
+    EXPECT_TRUE(ra);  // still there until the frame ends
+    w.destroy(b, 0.5);
+    w.step(0.1f);
+    EXPECT_FALSE(ra);
+    EXPECT_TRUE(rb);
+    EXPECT_NE(std::find(j.begin(), j.end(), "a:destroy"), j.end());
+    w.runFrames(5, 0.1f);
+    EXPECT_FALSE(rb);
+}
+
+TEST(SceneObject, TemplatesMakeNamedClonesWithHooksAfterWiring) {
+    World w;
+    std::vector<std::string> j;
+    w.registerTemplate("thing", [&](World& world, SceneObject* parent) {
+        auto* o = world.createObject("thing", parent);
+        o->addComponent<Journal>(&j, "t");
+        EXPECT_TRUE(j.empty());
+        return o;
+    });
+    auto* holder = w.createObject("holder");
+    auto* copy = w.instantiate("thing", holder);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "thing(Clone)");
+    EXPECT_EQ(copy->parent(), holder);
+    EXPECT_EQ(j, (std::vector<std::string>{"t:create", "t:enable"}));
+    EXPECT_EQ(w.instantiate("missing"), nullptr);
+}
