@@ -17,9 +17,7 @@ public:
     struct promise_type {
         WaitKind kind = WaitKind::None;
         double amount = 0;  // seconds to wait (from the moment of suspension)
-        Routine get_return_object() {
-            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
-        }
+        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

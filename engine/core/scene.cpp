@@ -115,9 +115,7 @@ Affine2 SceneObject::localMatrix() const {
     return Affine2::trs(localPos_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
 }
 
-Affine2 SceneObject::worldMatrix() const {
-    return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
-}
+Affine2 SceneObject::worldMatrix() const { return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix(); }
 
 Vec3 SceneObject::position() const {
     Vec2 p = parent_ ? parent_->worldMatrix().apply(localPos_.xy()) : localPos_.xy();

@@ -133,7 +133,9 @@ void World::endBuild() {
     if (building_ > 0 && --building_ == 0) root_->refreshActivity();
 }
 
-void World::removeSystem(System* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+void World::removeSystem(System* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
 
 void World::triggerContact(SceneObject& a, SceneObject& b) {
     ObjectRef ra(&a), rb(&b);
@@ -163,10 +165,22 @@ void World::componentGone(Component* c) {
 void World::park(RoutineEntry& e) {
     auto& p = e.h.promise();
     switch (p.kind) {
-        case WaitKind::GameSeconds: e.dueGame = time_.time + p.amount; e.dueFrame = 0; e.dueReal = 0; break;
-        case WaitKind::RealSeconds: e.dueReal = time_.unscaledTime + p.amount; e.dueGame = 0; e.dueFrame = 0; break;
+        case WaitKind::GameSeconds:
+            e.dueGame = time_.time + p.amount;
+            e.dueFrame = 0;
+            e.dueReal = 0;
+            break;
+        case WaitKind::RealSeconds:
+            e.dueReal = time_.unscaledTime + p.amount;
+            e.dueGame = 0;
+            e.dueFrame = 0;
+            break;
         case WaitKind::Frame:
-        case WaitKind::None: e.dueFrame = time_.frameCount + 1; e.dueGame = 0; e.dueReal = 0; break;
+        case WaitKind::None:
+            e.dueFrame = time_.frameCount + 1;
+            e.dueGame = 0;
+            e.dueReal = 0;
+            break;
     }
     p.kind = WaitKind::None;
 }

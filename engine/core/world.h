@@ -64,8 +64,14 @@ public:
         held_ = false;
         releasedThisFrame_ = true;
     }
-    void keyDown(Key k) { keysPressed_.insert(k); keysHeld_.insert(k); }
-    void keyUp(Key k) { keysReleased_.insert(k); keysHeld_.erase(k); }
+    void keyDown(Key k) {
+        keysPressed_.insert(k);
+        keysHeld_.insert(k);
+    }
+    void keyUp(Key k) {
+        keysReleased_.insert(k);
+        keysHeld_.erase(k);
+    }
 
     bool pointerPressedThisFrame() const { return pressedThisFrame_; }
     bool pointerReleasedThisFrame() const { return releasedThisFrame_; }
@@ -164,7 +170,9 @@ public:
 
     // One frame of the given real duration (seconds).
     void step(float realDt);
-    void runFrames(int n, float realDt) { for (int i = 0; i < n; ++i) step(realDt); }
+    void runFrames(int n, float realDt) {
+        for (int i = 0; i < n; ++i) step(realDt);
+    }
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
