@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -190,6 +191,17 @@ public:
     void drawGui(std::string texture, Color tint, int depth) { gui_.push_back({std::move(texture), tint, depth}); }
     int guiPassesPerFrame = 1;
 
+    // Engine services by type (drawing, sound, physics, UI), set by the host.
+    template <class T>
+    void setService(T* s) {
+        services_[std::type_index(typeid(T))] = s;
+    }
+    template <class T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
     void addSystem(System* s) { systems_.push_back(s); }
     void removeSystem(System* s);
     const std::vector<System*>& systems() const { return systems_; }
@@ -247,6 +259,7 @@ private:
     SettingsStore* settings_ = &memorySettings_;
     std::vector<GuiDraw> gui_;
     std::vector<System*> systems_;
+    std::map<std::type_index, void*> services_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<Delayed> delayed_;
     std::vector<Component*> startQueue_;

@@ -54,6 +54,8 @@ public:
     virtual void drawQuad(TextureId tex, const PixelRect& src, const Affine2& unitToPixels, Color tint) = 0;
     // An untextured filled quad, the same mapping.
     virtual void fillQuad(const Affine2& unitToPixels, Color color) = 0;
+    // Limits drawing to a pixel rectangle; nullptr lifts the limit.
+    virtual void setClip(const PixelRect* rect) = 0;
     virtual void endFrame() = 0;
     // Writes the last finished frame as a PNG.
     virtual bool saveScreenshot(const std::string& path) = 0;
