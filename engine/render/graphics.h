@@ -20,6 +20,8 @@ struct SpriteFrame {
     TextureId texture = kNoTexture;
     PixelRect rect;
     float pixelsPerUnit = 100;  // world size = pixels / pixelsPerUnit at scale 1
+    // Nine-slice borders in pixels (left, top, right, bottom); all zero for a plain picture.
+    int border[4] = {0, 0, 0, 0};
     Vec2 worldSize() const { return {float(rect.w) / pixelsPerUnit, float(rect.h) / pixelsPerUnit}; }
 };
 
