@@ -1,0 +1,56 @@
+#pragma once
+// One clock of the playfield: a bubble whose single hand turns all the time.
+// The shot point leaves a clock along its hand, so the hand's angle and speed
+// are what the player plays against.
+#include <array>
+#include <string>
+
+#include "engine/core/animator.h"
+#include "engine/core/scene.h"
+
+class GameManagerData;
+namespace eng {
+class SpriteView;
+class CircleTrigger;
+}  // namespace eng
+
+// A clock's visual parts with its idle and active looks.
+class ColorClockData {
+public:
+    GameManagerData* colorData = nullptr;
+    eng::SpriteView* kim = nullptr;       // the hand; its up direction is the shot direction
+    eng::SpriteView* intClock = nullptr;  // the inner face
+    std::array<std::string, 2> spriteTarget{};  // hand pictures: idle, active
+    bool isActive = false;
+    eng::CircleTrigger* colider = nullptr;
+    eng::SceneObject* glow = nullptr;
+
+    void DeActiveLock();
+    void ActiveLock();
+    void SetCock(eng::Color backGroundColor, eng::Color clockColor);
+};
+
+class ClockControl : public eng::Component {
+public:
+    float speed = 4;
+    ColorClockData clockData;
+    eng::Vec2 randomSpeed{10, 20};
+    eng::Vec2 randomScale{0.03f, 0.1f};
+    eng::Vec3 scaleBegin{1, 1, 1};
+    float _speed = 0;  // signed degrees per second
+    eng::Animator* anima = nullptr;
+
+    void onCreate() override;
+    void onFrame(float dt) override;
+
+    void RotationCloc();
+    void Restart();
+    void RandomAngle();
+    void RandomScale();
+    void RandomSuvival(float deltaCenter, eng::SpriteView* backGroundColor);
+    void DestroyClock();
+    void StartClock();
+
+    // The hand's scene object (the one that turns).
+    eng::SceneObject* hand() const;
+};
