@@ -1,0 +1,819 @@
+#include "engine/store/sqlite_settings.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace eng {
+namespace {
+
+using Cache = std::map<std::string, SqliteSettings::Value, std::less<>>;
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// The files SQLite keeps next to a database; they belong to it and move with it.
+constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+
+// Plain words for what SQLite reports, for messages a player may read.
+std::string describe(int rc, sqlite3* db) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+            return "it is not a database file";
+        case SQLITE_CORRUPT:
+            return "it is damaged";
+        case SQLITE_CANTOPEN:
+            return "it cannot be opened";
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return "access was refused";
+        case SQLITE_READONLY:
+            return "it cannot be written";
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_IOERR:
+            return "the disk reported an error";
+        case SQLITE_NOMEM:
+            return "the device ran out of memory";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "another copy of the game is using it";
+        default:
+            return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    }
+}
+
+DbPtr openDb(const std::string& path, int flags, std::string& error) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    DbPtr db(raw);
+    if (rc != SQLITE_OK) {
+        error = describe(rc, raw);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 1000);
+    return db;
+}
+
+StmtPtr prepare(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    return StmtPtr(raw);
+}
+
+bool exec(sqlite3* db, const char* sql, std::string& error) {
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) error = describe(rc, db);
+    return rc == SQLITE_OK;
+}
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, size_t(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+enum class Health { Healthy, Fresh, Damaged, InUse };
+
+struct Examined {
+    Health health = Health::Damaged;
+    std::string reason;
+    Cache values;
+};
+
+Examined damaged(std::string reason) { return {Health::Damaged, std::move(reason), {}}; }
+
+bool busy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// Reads a whole store: the page check, the version record and every value.
+Examined examine(sqlite3* db) {
+    int rc = SQLITE_OK;
+    {
+        auto check = prepare(db, "PRAGMA quick_check", rc);
+        if (rc == SQLITE_OK) rc = sqlite3_step(check.get());
+        // Locked by another copy of the game is no damage: the file must stay where it is.
+        if (busy(rc)) return {Health::InUse, describe(rc, db), {}};
+        if (rc == SQLITE_ROW && columnText(check.get(), 0) != "ok") return damaged("it is damaged");
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return damaged(describe(rc, db));
+    }
+    {
+        auto count = prepare(db, "SELECT count(*) FROM sqlite_master", rc);
+        if (rc != SQLITE_OK) return damaged(describe(rc, db));
+        rc = sqlite3_step(count.get());
+        if (rc != SQLITE_ROW) return damaged(describe(rc, db));
+        if (sqlite3_column_int64(count.get(), 0) == 0) return {Health::Fresh, {}, {}};
+    }
+    {
+        auto version = prepare(db, "SELECT value FROM meta WHERE key = 'schema_version'", rc);
+        if (rc != SQLITE_OK) return damaged("it holds no progress of this game");
+        rc = sqlite3_step(version.get());
+        if (rc == SQLITE_DONE) return damaged("its version record is missing");
+        if (rc != SQLITE_ROW) return damaged(describe(rc, db));
+        if (sqlite3_column_type(version.get(), 0) != SQLITE_INTEGER) return damaged("its version record is unreadable");
+        sqlite3_int64 v = sqlite3_column_int64(version.get(), 0);
+        if (v > SqliteSettings::kSchemaVersion) return damaged("it was written by a newer version of the game");
+        if (v < 1) return damaged("its version record is unreadable");
+    }
+    Examined result{Health::Healthy, {}, {}};
+    auto rows = prepare(db, "SELECT key, value FROM settings", rc);
+    if (rc != SQLITE_OK) return damaged("its table of settings is missing");
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) return damaged("it holds a key this game never writes");
+        std::string key = columnText(rows.get(), 0);
+        switch (sqlite3_column_type(rows.get(), 1)) {
+            case SQLITE_INTEGER: {
+                sqlite3_int64 v = sqlite3_column_int64(rows.get(), 1);
+                if (v < INT_MIN || v > INT_MAX) return damaged("it holds a number this game never writes");
+                result.values.insert_or_assign(std::move(key), int(v));
+                break;
+            }
+            case SQLITE_TEXT:
+                result.values.insert_or_assign(std::move(key), columnText(rows.get(), 1));
+                break;
+            default:
+                return damaged("it holds a value this game never writes");
+        }
+    }
+    if (rc != SQLITE_DONE) return damaged(describe(rc, db));
+    return result;
+}
+
+bool createSchema(sqlite3* db, std::string& error) {
+    if (!exec(db, "BEGIN IMMEDIATE", error)) return false;
+    bool ok = exec(db,
+                   "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                   "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);",
+                   error);
+    if (ok) {
+        int rc = SQLITE_OK;
+        auto version = prepare(db, "INSERT OR REPLACE INTO meta(key, value) VALUES('schema_version', ?1)", rc);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_int(version.get(), 1, SqliteSettings::kSchemaVersion);
+            rc = sqlite3_step(version.get());
+        }
+        ok = rc == SQLITE_DONE;
+        if (!ok) error = describe(rc, db);
+    }
+    if (ok) ok = exec(db, "COMMIT", error);
+    if (!ok) {
+        std::string ignored;
+        exec(db, "ROLLBACK", ignored);
+    }
+    return ok;
+}
+
+// Copies every page of `from` into `to`, replacing what `to` held.
+bool copyDatabase(sqlite3* from, sqlite3* to, std::string& error) {
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) {
+        error = describe(sqlite3_errcode(to), to);
+        return false;
+    }
+    int rc = sqlite3_backup_step(backup, -1);
+    int finish = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        error = describe(rc, to);
+        return false;
+    }
+    if (finish != SQLITE_OK) {
+        error = describe(finish, to);
+        return false;
+    }
+    return true;
+}
+
+bool present(const std::string& path) {
+    std::error_code ec;
+    auto status = fs::symlink_status(path, ec);
+    return status.type() != fs::file_type::not_found && status.type() != fs::file_type::none;
+}
+
+// Removes a database file and its sidecars; false when any of them stays.
+bool removeWithSidecars(const std::string& path, std::string& error) {
+    bool ok = true;
+    std::error_code ec;
+    for (std::string name : {path, path + kSidecars[0], path + kSidecars[1], path + kSidecars[2]}) {
+        if (present(name) && !fs::remove(name, ec)) {
+            error = name + ": " + ec.message();
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+std::string stamp(const char* format) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+std::string modifiedOn(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "an unknown date";
+    std::tm local{};
+    localtime_r(&st.st_mtime, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+struct Aside {
+    std::optional<std::string> name;  // where the main file went
+    std::string error;                // set when something could not be moved
+};
+
+// Moves a file and its sidecars to "<path>.damaged-<stamp>", never onto an earlier one.
+Aside moveAside(const std::string& path) {
+    Aside aside;
+    const std::string base = path + ".damaged-" + stamp("%Y%m%d-%H%M%S");
+    std::string target;
+    for (int n = 1;; ++n) {
+        target = n == 1 ? base : base + "-" + std::to_string(n);
+        bool taken = present(target);
+        for (const char* sidecar : kSidecars) taken = taken || present(target + sidecar);
+        if (!taken) break;
+    }
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) {
+        aside.error = ec.message();
+        return aside;
+    }
+    aside.name = target;
+    for (const char* sidecar : kSidecars) {
+        if (!present(path + sidecar)) continue;
+        fs::rename(path + sidecar, target + sidecar, ec);
+        if (!ec) continue;
+        // A log left behind would be replayed into the new file: it must go.
+        std::error_code removeError;
+        if (!fs::remove(path + sidecar, removeError)) aside.error = path + sidecar + ": " + ec.message();
+    }
+    return aside;
+}
+
+enum class FileKind { Missing, Empty, Database, Unusable };
+
+struct Inspection {
+    FileKind kind = FileKind::Missing;
+    std::string reason;  // why it is unusable; for a database, what damage would most likely be
+};
+
+// A first look at the file before SQLite opens it: a folder, a pipe (SQLite
+// would wait on it for ever) or a file that cannot be opened is no store.
+Inspection inspect(const std::string& path) {
+    std::error_code ec;
+    auto status = fs::symlink_status(path, ec);
+    if (status.type() == fs::file_type::not_found) return {FileKind::Missing, {}};
+    if (status.type() == fs::file_type::none) return {FileKind::Unusable, "it cannot be examined: " + ec.message()};
+    if (status.type() == fs::file_type::symlink) {
+        status = fs::status(path, ec);
+        if (status.type() == fs::file_type::not_found) return {FileKind::Missing, {}};
+        if (ec) return {FileKind::Unusable, "it cannot be opened: " + ec.message()};
+    }
+    if (status.type() == fs::file_type::directory) return {FileKind::Unusable, "a folder stands in its place"};
+    if (status.type() != fs::file_type::regular) return {FileKind::Unusable, "it is not a regular file"};
+
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {FileKind::Unusable, std::string("it cannot be opened: ") + std::strerror(errno)};
+    struct stat st {};
+    unsigned char header[100] = {};
+    ssize_t got = 0;
+    bool statOk = ::fstat(fd, &st) == 0;
+    if (statOk && st.st_size > 0) got = ::pread(fd, header, sizeof header, 0);
+    int readErrno = errno;
+    ::close(fd);
+    if (!statOk) return {FileKind::Unusable, std::string("it cannot be examined: ") + std::strerror(readErrno)};
+    if (st.st_size == 0) return {FileKind::Empty, {}};
+    if (got < 0) return {FileKind::Unusable, std::string("it cannot be read: ") + std::strerror(readErrno)};
+
+    // SQLite tells damage from health itself; the header only sharpens the
+    // reason when it finds damage: a file of part pages was cut short.
+    static const char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
+    Inspection result{FileKind::Database, {}};
+    if (got >= 100 && std::memcmp(header, kMagic, sizeof kMagic) == 0) {
+        long pageSize = header[16] << 8 | header[17];
+        if (pageSize == 1) pageSize = 65536;
+        if (pageSize >= 512 && st.st_size % pageSize != 0) result.reason = "it has been cut short";
+    }
+    return result;
+}
+
+// Can files be made in this folder? Asked with a real file: permission bits
+// tell nothing on read-only disks or to the super-user.
+bool folderWritable(const std::string& path, std::string& error) {
+    const std::string probe = path + ".probe";
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+void syncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// SQLite file names as URIs, for the read-only look at a file in a folder we cannot write.
+std::string fileUri(const std::string& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += char(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?mode=ro&immutable=1";
+}
+
+std::optional<Cache> readOnlyLook(const std::string& path) {
+    if (inspect(path).kind != FileKind::Database) return std::nullopt;
+    std::string error;
+    auto db = openDb(fileUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error);
+    if (!db) return std::nullopt;
+    Examined found = examine(db.get());
+    if (found.health != Health::Healthy) return std::nullopt;
+    return std::move(found.values);
+}
+
+}  // namespace
+
+// The open, one step at a time. Each step either leaves a working store behind
+// or hands over to the next fallback; none throws.
+struct SqliteSettings::Opener {
+    SqliteSettings& store;
+    std::string path;
+    std::string bak;
+
+    // Takes `db` as the store's database: write-ahead log, full sync, the
+    // prepared write. False when the file turned out not to be writable.
+    bool adopt(DbPtr db, Cache values, bool fresh, std::string& error) {
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        int rc = SQLITE_OK;
+        {
+            auto mode = prepare(db.get(), "PRAGMA journal_mode=WAL", rc);
+            if (rc == SQLITE_OK) rc = sqlite3_step(mode.get());
+            if (rc != SQLITE_ROW) {
+                error = describe(rc, db.get());
+                return false;
+            }
+            if (columnText(mode.get(), 0) != "wal") {
+                store.note("Your progress is saved without the write-ahead log: this device does not offer it.");
+            }
+        }
+        if (!exec(db.get(), "PRAGMA synchronous=FULL", error)) return false;
+        if (fresh && !createSchema(db.get(), error)) return false;
+        return take(std::move(db), std::move(values), error);
+    }
+
+    bool take(DbPtr db, Cache values, std::string& error) {
+        int rc = sqlite3_prepare_v3(db.get(), "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1,
+                                    SQLITE_PREPARE_PERSISTENT, &store.upsert_, nullptr);
+        if (rc != SQLITE_OK) {
+            error = describe(rc, db.get());
+            sqlite3_finalize(store.upsert_);
+            store.upsert_ = nullptr;
+            return false;
+        }
+        store.db_ = db.release();
+        store.cache_ = std::move(values);
+        return true;
+    }
+
+    // A new, empty store at `path` (which must be free by now).
+    bool createFresh(std::string& error) {
+        auto db = openDb(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+        return db && adopt(std::move(db), {}, true, error);
+    }
+
+    struct Source {
+        DbPtr db;
+        Cache values;
+        std::string madeOn;
+    };
+
+    struct Trouble {
+        std::string reason;                // why the backup could not be used
+        std::optional<std::string> aside;  // where it went
+    };
+
+    // Looks at the backup. A damaged one is moved aside and described in `trouble`.
+    std::optional<Source> usableBackup(std::optional<Trouble>& trouble) {
+        Inspection look = inspect(bak);
+        if (look.kind == FileKind::Missing) return std::nullopt;
+        std::string reason = look.reason;
+        if (look.kind == FileKind::Empty) reason = "it is empty";
+        if (look.kind == FileKind::Database) {
+            Source source{nullptr, {}, modifiedOn(bak)};
+            source.db = openDb(bak, SQLITE_OPEN_READONLY, reason);
+            if (source.db) {
+                Examined found = examine(source.db.get());
+                if (found.health == Health::Healthy) {
+                    source.values = std::move(found.values);
+                    return source;
+                }
+                if (found.health == Health::InUse) return std::nullopt;  // not ours to move
+                if (found.health == Health::Fresh) reason = "it is empty";
+                if (found.health == Health::Damaged && reason.empty()) reason = found.reason;
+                source.db.reset();
+            }
+        }
+        store.recovered_ = true;
+        trouble = Trouble{reason, moveAside(bak).name};
+        return std::nullopt;
+    }
+
+    // Copies a healthy source into a new file at `path`.
+    bool restore(Source& source, std::string& error) {
+        auto db = openDb(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+        if (!db || !copyDatabase(source.db.get(), db.get(), error)) return false;
+        source.db.reset();
+        Examined copied = examine(db.get());
+        if (copied.health != Health::Healthy) {
+            error = copied.reason;
+            return false;
+        }
+        return adopt(std::move(db), std::move(copied.values), false, error);
+    }
+
+    // The main file is gone (moved aside, missing or empty): bring back the
+    // backup if there is a good one, else start afresh. `opening` tells what
+    // became of the main file; it is empty when the file was simply missing.
+    void recover(const std::string& opening) {
+        std::optional<Trouble> trouble;
+        auto source = usableBackup(trouble);
+        std::string message = opening.empty() ? "Your saved progress was missing" : opening;
+        std::string error;
+        if (source) {
+            std::string madeOn = source->madeOn;
+            Cache values = source->values;
+            if (restore(*source, error)) {
+                store.recovered_ = true;
+                store.note(message + (opening.empty() ? "; it was restored" : " and restored") +
+                           " from the backup made on " + madeOn + ".");
+                return;
+            }
+            // The copy failed half-way: what the backup holds still goes into play.
+            std::string ignored;
+            store.closeDb();
+            removeWithSidecars(path, ignored);
+            startAfresh(message + ". Restoring the backup made on " + madeOn + " failed (" + error + ")", &values);
+            return;
+        }
+        if (trouble) {
+            message += opening.empty() ? ", and its backup could not be used (" + trouble->reason + ")"
+                                       : ". The backup could not be used either (" + trouble->reason + ")";
+            if (trouble->aside) message += "; it was put aside as " + *trouble->aside;
+        } else if (opening.empty()) {
+            message.clear();  // a first run: nothing to say
+        }
+        startAfresh(message, nullptr);
+    }
+
+    // A new store at `path`, holding `keep` when given; in memory when no file can be made.
+    void startAfresh(const std::string& message, const Cache* keep) {
+        std::string error;
+        if (createFresh(error)) {
+            if (keep) {
+                store.cache_ = *keep;
+                for (const auto& entry : *keep) store.unsaved_.insert(entry.first);
+                if (store.persist(nullptr, nullptr, error)) store.unsaved_.clear();
+                store.note(message + ", but what the backup held was copied into a new file.");
+                return;
+            }
+            if (!message.empty()) store.note(message + ", and the game starts afresh.");
+            return;
+        }
+        store.closeDb();
+        if (!message.empty()) store.note(message + ".");
+        store.openMemory("Your progress cannot be saved (" + error +
+                         "). You can play, but changes will be lost when the game closes.");
+        if (keep) store.cache_ = *keep;
+    }
+
+    void putAsideAndRecover(const std::string& opening, const std::string& reason, bool readAside) {
+        store.recovered_ = true;
+        Aside aside = moveAside(path);
+        if (!aside.name || !aside.error.empty()) {
+            // The file stays where it is, or a log of it does: nothing may be written there now.
+            std::string trouble = aside.name ? "what belongs to it could not be moved (" + aside.error + ")"
+                                             : "it could not be moved aside (" + aside.error + ")";
+            std::optional<Cache> seed = readOnlyLook(aside.name ? *aside.name : path);
+            if (!seed) seed = readOnlyLook(bak);
+            store.openMemory(opening + " (" + reason + "), and " + trouble +
+                             ". You can play, but changes will be lost when the game closes.");
+            if (seed) store.cache_ = std::move(*seed);
+            return;
+        }
+        std::string said = opening + " (" + reason + "); it was put aside as " + *aside.name;
+        if (readAside) {
+            // Healthy but not writable: its own content is the best copy there is.
+            std::string error;
+            Source source{nullptr, {}, {}};
+            source.db = openDb(*aside.name, SQLITE_OPEN_READONLY, error);
+            if (source.db && restore(source, error)) {
+                store.note(said + " and copied into a new file.");
+                return;
+            }
+            store.closeDb();
+            std::string ignored;
+            removeWithSidecars(path, ignored);
+        }
+        recover(said);
+    }
+
+    void run() {
+        fs::path folder = fs::path(path).parent_path();
+        std::error_code ec;
+        if (!folder.empty()) fs::create_directories(folder, ec);
+        if (ec) {
+            store.openMemory("Your progress cannot be saved: the folder " + folder.string() + " cannot be made (" +
+                             ec.message() + "). You can play, but changes will be lost when the game closes.");
+            return;
+        }
+        std::string error;
+        if (!folderWritable(path, error)) {
+            std::optional<Cache> seed = readOnlyLook(path);
+            if (!seed) seed = readOnlyLook(bak);
+            store.openMemory("Your progress cannot be saved: the folder " +
+                             (folder.empty() ? std::string(".") : folder.string()) + " cannot be written (" + error +
+                             "). You can play, but changes will be lost when the game closes.");
+            if (seed) store.cache_ = std::move(*seed);
+            return;
+        }
+
+        const std::string unreadable = "Your saved progress could not be read";
+        Inspection look = inspect(path);
+        switch (look.kind) {
+            case FileKind::Missing:
+                recover("");
+                break;
+            case FileKind::Unusable:
+                putAsideAndRecover(unreadable, look.reason, false);
+                break;
+            case FileKind::Empty:
+            case FileKind::Database: {
+                auto db = openDb(path, SQLITE_OPEN_READWRITE, error);
+                if (!db) {
+                    putAsideAndRecover(unreadable, error, false);
+                    break;
+                }
+                // Until the file is known to be ours, closing it must leave its log untouched.
+                sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                Examined found = examine(db.get());
+                if (found.health == Health::InUse) {
+                    db.reset();
+                    store.openMemory(
+                        "Your saved progress is in use by another copy of the game, so this one cannot "
+                        "save. You can play, but changes will be lost when the game closes.");
+                    if (auto seed = readOnlyLook(bak)) store.cache_ = std::move(*seed);
+                } else if (found.health == Health::Damaged) {
+                    db.reset();
+                    putAsideAndRecover(unreadable, look.reason.empty() ? found.reason : look.reason, false);
+                } else if (sqlite3_db_readonly(db.get(), "main") == 1) {
+                    db.reset();
+                    putAsideAndRecover("Your saved progress could not be written to", "it is write-protected",
+                                       found.health == Health::Healthy);
+                } else if (found.health == Health::Fresh) {
+                    // Empty: a first run, unless a backup says there was progress once.
+                    if (present(bak)) {
+                        db.reset();
+                        if (!removeWithSidecars(path, error)) {
+                            putAsideAndRecover("Your saved progress was missing", error, false);
+                            break;
+                        }
+                        recover("");
+                    } else if (!adopt(std::move(db), {}, true, error)) {
+                        putAsideAndRecover("Your saved progress could not be written to", error, false);
+                    }
+                } else if (!adopt(std::move(db), std::move(found.values), false, error)) {
+                    putAsideAndRecover("Your saved progress could not be written to", error, true);
+                }
+                break;
+            }
+        }
+        if (store.db_ && store.persistent_) store.backupNow();
+    }
+};
+
+std::unique_ptr<SqliteSettings> SqliteSettings::open(const std::string& path, std::vector<std::string>* messages) {
+    std::unique_ptr<SqliteSettings> store(new SqliteSettings);
+    try {
+        store->openFile(path);
+    } catch (...) {
+        store->closeDb();
+        store->cache_.clear();
+        store->openMemory(
+            "Your progress cannot be saved: opening it went wrong. You can play, but changes will "
+            "be lost when the game closes.");
+    }
+    if (messages) messages->insert(messages->end(), store->messages_.begin(), store->messages_.end());
+    return store;
+}
+
+std::unique_ptr<SqliteSettings> SqliteSettings::openInMemory() {
+    std::unique_ptr<SqliteSettings> store(new SqliteSettings);
+    store->openMemory("");
+    return store;
+}
+
+SqliteSettings::~SqliteSettings() { closeDb(); }
+
+void SqliteSettings::openFile(const std::string& path) {
+    path_ = path;
+    persistent_ = true;
+    Opener opener{*this, path, path + ".bak"};
+    opener.run();
+}
+
+void SqliteSettings::openMemory(const std::string& why) {
+    closeDb();
+    persistent_ = false;
+    if (!why.empty()) note(why);
+    std::string error;
+    auto db = openDb(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    Opener opener{*this, ":memory:", {}};
+    if (!db || !createSchema(db.get(), error) || !opener.take(std::move(db), std::move(cache_), error)) {
+        // Without even an in-memory database the cache alone carries the run.
+        if (!why.empty()) note("Settings are kept only in the game's memory (" + error + ").");
+    }
+}
+
+void SqliteSettings::closeDb() {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void SqliteSettings::note(std::string message) {
+    try {
+        messages_.push_back(std::move(message));
+    } catch (...) {
+    }
+}
+
+int SqliteSettings::getInt(const std::string& key, int fallback) {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return fallback;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : fallback;
+}
+
+std::string SqliteSettings::getString(const std::string& key, const std::string& fallback) {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return fallback;
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : fallback;
+}
+
+bool SqliteSettings::hasKey(const std::string& key) { return cache_.find(key) != cache_.end(); }
+
+void SqliteSettings::setInt(const std::string& key, int value) { write(key, Value(value)); }
+
+void SqliteSettings::setString(const std::string& key, const std::string& value) { write(key, Value(value)); }
+
+void SqliteSettings::write(const std::string& key, Value value) {
+    try {
+        std::string error;
+        bool saved = persist(&key, &value, error);
+        cache_.insert_or_assign(key, std::move(value));
+        if (saved) {
+            if (writeFailing_) note("Saving works again; the changes that had to wait are saved now.");
+            writeFailing_ = false;
+            unsaved_.clear();
+        } else {
+            unsaved_.insert(key);
+            if (!writeFailing_) {
+                note("A change could not be saved (" + error + "); it is tried again with the next change.");
+            }
+            writeFailing_ = true;
+        }
+    } catch (...) {
+        note("A change could not be kept: the device ran out of memory.");
+    }
+}
+
+// Writes `key` (when given) and whatever earlier writes left unsaved, in one transaction.
+bool SqliteSettings::persist(const std::string* key, const Value* value, std::string& error) {
+    if (!db_ || !upsert_) {
+        error = "the store is not open";
+        return !persistent_;
+    }
+    auto bindAndStep = [this, &error](const std::string& k, const Value& v) {
+        sqlite3_bind_text64(upsert_, 1, k.data(), k.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (const int* number = std::get_if<int>(&v)) {
+            sqlite3_bind_int(upsert_, 2, *number);
+        } else {
+            const auto& text = std::get<std::string>(v);
+            sqlite3_bind_text64(upsert_, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        int rc = sqlite3_step(upsert_);
+        if (rc != SQLITE_DONE) error = describe(rc, db_);
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        return rc == SQLITE_DONE;
+    };
+    size_t rows = unsaved_.size() + (key && !unsaved_.count(*key) ? 1 : 0);
+    if (rows == 0) return true;
+    bool batch = rows > 1;
+    if (batch && !exec(db_, "BEGIN IMMEDIATE", error)) return false;
+    bool ok = true;
+    for (const auto& pending : unsaved_) {
+        if (key && pending == *key) continue;
+        auto it = cache_.find(pending);
+        if (it != cache_.end()) ok = ok && bindAndStep(pending, it->second);
+    }
+    if (key) ok = ok && bindAndStep(*key, *value);
+    if (batch) {
+        if (ok) ok = exec(db_, "COMMIT", error);
+        std::string ignored;
+        if (!ok) exec(db_, "ROLLBACK", ignored);
+    }
+    return ok;
+}
+
+bool SqliteSettings::backupNow() {
+    try {
+        if (!persistent_ || !db_) return false;
+        std::string error;
+        // Give the waiting changes another chance first, so the copy holds them.
+        if (!unsaved_.empty() && persist(nullptr, nullptr, error)) {
+            unsaved_.clear();
+            writeFailing_ = false;
+        }
+        if (!backupTo(path_ + ".bak", error)) {
+            note("A backup of your saved progress could not be made (" + error + ").");
+            return false;
+        }
+        return true;
+    } catch (...) {
+        note("A backup of your saved progress could not be made: the device ran out of memory.");
+        return false;
+    }
+}
+
+bool SqliteSettings::backupTo(const std::string& target, std::string& error) {
+    const std::string temporary = target + ".tmp";
+    if (!removeWithSidecars(temporary, error)) return false;
+    {
+        auto copy = openDb(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+        if (!copy || !copyDatabase(db_, copy.get(), error)) {
+            copy.reset();
+            std::string ignored;
+            removeWithSidecars(temporary, ignored);
+            return false;
+        }
+        // The copy carries the write-ahead mark of its source; a backup is a
+        // single plain file, readable without any log beside it.
+        if (!exec(copy.get(), "PRAGMA journal_mode=DELETE", error)) {
+            copy.reset();
+            std::string ignored;
+            removeWithSidecars(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        error = ec.message();
+        std::string ignored;
+        removeWithSidecars(temporary, ignored);
+        return false;
+    }
+    syncFolder(fs::path(target).parent_path());
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,108 @@
+#pragma once
+// The settings store kept in an SQLite file: what the game saves between runs.
+//
+// Reads come from a cache filled when the file is opened; every write is
+// committed to the file (write-ahead log, full sync) before the call returns,
+// and only then lands in the cache. Writing an integer over a string key, or a
+// string over an integer key, replaces the old value. A write the disk refuses
+// still lands in the cache (the game sees what it wrote), is reported in
+// messages() and is written again with the next change or backup.
+//
+// Opening never fails. A file that cannot be used (damaged, cut short, some
+// other program's database, a folder in its place, unreadable) is moved aside
+// as "<path>.damaged-<YYYYMMDD-HHMMSS>" with its -wal, -shm and -journal
+// files, and play goes on from the backup "<path>.bak" or, without a usable
+// backup, from defaults. When the main file is missing or empty but a good
+// backup exists, the backup is restored too: a store that was ever opened
+// healthy has a backup and is never empty, so an empty file next to a backup
+// means the file was lost, not that this is a first run.
+//
+// The backup is made at every open, of the state just checked healthy; call
+// backupNow() at moments worth keeping (a finished level) to bring it up to date.
+//
+// When the folder cannot be written at all, or another copy of the game holds
+// the file, the store lives in memory for this run (seeded from what could
+// still be read) and says so; nothing on disk is touched then. messages()
+// tells, in words a player could read, what happened.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/settings.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+class SqliteSettings : public SettingsStore {
+public:
+    // The version of the tables this code reads and writes, kept in meta.schema_version.
+    static constexpr int kSchemaVersion = 1;
+
+    // Opens (or creates) the store at `path`; its folder is created when missing.
+    // Whatever happened on the way is appended to *messages as well.
+    static std::unique_ptr<SqliteSettings> open(const std::string& path, std::vector<std::string>* messages = nullptr);
+    // A store that is never written to disk.
+    static std::unique_ptr<SqliteSettings> openInMemory();
+
+    ~SqliteSettings() override;
+    SqliteSettings(const SqliteSettings&) = delete;
+    SqliteSettings& operator=(const SqliteSettings&) = delete;
+
+    int getInt(const std::string& key, int fallback = 0) override;
+    void setInt(const std::string& key, int value) override;
+    bool hasKey(const std::string& key) override;
+    std::string getString(const std::string& key, const std::string& fallback = "") override;
+    void setString(const std::string& key, const std::string& value) override;
+
+    // Copies the current state to "<path>.bak" (through a temporary file, so a
+    // failed backup never spoils the previous one). False for a store in memory
+    // or when the copy failed (the reason goes to messages()).
+    bool backupNow();
+
+    // What happened since the store was opened: at open, and any write or
+    // backup that failed. Empty after a plain open of a healthy or new file.
+    const std::vector<std::string>& messages() const { return messages_; }
+    // True when the open found the saved file unusable or lost and had to move
+    // it aside or restore from the backup.
+    bool recovered() const { return recovered_; }
+    // False when nothing is written to disk (openInMemory, a folder that
+    // cannot be written, a file held by another copy of the game).
+    bool persistent() const { return persistent_; }
+    // Changes that could not be written yet; they are written again with the
+    // next change or backup.
+    bool hasUnsavedChanges() const { return !unsaved_.empty(); }
+    const std::string& path() const { return path_; }
+
+    using Value = std::variant<int, std::string>;
+
+private:
+    SqliteSettings() = default;
+
+    void openFile(const std::string& path);
+    void openMemory(const std::string& why);
+    void write(const std::string& key, Value value);
+    bool persist(const std::string* key, const Value* value, std::string& error);
+    bool backupTo(const std::string& target, std::string& error);
+    void note(std::string message);
+    void closeDb();
+
+    // The steps of openFile, in sqlite_settings.cpp.
+    struct Opener;
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    std::map<std::string, Value, std::less<>> cache_;
+    std::set<std::string> unsaved_;
+    std::vector<std::string> messages_;
+    std::string path_;
+    bool recovered_ = false;
+    bool persistent_ = false;
+    bool writeFailing_ = false;
+};
+
+}  // namespace eng
