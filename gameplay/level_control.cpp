@@ -7,11 +7,163 @@
 #include "engine/resources/text_assets.h"
 #include "gameplay/clock.h"
 #include "gameplay/layout.h"
+#include "gameplay/point.h"
+#include "gameplay/spawn_point.h"
+#include "progress/game_data.h"
+#include "screens/pause.h"
+#include "screens/results.h"
+#include "screens/ui_control.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_pointer.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_scroll.h"
+#include "engine/ui/ui_text.h"
 
 void LevelControl::onCreate() {
     _transform = &object();
     // The survival spawn picker lives on the same scene object.
-    spawmPoint = nullptr;
+    spawmPoint = object().getComponent<SpawmPoint>();
+}
+
+namespace {
+
+void showText(eng::UiText* text, const std::string& s) {
+    if (text) text->text = s;
+}
+
+eng::UiText* timeText(UiControl* ui) { return ui ? ui->uiData.TimeGame : nullptr; }
+
+}  // namespace
+
+bool LevelControl::LoadScene() {
+    if (gameData->currenLevel < 1 || gameData->currenLevel > keys::kLevelCount) {
+        layoutError = "there is no level " + std::to_string(gameData->currenLevel);
+        return false;
+    }
+    suvival = false;
+    Level = gameData->currenLevel;
+    if (!GetData()) return false;
+    Reset();
+    LevelCompleteStars::level = Level;
+    int idx = Level - 1;
+    if (idx >= 0 && idx < int(timeInLevels.size())) {
+        if (int(gameData->timeLevel.size()) < int(timeInLevels.size())) gameData->timeLevel.resize(timeInLevels.size());
+        gameData->timeLevel[std::size_t(idx)] = timeInLevels[std::size_t(idx)];
+    }
+    int limit = idx >= 0 && idx < int(gameData->timeLevel.size()) ? gameData->timeLevel[std::size_t(idx)] : 0;
+    timeGame = float(limit + world().settings().getInt(keys::time, 0));
+    SetTime();
+    startRoutine(UpdateTime());
+    addHazards();
+    return true;
+}
+
+void LevelControl::RestartScene() {
+    LevelCompleteStars::level = Level;
+    removeClockModifiers();
+    for (int i = 0; i < CountClockConst && std::size_t(i) < _transform->childCount(); ++i) {
+        eng::SceneObject* ch = _transform->child(std::size_t(i));
+        ch->setActive(true);
+        if (auto* cc = ch->getComponent<ClockControl>()) cc->Restart();
+    }
+    CountClock = CountClockConst;
+    Reset();
+    int idx = Level - 1;
+    int limit = idx >= 0 && idx < int(gameData->timeLevel.size()) ? gameData->timeLevel[std::size_t(idx)] : 0;
+    timeGame = float(limit + world().settings().getInt(keys::time, 0));
+    SetTime();
+    startRoutine(UpdateTime());
+    addClockModifiers();
+}
+
+void LevelControl::Reset() {
+    if (CountClock <= 0 || _transform->childCount() == 0) return;
+    int k = world().random().range(0, CountClock);
+    eng::SceneObject* start = _transform->child(std::size_t(k));
+    currenClock = start ? start->getComponent<ClockControl>() : nullptr;
+    if (point) point->currenClock = currenClock;
+    if (currenClock) currenClock->StartClock();
+    if (point) point->object().setActive(false);
+}
+
+eng::Routine LevelControl::UpdateTime() {
+    co_await eng::waitSeconds(1.0);
+    timeGame -= 1;
+    if (timeGame > 0) {
+        SetTime();
+        startRoutine(UpdateTime());
+        co_return;
+    }
+    // Time is up, unless the pause screen is in or still sliding away.
+    if (eng::SceneObject* menuButton = world().find("ButtonMenu")) {
+        if (auto* slide = menuButton->getComponent<stopGame>(); slide && slide->enabled()) co_return;
+    }
+    if (point) point->object().setActive(false);
+    showText(timeText(uiControl), "0");
+    stopAllRoutines();
+    if (uiControl) uiControl->GameOver();
+    if (suvival) SetHighScore();
+    object().setActive(false);
+}
+
+void LevelControl::SetTime() { showText(timeText(uiControl), std::to_string(int(timeGame))); }
+
+void LevelControl::CheckWinGame() {
+    if (CountClock > 1) return;
+    gameData->currenLevel += 1;
+    if (gameData->currenLevel > gameData->levelUnlock) {
+        gameData->levelUnlock = gameData->currenLevel;
+        world().settings().setInt(keyLevelUnlock, gameData->levelUnlock);
+    }
+    LevelCompleteStars::timeLeft = timeGame;
+    LoadWinGame();
+    stopAllRoutines();
+}
+
+void LevelControl::LoadWinGame() {
+    if (uiControl) uiControl->WinGame();
+    object().setActive(false);
+}
+
+void LevelControl::LoadGameOver() {
+    if (suvival) UiControl::numOfBullets = 0;
+    UiControl::numOfBullets -= 1;
+    if (eng::SceneObject* bullets = world().find("bullets"))
+        showText(bullets->getComponent<eng::UiText>(), std::to_string(UiControl::numOfBullets));
+    if (UiControl::numOfBullets < 1 || timeGame <= 0) {
+        if (uiControl) uiControl->GameOver();
+        if (suvival) SetHighScore();
+        object().setActive(false);
+        return;
+    }
+    if (eng::SceneObject* trail = world().find("Engine(Clone)")) {
+        trail->setParent(nullptr, true);
+        world().destroy(trail);
+    }
+    if (uiControl) uiControl->RestartSave();
+}
+
+void LevelControl::SetHighScore() {
+    if (!suvival || score <= gameData->highScore) return;
+    gameData->highScore = score;
+    world().settings().setInt(keyHighScore, score);
+}
+
+void LevelControl::levelWinReset() { gameData->currenLevel -= 1; }
+
+void LevelControl::InputControl() {
+    if (!point || point->object().activeSelf()) return;  // a shot is in flight
+    auto& store = world().settings();
+    store.setInt(keys::totalBullets, store.getInt(keys::totalBullets, 0) + 1);
+    point->object().setActive(true);
+    point->SetPoint();
+    if (suvival && currenClock && spawmPoint) {
+        eng::SceneObject& left = currenClock->object();
+        left.setActive(true);
+        left.setPosition(spawmPoint->GetRandomPoint(left.siblingIndex()));
+        currenClock->RandomSuvival(spawmPoint->deltaCenter, nullptr);
+    }
 }
 
 bool LevelControl::GetData() {

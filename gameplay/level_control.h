@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "progress/keys.h"
 
@@ -16,8 +17,8 @@ class Pont;
 
 class LevelControl : public eng::Component {
 public:
-    eng::SceneObject* g = nullptr;
-    std::vector<int> timeInLevels;
+    eng::SceneObject* g = nullptr;  // scratch slot of the hazard code
+    std::vector<int> timeInLevels;  // seconds for level n at n - 1
     int Level = 1;
     std::string clock = "clock";  // template of one clock
     Pont* point = nullptr;
@@ -35,6 +36,12 @@ public:
     std::string keyHighScore = keys::kHighScoreDefault;
     int score = 0;
 
+    // The game service and the survival identifiers, wired by the scene.
+    class GameService* gameService = nullptr;
+    std::string survivalLeaderboard;
+    std::string survivalAchievement;
+    std::string survivalAchievementFlag = keys::ach5;
+
     // Where the level editor's export writes "<dataFolder>/Resources/<level>.json".
     std::string dataFolder = ".";
     // Why the last layout load failed (empty after a good load).
@@ -42,9 +49,39 @@ public:
 
     void onCreate() override;
 
+    // Play.
+    bool LoadScene();  // false when the layout could not be loaded (nothing changed)
+    void RestartScene();
+    void Reset();
+    eng::Routine UpdateTime();
+    void SetTime();
+    void CheckWinGame();
+    void LoadWinGame();
+    void LoadGameOver();
+    void SetHighScore();
+    void levelWinReset();
+    void InputControl();
+
+    // Survival.
+    void SuvivalGame();
+    void AddScore(int addScore);
+
     // Layouts.
     bool GetData();
     void InstantiteObject(int countObject);
     void DeActiveSceneObject(int startChild);
     bool CreatData();
+
+    // Hazards and clock modifiers.
+    void InvisibleBubbles();
+    void RemoveInvisibleBubbles();
+    void BubbleScaller();
+    void RemoveBubbleScaller();
+    void Level56();
+
+private:
+    // The level's obstacles and clock modifiers from the hazard table.
+    void addHazards();
+    void addClockModifiers();
+    void removeClockModifiers();
 };

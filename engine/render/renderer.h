@@ -39,6 +39,10 @@ private:
     };
     std::vector<Entry> layers_;
     int spritesDrawn_ = 0;
+    // What one frame's drawing keeps between frames: sort lists and the sprite
+    // names already warned about.
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace eng

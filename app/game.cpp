@@ -1,0 +1,105 @@
+#include "app/game.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/physics/physics.h"
+#include "engine/store/sqlite_settings.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_text.h"
+#include "gameplay/clock.h"
+#include "gameplay/level_control.h"
+#include "gameplay/point.h"
+#include "screens/ui_control.h"
+
+Game::Game() = default;
+
+Game::~Game() {
+    // The UI system leaves the world before the world goes.
+    ui.reset();
+}
+
+bool Game::build(GameSetup setup, std::string* error) {
+    world.resourceDir = setup.resourceDir;
+    if (setup.seedGiven) world.random().seed(setup.seed);
+    else world.random().seed(std::random_device{}());
+
+    if (!scene::loadConfig(setup.resourceDir + "/data", config, error)) return false;
+
+    texts.addFolder(setup.resourceDir + "/data/levels");
+    world.setService<eng::TextAssets>(&texts);
+
+    if (setup.store) {
+        store = std::move(setup.store);
+    } else if (setup.saveDir.empty()) {
+        store = eng::SqliteSettings::openInMemory();
+    } else {
+        store = eng::SqliteSettings::open(setup.saveDir + "/settings.db", &storeMessages);
+    }
+    world.setSettings(store.get());
+
+    physics = std::make_unique<eng::PhysicsSystem>(world);
+    world.addSystem(physics.get());
+    world.setService<eng::PhysicsSystem>(physics.get());
+    ui = std::make_unique<eng::UiSystem>(world);
+    ui->install();
+
+    scene = scene::build(world, config);
+    return true;
+}
+
+namespace {
+
+nlohmann::ordered_json clocksJson(Game& game) {
+    nlohmann::ordered_json arr = nlohmann::ordered_json::array();
+    eng::SceneObject* list = game.scene.play.listClock;
+    if (!list) return arr;
+    for (std::size_t i = 0; i < list->childCount(); ++i) {
+        eng::SceneObject* c = list->child(i);
+        auto* cc = c->getComponent<ClockControl>();
+        eng::Vec3 p = c->position();
+        eng::Vec3 s = c->localScale();
+        nlohmann::ordered_json o;
+        o["child"] = i;
+        o["active"] = c->activeSelf();
+        o["isActive"] = cc ? cc->clockData.isActive : false;
+        o["position"] = {p.x, p.y};
+        o["scale"] = {s.x, s.y, s.z};
+        o["speed"] = cc ? cc->_speed : 0.0f;
+        arr.push_back(std::move(o));
+    }
+    return arr;
+}
+
+}  // namespace
+
+std::string dumpClocks(Game& game) {
+    nlohmann::ordered_json j;
+    j["clocks"] = clocksJson(game);
+    return j.dump();
+}
+
+std::string dumpState(Game& game) {
+    nlohmann::ordered_json j;
+    LevelControl* control = game.scene.play.control;
+    j["screen"] = UiControl::menu;
+    j["fading"] = UiControl::t;
+    j["level"] = control ? control->Level : 0;
+    j["playing"] = control ? control->object().activeSelf() : false;
+    j["survival"] = control ? control->suvival : false;
+    j["timeLeft"] = control ? control->timeGame : 0.0f;
+    j["shots"] = UiControl::numOfBullets;
+    j["score"] = control ? control->score : 0;
+    j["clocksLeft"] = control ? control->CountClock : 0;
+    j["clocks"] = clocksJson(game);
+    if (Pont* p = game.scene.play.point) {
+        eng::Vec3 at = p->object().position();
+        j["point"] = {{"active", p->object().activeSelf()}, {"position", {at.x, at.y}}};
+    }
+    nlohmann::ordered_json texts = nlohmann::ordered_json::object();
+    std::vector<eng::UiText*> all;
+    if (game.scene.canvas) game.scene.canvas->getComponentsInChildren<eng::UiText>(all);
+    for (auto* t : all)
+        if (!texts.contains(t->object().name())) texts[t->object().name()] = t->text;
+    j["texts"] = texts;
+    return j.dump();
+}

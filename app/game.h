@@ -1,0 +1,48 @@
+#pragma once
+// The game as one object: the world, its configuration, the settings store,
+// the engine systems and the scene. The host (window or headless) is made
+// first and hands the world its drawing and sound; then build() makes the rest.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/resources/text_assets.h"
+#include "scene/config.h"
+#include "scene/scene.h"
+
+namespace eng {
+class PhysicsSystem;
+class UiSystem;
+}  // namespace eng
+
+struct GameSetup {
+    std::string resourceDir;  // holds data/, art/, sound/, fonts/
+    std::string saveDir;      // folder of the settings database; empty: kept in memory
+    unsigned seed = 0;
+    bool seedGiven = false;
+    // A store made beforehand (tests write to it before the scene reads it).
+    std::unique_ptr<eng::SettingsStore> store;
+};
+
+class Game {
+public:
+    Game();
+    ~Game();
+    // False with *error when the configuration cannot be read.
+    bool build(GameSetup setup, std::string* error);
+
+    eng::World world;
+    scene::Config config;
+    eng::TextAssets texts;
+    std::unique_ptr<eng::SettingsStore> store;
+    std::vector<std::string> storeMessages;  // what opening the saved progress found
+    std::unique_ptr<eng::PhysicsSystem> physics;
+    std::unique_ptr<eng::UiSystem> ui;
+    scene::Handles scene;
+};
+
+// A JSON object of the play state, for scripts, tools and bug reports.
+std::string dumpState(Game& game);
+// Only the clocks of the container.
+std::string dumpClocks(Game& game);

@@ -1,0 +1,131 @@
+// clockhop: the game, and its headless runs for scripts, tests and tools.
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/options.h"
+#include "app/script.h"
+#include "gameplay/level_control.h"
+#include "platform/headless/headless_host.h"
+#include "platform/sdl/sdl_host.h"
+#include "progress/game_data.h"
+#include "screens/ui_control.h"
+
+namespace {
+
+// The folder that holds data/, art/, sound/ and fonts/: next to the executable.
+std::string resourceFolder() {
+    std::string dir = ".";
+    if (char* base = SDL_GetBasePath()) {
+        dir = base;
+        SDL_free(base);
+    }
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+std::string saveFolder(const Options& o) {
+    if (!o.save.empty()) return o.save;
+    std::string dir;
+    if (char* pref = SDL_GetPrefPath("", "Clockhop")) {
+        dir = pref;
+        SDL_free(pref);
+    }
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+// Opens level n straight away, through the same fade a level button uses.
+void startLevel(Game& game, int level) {
+    game.config.gameData.currenLevel = level;
+    UiControl::restartVariables();
+    UiControl::menu = 3;
+    UiControl::t = true;
+}
+
+int runHeadless(const Options& o) {
+    Game game;
+    eng::HeadlessOptions ho;
+    ho.dt = o.dt;
+    eng::HeadlessHost host(game.world, ho);
+    GameSetup setup{resourceFolder(), o.save, o.seed, o.seedGiven, nullptr};
+    std::string error;
+    if (!game.build(std::move(setup), &error)) {
+        std::fprintf(stderr, "clockhop: %s\n", error.c_str());
+        return 2;
+    }
+    for (const auto& m : game.storeMessages) std::fprintf(stderr, "clockhop: %s\n", m.c_str());
+    if (!o.script.empty()) return runScript(game, host, o.script);
+
+    if (o.level > 0) {
+        // Load the layout straight into the clock container and let it turn.
+        LevelControl* control = game.scene.play.control;
+        control->object().setActive(true);
+        control->Level = o.level;
+        if (!control->GetData()) {
+            std::fprintf(stderr, "clockhop: %s\n", control->layoutError.c_str());
+            return 1;
+        }
+        host.runFrames(o.frames);
+        std::printf("%s\n", dumpClocks(game).c_str());
+    } else {
+        host.runFrames(o.frames);
+        std::printf("%s\n", dumpState(game).c_str());
+    }
+    if (!o.screenshot.empty() && !host.screenshot(o.screenshot, &error)) {
+        std::fprintf(stderr, "clockhop: screenshot: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int runWindow(const Options& o) {
+    Game game;
+    eng::SdlHostOptions so;
+    so.fullscreen = o.fullscreen;
+    eng::SdlHost host(game.world, so);
+    game.world.resourceDir = resourceFolder();
+    std::string error;
+    if (!host.open(&error)) {
+        std::fprintf(stderr, "clockhop: cannot open a window: %s\n", error.c_str());
+        return 1;
+    }
+    GameSetup setup{resourceFolder(), saveFolder(o), o.seed, o.seedGiven, nullptr};
+    if (!game.build(std::move(setup), &error)) {
+        std::fprintf(stderr, "clockhop: %s\n", error.c_str());
+        return 2;
+    }
+    for (const auto& m : game.storeMessages) {
+        std::fprintf(stderr, "clockhop: %s\n", m.c_str());
+        if (game.world.platform().toast) game.world.platform().toast(m);
+    }
+    UiControl* ui = game.scene.ui;
+    host.onFocusChanged = [ui](bool focused) {
+        if (!focused && ui) ui->onFocusLost();
+    };
+    if (o.level > 0) startLevel(game, o.level);
+    host.run();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto opts = parseOptions(args, &error);
+    if (!opts) {
+        std::fprintf(stderr, "clockhop: %s\n%s", error.c_str(), usage().c_str());
+        return 2;
+    }
+    if (opts->help) {
+        std::printf("%s", usage().c_str());
+        return 0;
+    }
+    if (opts->headless) return runHeadless(*opts);
+    return runWindow(*opts);
+}

@@ -1,0 +1,92 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace {
+
+bool toInt(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool toFloat(const std::string& s, float& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string usage() {
+    return "Usage: clockhop [options]\n"
+           "  --windowed | --fullscreen   window mode (F11 switches while playing)\n"
+           "  --level N                   open level N (1-150) directly\n"
+           "  --headless                  run without a window or sound device\n"
+           "  --frames F                  headless: frames to run (of --dt seconds)\n"
+           "  --dt S                      headless: frame time in seconds (default 1/60)\n"
+           "  --seed N                    seed of the random source\n"
+           "  --script FILE               headless: run a scenario script\n"
+           "  --screenshot FILE           headless: write the last frame as a PNG\n"
+           "  --save DIR                  folder of the settings database\n"
+           "  --help                      this text\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
+    Options o;
+    auto fail = [&](const std::string& msg) -> std::optional<Options> {
+        if (error) *error = msg;
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) return nullptr;
+            (void)what;
+            return &args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--windowed") {
+            o.fullscreen = false;
+        } else if (a == "--level" || a == "--frames") {
+            const std::string* v = value(a.c_str());
+            int n = 0;
+            if (!v || !toInt(*v, n)) return fail(a + " needs a whole number");
+            if (a == "--frames") {
+                if (n < 0) return fail("--frames cannot be negative");
+                o.frames = n;
+            } else {
+                if (n < 1 || n > 150) return fail(a + " takes a level from 1 to 150");
+                o.level = n;
+            }
+        } else if (a == "--seed") {
+            const std::string* v = value("seed");
+            int n = 0;
+            if (!v || !toInt(*v, n) || n < 0) return fail("--seed needs a whole number of 0 or more");
+            o.seed = unsigned(n);
+            o.seedGiven = true;
+        } else if (a == "--dt") {
+            const std::string* v = value("dt");
+            float f = 0;
+            if (!v || !toFloat(*v, f) || !(f > 0 && f <= 1)) return fail("--dt needs a frame time above 0 and at most 1 second");
+            o.dt = f;
+        } else if (a == "--script" || a == "--save" || a == "--screenshot") {
+            const std::string* v = value(a.c_str());
+            if (!v || v->empty()) return fail(a + " needs a path");
+            if (a == "--script") o.script = *v;
+            else if (a == "--save") o.save = *v;
+            else o.screenshot = *v;
+        } else {
+            return fail("unknown option " + a + " (try --help)");
+        }
+    }
+    return o;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The command line of the clockhop program.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    bool help = false;
+    int level = 0;          // --level N: play (or, headless, load) level N
+    int frames = 0;         // --frames F: headless frames to run
+    unsigned seed = 0;      // --seed S
+    bool seedGiven = false;
+    float dt = 1.0f / 60.0f;  // --dt S: headless frame time
+    std::string script;     // --script FILE
+    std::string save;       // --save DIR: where the settings database lives
+    std::string screenshot; // --screenshot FILE
+};
+
+// Parses argv; on a bad command line returns nullopt and sets error.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error);
+std::string usage();

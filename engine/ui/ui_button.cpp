@@ -1,0 +1,100 @@
+#include "engine/ui/ui_button.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/world.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_group.h"
+#include "engine/ui/ui_image.h"
+
+namespace eng {
+
+namespace {
+
+Color mix(Color a, Color b, float t) {
+    return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
+}
+
+}  // namespace
+
+UiImage* UiButton::target() const {
+    if (!targetSet_) return object().getComponent<UiImage>();
+    SceneObject* o = targetObject_.get();
+    return o ? o->getComponent<UiImage>() : nullptr;
+}
+
+void UiButton::setTarget(UiImage* image) {
+    UiImage* old = target();
+    if (old && old != image) old->setStateTint(Color::white());
+    targetSet_ = image != nullptr;
+    targetObject_ = image ? ObjectRef(&image->object()) : ObjectRef();
+    if (image && isActiveAndEnabled()) image->setStateTint(current_);
+}
+
+bool UiButton::clickable() const {
+    if (!isActiveAndEnabled() || !interactable) return false;
+    if (!uiGroupState(object()).interactable) return false;
+    UiPlacement p = uiPlacement(object());
+    if (!p.canvas || !p.canvas->isActiveAndEnabled()) return false;
+    return !uiCollapsed(p.toCanvas);
+}
+
+void UiButton::callAll(std::vector<std::function<void()>>& list, const char* what) {
+    // A listener may change the list (or destroy this button's object); run what was there.
+    auto copy = list;
+    for (auto& fn : copy) {
+        if (!fn) continue;
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            world().log().warn(std::string(what) + " on " + object().name() + " failed: " + e.what());
+        } catch (...) {
+            world().log().warn(std::string(what) + " on " + object().name() + " failed");
+        }
+    }
+}
+
+bool UiButton::click() {
+    if (!clickable()) return false;
+    callAll(onClick, "a click");
+    return true;
+}
+
+Color UiButton::wantedTint() const {
+    bool usable = interactable && uiGroupState(object()).interactable;
+    if (!usable) return disabledColor;
+    return pressed_ ? pressedColor : normalColor;
+}
+
+void UiButton::onEnable() {
+    current_ = from_ = to_ = wantedTint();
+    fade_ = 1;
+    if (auto* img = target()) img->setStateTint(current_);
+}
+
+void UiButton::onDisable() {
+    pressed_ = false;
+    current_ = from_ = to_ = normalColor;
+    fade_ = 1;
+    if (auto* img = target()) img->setStateTint(normalColor);
+}
+
+void UiButton::onFrame(float) {
+    Color want = wantedTint();
+    if (want != to_) {
+        from_ = current_;
+        to_ = want;
+        fade_ = 0;
+    }
+    float dt = world().time().unscaledDeltaTime;
+    fade_ = fadeDuration > 0 ? std::min(1.0f, fade_ + dt / fadeDuration) : 1.0f;
+    current_ = mix(from_, to_, fade_);
+    if (auto* img = target()) img->setStateTint(current_);
+}
+
+void UiButton::onDestroy() {
+    if (auto* img = target()) img->setStateTint(Color::white());
+}
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+#include "engine/ui/ui_canvas.h"
+
+#include <cmath>
+
+#include "engine/ui/ui_system.h"
+
+namespace eng {
+
+float uiCanvasScale(Vec2 output, Vec2 reference, float match) {
+    if (output.x <= 0 || output.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
+    float byWidth = std::log(output.x / reference.x);
+    float byHeight = std::log(output.y / reference.y);
+    return std::exp(lerp(byWidth, byHeight, clamp01(match)));
+}
+
+Vec2 UiCanvas::outputSize() const { return uiOutputSize(world()); }
+
+float UiCanvas::scaleFactor() const { return uiCanvasScale(outputSize(), referenceResolution, match); }
+
+Vec2 UiCanvas::size() const {
+    Vec2 out = outputSize();
+    float s = uiCanvasScale(out, referenceResolution, match);
+    return out / s;
+}
+
+UiBox UiCanvas::localRect() const {
+    Vec2 s = size();
+    return {-s.x / 2, -s.y / 2, s.x, s.y};
+}
+
+Affine2 UiCanvas::toPixels() const {
+    Vec2 out = outputSize();
+    float s = uiCanvasScale(out, referenceResolution, match);
+    return {s, 0, 0, -s, out.x / 2, out.y / 2};
+}
+
+bool UiCanvas::isRoot() const {
+    for (const SceneObject* p = object().parent(); p; p = p->parent())
+        if (p->getComponent<UiCanvas>()) return false;
+    return true;
+}
+
+}  // namespace eng

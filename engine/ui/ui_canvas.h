@@ -1,0 +1,38 @@
+#pragma once
+// The root of a UI tree: maps canvas units onto the output so that the layout made for the
+// reference resolution fits any window size and aspect ratio.
+#include "engine/core/scene.h"
+#include "engine/ui/ui_rect.h"
+
+namespace eng {
+
+class UiCanvas : public Component {
+public:
+    // The layout is made for this size; on it, one canvas unit is one pixel.
+    Vec2 referenceResolution{1920, 1080};
+    // 0 follows the output's width, 1 its height; between them the two scalings blend
+    // logarithmically, so doubling the width and halving the height cancel out at 0.5.
+    float match = 0.5f;
+    // Higher draws later, on top, and is the first to be asked for a tap.
+    int sortOrder = 0;
+
+    // Output pixels per canvas unit, from the current output size.
+    float scaleFactor() const;
+    // Output size in pixels: the graphics backend's, or the camera's when nothing draws.
+    Vec2 outputSize() const;
+    // The canvas rectangle in canvas units, centred on its origin.
+    Vec2 size() const;
+    UiBox localRect() const;
+    // Canvas units (origin at the centre, y up) to output pixels (origin top-left, y down).
+    Affine2 toPixels() const;
+    // Whether this canvas is the root of its tree (no canvas above it). A canvas under another
+    // one is laid out and drawn as a plain element of that one.
+    bool isRoot() const;
+
+    bool wantsFrames() const override { return false; }
+};
+
+// The pure scaling rule, for a given output and reference size.
+float uiCanvasScale(Vec2 output, Vec2 reference, float match);
+
+}  // namespace eng

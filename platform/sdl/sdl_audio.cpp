@@ -1,0 +1,272 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/audio/wav_info.h"
+#include "engine/core/math.h"
+
+namespace eng {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+int mixerVolume(float v) { return int(std::lround(clamp01(v) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+struct SdlAudio::State {
+    std::string soundDir;
+    std::function<void(const std::string&)> warnSink;
+    bool mixer = false;
+    bool silentDriver = false;
+    std::string status;
+    int frameBytes = 4, frequency = 44100;
+    bool muted = false;
+    Clock::time_point mutedSince{};
+
+    struct Clip {
+        Mix_Chunk* chunk = nullptr;  // with a mixer
+        double seconds = 0;          // without one
+    };
+    std::map<std::string, Clip> clips;
+    std::set<std::string> missing;
+
+    struct Channel {
+        bool open = false;
+        Mix_Chunk* tail = nullptr;  // the rest of a clip started part-way in
+        // Kept without a mixer, to answer isPlaying like a mixer would.
+        bool playing = false, loop = false;
+        double remaining = 0;
+        Clock::time_point started{};
+    };
+    std::vector<Channel> channels;
+
+    void warn(const std::string& line) {
+        if (warnSink)
+            warnSink(line);
+        else
+            std::fprintf(stderr, "warning: %s\n", line.c_str());
+    }
+
+    bool valid(int channel) const {
+        return channel >= 0 && std::size_t(channel) < channels.size() && channels[std::size_t(channel)].open;
+    }
+
+    void dropTail(int channel) {
+        Channel& c = channels[std::size_t(channel)];
+        if (c.tail) {
+            Mix_HaltChannel(channel);
+            Mix_FreeChunk(c.tail);  // a view into the clip's samples: only the header is freed
+            c.tail = nullptr;
+        }
+    }
+
+    const Clip* load(const std::string& name) {
+        if (auto it = clips.find(name); it != clips.end()) return &it->second;
+        if (name.empty() || missing.count(name)) return nullptr;
+        const std::string path = soundDir + "/" + name + ".wav";
+        Clip clip;
+        if (mixer) {
+            clip.chunk = Mix_LoadWAV(path.c_str());
+            if (!clip.chunk) {
+                missing.insert(name);
+                warn("cannot load sound " + path + ": " + Mix_GetError());
+                return nullptr;
+            }
+        } else {
+            std::string why;
+            auto info = readWavInfo(path, &why);
+            if (!info) {
+                missing.insert(name);
+                warn("cannot load sound " + why);
+                return nullptr;
+            }
+            clip.seconds = info->seconds();
+        }
+        return &clips.emplace(name, clip).first->second;
+    }
+};
+
+SdlAudio::SdlAudio(std::string soundDir, std::function<void(const std::string&)> onWarning)
+    : s_(std::make_unique<State>()) {
+    State& s = *s_;
+    s.soundDir = std::move(soundDir);
+    s.warnSink = std::move(onWarning);
+
+    if (openDevice()) {
+        s.mixer = true;
+    } else {
+        std::string why = SDL_GetError();
+        // SDL never picks its silent driver by itself; ask for it over any
+        // SDL_AUDIODRIVER setting, then give the setting back.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        s.mixer = openDevice();
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        s.status = "no audio device (" + why + ")";
+        if (!s.mixer) s.status += ", no silent driver either (" + std::string(SDL_GetError()) + ")";
+    }
+    if (s.mixer) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        std::string name = driver ? driver : "unknown";
+        s.silentDriver = name == "dummy" || name == "disk";
+        int channels = 2;
+        Uint16 format = AUDIO_S16SYS;
+        Mix_QuerySpec(&s.frequency, &format, &channels);
+        s.frameBytes = std::max(1, int(SDL_AUDIO_BITSIZE(format) / 8) * channels);
+        if (s.status.empty())
+            s.status = name + ", " + std::to_string(s.frequency) + " Hz";
+        else
+            s.status += "; sounds go to the silent driver";
+    } else {
+        s.status += "; sounds are kept in time but unheard";
+    }
+
+    // Everything is loaded up front so the first play of a clip never waits for the disk.
+    std::error_code ec;
+    if (std::filesystem::is_directory(s.soundDir, ec)) {
+        for (const auto& entry : std::filesystem::directory_iterator(s.soundDir, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".wav") s.load(entry.path().stem().string());
+    } else {
+        s.warn("no sound folder at " + s.soundDir);
+    }
+}
+
+SdlAudio::~SdlAudio() {
+    State& s = *s_;
+    if (!s.mixer) return;
+    Mix_HaltChannel(-1);
+    for (std::size_t i = 0; i < s.channels.size(); ++i) s.dropTail(int(i));
+    for (auto& [name, clip] : s.clips) Mix_FreeChunk(clip.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::silent() const { return s_->silentDriver || !s_->mixer; }
+bool SdlAudio::mixing() const { return s_->mixer; }
+const std::string& SdlAudio::status() const { return s_->status; }
+int SdlAudio::clipCount() const { return int(s_->clips.size()); }
+
+int SdlAudio::openChannel() {
+    State& s = *s_;
+    std::size_t id = 0;
+    while (id < s.channels.size() && s.channels[id].open) ++id;
+    if (id == s.channels.size()) s.channels.emplace_back();
+    s.channels[id] = State::Channel{};
+    s.channels[id].open = true;
+    if (s.mixer && int(id) >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(int(id / 8 + 1) * 8);
+    return int(id);
+}
+
+void SdlAudio::closeChannel(int channel) {
+    State& s = *s_;
+    if (!s.valid(channel)) return;
+    if (s.mixer) {
+        Mix_HaltChannel(channel);
+        s.dropTail(channel);
+    }
+    s.channels[std::size_t(channel)] = State::Channel{};
+}
+
+bool SdlAudio::play(int channel, const std::string& clip, bool loop, float volume, float position) {
+    State& s = *s_;
+    if (!s.valid(channel)) return false;
+    const State::Clip* c = s.load(clip);
+    if (!c) return false;
+    State::Channel& ch = s.channels[std::size_t(channel)];
+    if (position < 0) position = 0;
+
+    if (!s.mixer) {
+        ch.loop = loop;
+        ch.remaining = c->seconds - position;
+        ch.playing = loop || ch.remaining > 0;
+        ch.started = s.muted ? s.mutedSince : Clock::now();
+        return true;
+    }
+
+    Mix_HaltChannel(channel);
+    s.dropTail(channel);
+    Mix_Chunk* chunk = c->chunk;
+    if (position > 0) {
+        Uint32 offset = Uint32(double(position) * s.frequency) * Uint32(s.frameBytes);
+        if (offset >= chunk->alen) return true;  // started past its end: nothing left to hear
+        // A loop started part-way in repeats from that point.
+        ch.tail = Mix_QuickLoad_RAW(chunk->abuf + offset, chunk->alen - offset);
+        if (ch.tail) chunk = ch.tail;
+    }
+    Mix_Volume(channel, mixerVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        s.warn("cannot play sound " + clip + ": " + Mix_GetError());
+        return false;
+    }
+    if (s.muted) Mix_Pause(channel);
+    return true;
+}
+
+void SdlAudio::stop(int channel) {
+    State& s = *s_;
+    if (!s.valid(channel)) return;
+    s.channels[std::size_t(channel)].playing = false;
+    if (s.mixer) Mix_HaltChannel(channel);
+}
+
+void SdlAudio::setVolume(int channel, float volume) {
+    if (s_->valid(channel) && s_->mixer) Mix_Volume(channel, mixerVolume(volume));
+}
+
+bool SdlAudio::isPlaying(int channel) const {
+    const State& s = *s_;
+    if (!s.valid(channel)) return false;
+    if (s.mixer) return Mix_Playing(channel) != 0;
+    const State::Channel& ch = s.channels[std::size_t(channel)];
+    if (!ch.playing || ch.loop) return ch.playing;
+    auto now = s.muted ? s.mutedSince : Clock::now();
+    return std::chrono::duration<double>(now - ch.started).count() < ch.remaining;
+}
+
+void SdlAudio::setMuted(bool muted) {
+    State& s = *s_;
+    if (muted == s.muted) return;
+    s.muted = muted;
+    if (s.mixer) {
+        if (muted)
+            Mix_Pause(-1);
+        else
+            Mix_Resume(-1);
+        return;
+    }
+    // Without a mixer, time spent muted does not count towards a clip's end.
+    if (muted) {
+        s.mutedSince = Clock::now();
+    } else {
+        auto paused = Clock::now() - s.mutedSince;
+        for (auto& ch : s.channels) ch.started += paused;
+    }
+}
+
+bool SdlAudio::hasClip(const std::string& clip) const {
+    if (s_->clips.count(clip)) return true;
+    std::error_code ec;
+    return !clip.empty() && !s_->missing.count(clip) &&
+           std::filesystem::is_regular_file(s_->soundDir + "/" + clip + ".wav", ec);
+}
+
+}  // namespace eng

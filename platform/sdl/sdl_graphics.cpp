@@ -1,0 +1,594 @@
+#include "platform/sdl/sdl_graphics.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <unordered_map>
+
+#include "platform/sdl/shelf_packer.h"
+
+namespace eng {
+
+namespace {
+
+// Debian's Comfortaa, used when the game's own fonts have not been built.
+const char* systemFont(const std::string& name) {
+    if (name == "bold") return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+    if (name == "light") return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Light.ttf";
+    return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf";
+}
+
+Uint8 toByte(float v) { return Uint8(std::lround(clamp01(v) * 255.0f)); }
+SDL_Color toSdl(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// Copies a picture into the atlas and repeats its outermost pixels once
+// around it, so that filtering at the edge never picks up a neighbour.
+void blitExtruded(SDL_Surface* src, SDL_Surface* page, int x, int y) {
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_Rect to{x, y, src->w, src->h};
+    SDL_BlitSurface(src, nullptr, page, &to);
+    if (x < 1 || y < 1 || x + src->w >= page->w || y + src->h >= page->h) return;
+    struct Strip {
+        SDL_Rect from, to;
+    };
+    const int w = src->w, h = src->h;
+    const Strip strips[] = {
+        {{0, 0, w, 1}, {x, y - 1, w, 1}},         {{0, h - 1, w, 1}, {x, y + h, w, 1}},
+        {{0, 0, 1, h}, {x - 1, y, 1, h}},         {{w - 1, 0, 1, h}, {x + w, y, 1, h}},
+        {{0, 0, 1, 1}, {x - 1, y - 1, 1, 1}},     {{w - 1, 0, 1, 1}, {x + w, y - 1, 1, 1}},
+        {{0, h - 1, 1, 1}, {x - 1, y + h, 1, 1}}, {{w - 1, h - 1, 1, 1}, {x + w, y + h, 1, 1}},
+    };
+    for (const auto& s : strips) {
+        SDL_Rect from = s.from, dst = s.to;
+        SDL_BlitSurface(src, &from, page, &dst);
+    }
+}
+
+}  // namespace
+
+struct SdlGraphics::State {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* target = nullptr;  // offscreen only
+    bool ttf = false;
+
+    struct Texture {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        bool atlas = false;
+    };
+    std::vector<Texture> textures;
+    std::vector<TextureId> freeIds;
+    std::unordered_map<std::string, SpriteFrame> sprites;
+    int atlases = 0;
+
+    std::string fontDir = "fonts";
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    std::set<std::string> fontsWarned;
+    std::map<std::string, std::pair<int, int>> measured;
+
+    std::vector<std::string> warnings;
+    std::function<void(const std::string&)>* sink = nullptr;
+
+    // The batch: quads with the same texture (or none) since the last flush.
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_Texture* batchTexture = nullptr;
+    bool clipEmpty = false;
+    bool inFrame = false;
+    int draws = 0, quads = 0;
+    int lastDraws = 0, lastQuads = 0;
+    std::string capturePath;  // window: written when the next frame is presented
+
+    ~State() {
+        for (auto& [key, font] : fonts) TTF_CloseFont(font);
+        for (auto& t : textures)
+            if (t.tex) SDL_DestroyTexture(t.tex);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (target) SDL_FreeSurface(target);
+        if (ttf) TTF_Quit();
+    }
+
+    void warn(const std::string& line) {
+        warnings.push_back(line);
+        if (sink && *sink)
+            (*sink)(line);
+        else
+            std::fprintf(stderr, "warning: %s\n", line.c_str());
+    }
+
+    TextureId addTexture(SDL_Texture* tex, int w, int h, bool atlas) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        // The software renderer's smooth scaling lands up to a pixel off even at
+        // 1:1, so offscreen pictures take the nearest texel; a GPU filters exactly.
+        SDL_SetTextureScaleMode(tex, target ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        Texture t{tex, w, h, atlas};
+        if (!freeIds.empty()) {
+            TextureId id = freeIds.back();
+            freeIds.pop_back();
+            textures[std::size_t(id)] = t;
+            return id;
+        }
+        textures.push_back(t);
+        return TextureId(textures.size() - 1);
+    }
+
+    const Texture* texture(TextureId id) const {
+        if (id < 0 || std::size_t(id) >= textures.size() || !textures[std::size_t(id)].tex) return nullptr;
+        return &textures[std::size_t(id)];
+    }
+
+    void destroyTexture(TextureId id) {
+        Texture& t = textures[std::size_t(id)];
+        if (t.tex == batchTexture) flush();
+        SDL_DestroyTexture(t.tex);
+        t = Texture{};
+        freeIds.push_back(id);
+    }
+
+    void flush() {
+        if (!indices.empty()) {
+            SDL_RenderGeometry(renderer, batchTexture, vertices.data(), int(vertices.size()), indices.data(),
+                               int(indices.size()));
+            ++draws;
+        }
+        vertices.clear();
+        indices.clear();
+    }
+
+    void addQuad(SDL_Texture* tex, const Affine2& m, SDL_Color color, float u0, float v0, float u1, float v1) {
+        if (clipEmpty || color.a == 0) return;
+        if (tex != batchTexture) {
+            flush();
+            batchTexture = tex;
+        }
+        int base = int(vertices.size());
+        const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+        const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < 4; ++i) {
+            Vec2 p = m.apply(corners[i]);
+            vertices.push_back({{p.x, p.y}, color, {us[i], vs[i]}});
+        }
+        for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+        ++quads;
+    }
+
+    std::string fontPath(const std::string& name) {
+        std::string own = fontDir + "/" + name + ".ttf";
+        if (fileExists(own)) return own;
+        std::string fallback = systemFont(name);
+        if (fontsWarned.insert(name).second) {
+            if (fileExists(fallback))
+                warn("no font " + own + "; using " + fallback);
+            else
+                warn("no font " + own + " and no system font to stand in for it");
+        }
+        return fileExists(fallback) ? fallback : std::string();
+    }
+
+    TTF_Font* font(const TextStyle& style) {
+        int size = std::clamp(style.pixelSize, 1, 1000);
+        auto key = std::make_pair(style.font, size);
+        auto it = fonts.find(key);
+        if (it != fonts.end()) return it->second;
+        TTF_Font* f = nullptr;
+        std::string path = fontPath(style.font);
+        if (!path.empty()) {
+            f = TTF_OpenFont(path.c_str(), size);
+            if (!f && fontsWarned.insert(path).second) warn("cannot open font " + path + ": " + TTF_GetError());
+        }
+        fonts[key] = f;  // a failure is remembered too, so it is not retried every frame
+        return f;
+    }
+
+    bool prepare(std::string* error) {
+        if (TTF_Init() != 0) {
+            if (error) *error = std::string("SDL_ttf cannot start: ") + TTF_GetError();
+            return false;
+        }
+        ttf = true;
+        IMG_Init(IMG_INIT_PNG);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+
+    // Wrapped text (or text with line breaks) goes through the wrapping renderer.
+    static bool wraps(const std::string& text, const TextStyle& style) {
+        return style.wrapWidth > 0 || text.find('\n') != std::string::npos;
+    }
+
+    SDL_Surface* renderSurface(TTF_Font* f, const std::string& text, const TextStyle& style) {
+        SDL_Color color = toSdl(style.color);
+        if (!wraps(text, style)) return TTF_RenderUTF8_Blended(f, text.c_str(), color);
+        TTF_SetFontWrappedAlign(f, style.align < 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                   : style.align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                     : TTF_WRAPPED_ALIGN_CENTER);
+        return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), color, Uint32(std::max(0, style.wrapWidth)));
+    }
+};
+
+SdlGraphics::SdlGraphics(std::unique_ptr<State> s) : s_(std::move(s)) { s_->sink = &onWarning; }
+
+SdlGraphics::~SdlGraphics() = default;
+
+std::unique_ptr<SdlGraphics> SdlGraphics::createForWindow(SDL_Window* window, bool vsync, std::string* error) {
+    auto s = std::make_unique<State>();
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    s->renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!s->renderer) s->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s->renderer) {
+        if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!s->prepare(error)) return nullptr;
+    return std::unique_ptr<SdlGraphics>(new SdlGraphics(std::move(s)));
+}
+
+std::unique_ptr<SdlGraphics> SdlGraphics::createOffscreen(int width, int height, std::string* error) {
+    if (width <= 0 || height <= 0) {
+        if (error) *error = "an offscreen picture needs a positive size";
+        return nullptr;
+    }
+    auto s = std::make_unique<State>();
+    s->target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s->target) s->renderer = SDL_CreateSoftwareRenderer(s->target);
+    if (!s->renderer) {
+        if (error) *error = std::string("cannot create the software renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!s->prepare(error)) return nullptr;
+    return std::unique_ptr<SdlGraphics>(new SdlGraphics(std::move(s)));
+}
+
+bool SdlGraphics::loadResources(const std::string& resourceDir) {
+    setFontDir(resourceDir + "/fonts");
+    return loadSprites(resourceDir + "/art");
+}
+
+void SdlGraphics::setFontDir(const std::string& dir) {
+    for (auto& [key, font] : s_->fonts) TTF_CloseFont(font);
+    s_->fonts.clear();
+    s_->measured.clear();
+    s_->fontsWarned.clear();
+    s_->fontDir = dir;
+}
+
+bool SdlGraphics::loadSprites(const std::string& artDir) {
+    State& s = *s_;
+    s.flush();
+    for (std::size_t i = 0; i < s.textures.size(); ++i)
+        if (s.textures[i].tex && s.textures[i].atlas) s.destroyTexture(TextureId(i));
+    s.sprites.clear();
+    s.atlases = 0;
+
+    const std::string listPath = artDir + "/sprites.json";
+    std::ifstream in(listPath);
+    if (!in) {
+        s.warn("no sprite list at " + listPath);
+        return false;
+    }
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        s.warn(listPath + " is not valid JSON: " + e.what());
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
+        s.warn(listPath + " has no \"sprites\" object");
+        return false;
+    }
+
+    struct Loaded {
+        std::string name;
+        SDL_Surface* surface;
+        SpriteFrame frame;
+    };
+    std::vector<Loaded> loaded;
+    for (const auto& [name, entry] : doc["sprites"].items()) {
+        const std::string where = listPath + ": sprite \"" + name + "\"";
+        if (!entry.is_object()) {
+            s.warn(where + " is not an object");
+            continue;
+        }
+        auto number = [&](const char* key, double fallback) {
+            auto it = entry.find(key);
+            if (it == entry.end()) return fallback;
+            if (!it->is_number() || it->get<double>() <= 0) {
+                s.warn(where + ": \"" + key + "\" must be a positive number");
+                return fallback;
+            }
+            return it->get<double>();
+        };
+        const std::string picture = artDir + "/" + name + ".png";
+        SDL_Surface* raw = IMG_Load(picture.c_str());
+        if (!raw) {
+            s.warn("cannot load " + picture + ": " + IMG_GetError());
+            continue;
+        }
+        SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        if (!surface) {
+            s.warn("cannot convert " + picture + ": " + SDL_GetError());
+            continue;
+        }
+        SpriteFrame f;
+        f.rect = {0, 0, surface->w, surface->h};
+        double listedW = number("width", surface->w), listedH = number("height", surface->h);
+        double ppu = number("ppu", 100);
+        // The world size is what the list says; a picture drawn at another density keeps it.
+        double density = double(surface->w) / listedW;
+        f.pixelsPerUnit = float(ppu * density);
+        if (std::abs(double(surface->h) / listedH - density) > 0.02 * density)
+            s.warn(where + ": picture is " + std::to_string(surface->w) + "x" + std::to_string(surface->h) +
+                   " but listed as " + std::to_string(int(listedW)) + "x" + std::to_string(int(listedH)));
+        if (auto b = entry.find("border"); b != entry.end()) {
+            bool ok = b->is_array() && b->size() == 4;
+            for (std::size_t i = 0; ok && i < 4; ++i) ok = (*b)[i].is_number() && (*b)[i].get<double>() >= 0;
+            if (ok) {
+                for (std::size_t i = 0; i < 4; ++i) f.border[i] = int(std::lround((*b)[i].get<double>() * density));
+                if (f.border[0] + f.border[2] > f.rect.w || f.border[1] + f.border[3] > f.rect.h) {
+                    s.warn(where + ": border is wider than the picture");
+                    std::fill(std::begin(f.border), std::end(f.border), 0);
+                }
+            } else {
+                s.warn(where + ": \"border\" must be four non-negative numbers [left, top, right, bottom]");
+            }
+        }
+        loaded.push_back({name, surface, f});
+    }
+
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(s.renderer, &info);
+    PackOptions options;
+    if (info.max_texture_width > 0) options.maxSize = std::min(options.maxSize, info.max_texture_width);
+    if (info.max_texture_height > 0) options.maxSize = std::min(options.maxSize, info.max_texture_height);
+    options.singleAbove = std::min(options.singleAbove, options.maxSize / 2);
+    std::vector<PackInput> sizes;
+    for (auto& l : loaded) sizes.push_back({l.surface->w, l.surface->h});
+    PackResult packed = packShelves(sizes, options);
+
+    std::vector<SDL_Surface*> pages;
+    for (const auto& p : packed.pages) {
+        SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (page) SDL_FillRect(page, nullptr, 0);
+        pages.push_back(page);
+    }
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        const PackPlace& at = packed.places[i];
+        if (at.page < 0) {
+            s.warn("sprite \"" + loaded[i].name + "\" is larger than the largest texture (" +
+                   std::to_string(options.maxSize) + " pixels)");
+            continue;
+        }
+        if (pages[std::size_t(at.page)]) blitExtruded(loaded[i].surface, pages[std::size_t(at.page)], at.x, at.y);
+    }
+    std::vector<TextureId> pageIds;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        TextureId id = kNoTexture;
+        if (pages[p]) {
+            if (SDL_Texture* tex = SDL_CreateTextureFromSurface(s.renderer, pages[p])) {
+                id = s.addTexture(tex, pages[p]->w, pages[p]->h, true);
+                ++s.atlases;
+            } else {
+                s.warn("cannot create an atlas texture of " + std::to_string(pages[p]->w) + "x" +
+                       std::to_string(pages[p]->h) + ": " + SDL_GetError());
+            }
+            SDL_FreeSurface(pages[p]);
+        }
+        pageIds.push_back(id);
+    }
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        const PackPlace& at = packed.places[i];
+        if (at.page >= 0 && pageIds[std::size_t(at.page)] != kNoTexture) {
+            SpriteFrame f = loaded[i].frame;
+            f.texture = pageIds[std::size_t(at.page)];
+            f.rect.x = at.x;
+            f.rect.y = at.y;
+            s.sprites[loaded[i].name] = f;
+        }
+        SDL_FreeSurface(loaded[i].surface);
+    }
+    return true;
+}
+
+const std::vector<std::string>& SdlGraphics::warnings() const { return s_->warnings; }
+
+bool SdlGraphics::offscreen() const { return s_->target != nullptr; }
+
+std::size_t SdlGraphics::spriteCount() const { return s_->sprites.size(); }
+int SdlGraphics::atlasCount() const { return s_->atlases; }
+int SdlGraphics::quadCount() const { return s_->lastQuads; }
+
+std::string SdlGraphics::rendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(s_->renderer, &info) != 0 || !info.name) return "unknown";
+    return info.name;
+}
+
+SDL_Renderer* SdlGraphics::sdlRenderer() const { return s_->renderer; }
+
+int SdlGraphics::outputWidth() const {
+    if (s_->target) return s_->target->w;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s_->renderer, &w, &h);
+    return w;
+}
+
+int SdlGraphics::outputHeight() const {
+    if (s_->target) return s_->target->h;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s_->renderer, &w, &h);
+    return h;
+}
+
+const SpriteFrame* SdlGraphics::sprite(const std::string& name) {
+    auto it = s_->sprites.find(name);
+    return it == s_->sprites.end() ? nullptr : &it->second;
+}
+
+TextureId SdlGraphics::renderText(const std::string& text, const TextStyle& style, int* w, int* h) {
+    State& s = *s_;
+    if (w) *w = 0;
+    if (h) *h = 0;
+    TTF_Font* f = s.font(style);
+    if (!f) return kNoTexture;
+    if (text.empty()) {
+        if (h) *h = TTF_FontHeight(f);
+        return kNoTexture;
+    }
+    SDL_Surface* surface = s.renderSurface(f, text, style);
+    if (!surface) {
+        s.warn(std::string("cannot render text: ") + TTF_GetError());
+        return kNoTexture;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(s.renderer, surface);
+    int tw = surface->w, th = surface->h;
+    SDL_FreeSurface(surface);
+    if (!tex) {
+        s.warn(std::string("cannot make a text texture: ") + SDL_GetError());
+        return kNoTexture;
+    }
+    if (w) *w = tw;
+    if (h) *h = th;
+    return s.addTexture(tex, tw, th, false);
+}
+
+void SdlGraphics::measureText(const std::string& text, const TextStyle& style, int* w, int* h) {
+    State& s = *s_;
+    int mw = 0, mh = 0;
+    if (TTF_Font* f = s.font(style)) {
+        if (text.empty()) {
+            mh = TTF_FontHeight(f);
+        } else if (!State::wraps(text, style)) {
+            TTF_SizeUTF8(f, text.c_str(), &mw, &mh);
+        } else {
+            // Wrapped text is measured the one sure way: by laying it out.
+            std::string key = style.font + '\x1f' + std::to_string(style.pixelSize) + '\x1f' +
+                              std::to_string(style.wrapWidth) + '\x1f' + text;
+            auto it = s.measured.find(key);
+            if (it == s.measured.end()) {
+                if (s.measured.size() > 1024) s.measured.clear();
+                std::pair<int, int> size{0, 0};
+                if (SDL_Surface* surface = s.renderSurface(f, text, style)) {
+                    size = {surface->w, surface->h};
+                    SDL_FreeSurface(surface);
+                }
+                it = s.measured.emplace(key, size).first;
+            }
+            mw = it->second.first;
+            mh = it->second.second;
+        }
+    }
+    if (w) *w = mw;
+    if (h) *h = mh;
+}
+
+void SdlGraphics::releaseTexture(TextureId id) {
+    const State::Texture* t = s_->texture(id);
+    if (!t) return;
+    if (t->atlas) {
+        s_->warn("an atlas texture cannot be released; sprites still use it");
+        return;
+    }
+    s_->destroyTexture(id);
+}
+
+void SdlGraphics::beginFrame(Color clear) {
+    State& s = *s_;
+    s.vertices.clear();
+    s.indices.clear();
+    s.batchTexture = nullptr;
+    s.draws = s.quads = 0;
+    s.clipEmpty = false;
+    s.inFrame = true;
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    SDL_Color c = toSdl(clear);
+    SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, 255);
+    SDL_RenderClear(s.renderer);
+}
+
+void SdlGraphics::drawQuad(TextureId tex, const PixelRect& src, const Affine2& unitToPixels, Color tint) {
+    const State::Texture* t = s_->texture(tex);
+    if (!t || t->w <= 0 || t->h <= 0) return;
+    const float tw = float(t->w), th = float(t->h);
+    s_->addQuad(t->tex, unitToPixels, toSdl(tint), float(src.x) / tw, float(src.y) / th, float(src.x + src.w) / tw,
+                float(src.y + src.h) / th);
+}
+
+void SdlGraphics::fillQuad(const Affine2& unitToPixels, Color color) {
+    s_->addQuad(nullptr, unitToPixels, toSdl(color), 0, 0, 0, 0);
+}
+
+void SdlGraphics::setClip(const PixelRect* rect) {
+    State& s = *s_;
+    s.flush();
+    if (!rect) {
+        s.clipEmpty = false;
+        SDL_RenderSetClipRect(s.renderer, nullptr);
+        return;
+    }
+    // SDL takes an empty rectangle for "no clipping", so an empty clip is kept here.
+    SDL_Rect r{rect->x, rect->y, rect->w, rect->h};
+    SDL_Rect all{0, 0, outputWidth(), outputHeight()}, inside{};
+    s.clipEmpty = rect->w <= 0 || rect->h <= 0 || !SDL_IntersectRect(&r, &all, &inside);
+    if (!s.clipEmpty) SDL_RenderSetClipRect(s.renderer, &inside);
+}
+
+void SdlGraphics::endFrame() {
+    State& s = *s_;
+    s.flush();
+    s.inFrame = false;
+    s.lastDraws = s.draws;
+    s.lastQuads = s.quads;
+    if (s.target) {
+        SDL_RenderFlush(s.renderer);  // offscreen: the picture is the frame once every command has run
+        return;
+    }
+    if (!s.capturePath.empty()) {
+        std::string path = std::exchange(s.capturePath, {});
+        int w = outputWidth(), h = outputHeight();
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        bool ok = shot &&
+                  SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+                  IMG_SavePNG(shot, path.c_str()) == 0;
+        if (!ok) s.warn("cannot write the screenshot " + path + ": " + SDL_GetError());
+        if (shot) SDL_FreeSurface(shot);
+    }
+    SDL_RenderPresent(s.renderer);
+}
+
+bool SdlGraphics::saveScreenshot(const std::string& path) {
+    State& s = *s_;
+    if (path.empty()) return false;
+    if (!s.target) {
+        s.capturePath = path;
+        return true;
+    }
+    if (s.inFrame) {
+        s.warn("a screenshot is taken between frames, not while one is drawn");
+        return false;
+    }
+    if (IMG_SavePNG(s.target, path.c_str()) != 0) {
+        s.warn("cannot write the screenshot " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+int SdlGraphics::drawCount() const { return s_->lastDraws; }
+
+}  // namespace eng

@@ -1,0 +1,254 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace eng {
+
+bool SdlHostOptions::applyArgument(std::string_view arg) {
+    if (arg == "--fullscreen") {
+        fullscreen = true;
+        return true;
+    }
+    if (arg == "--windowed") {
+        fullscreen = false;
+        return true;
+    }
+    return false;
+}
+
+SdlHost::SdlHost(World& world, SdlHostOptions options) : world_(world), options_(std::move(options)) {}
+
+SdlHost::~SdlHost() {
+    // The world may outlive the host: take back everything handed to it.
+    world_.removeSystem(&renderer_);
+    if (world_.service<Graphics>() == graphics_.get()) world_.setService<Graphics>(nullptr);
+    if (world_.service<AudioBackend>() == audio_.get()) world_.setService<AudioBackend>(nullptr);
+    if (world_.service<Renderer>() == &renderer_) world_.setService<Renderer>(nullptr);
+    world_.platform().quit = nullptr;
+    world_.platform().openUrl = nullptr;
+    world_.platform().setFullscreen = nullptr;
+    renderer_.setGraphics(nullptr);
+    audio_.reset();
+    graphics_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlHost::open(std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (window_) return true;
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    // Touches arrive as touches only, and the mouse as the mouse only.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+    videoStarted_ = true;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(1, options_.width), std::max(1, options_.height), flags);
+    if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(window_, 320, 180);
+    fullscreen_ = options_.fullscreen;
+
+    std::string why;
+    graphics_ = SdlGraphics::createForWindow(window_, options_.vsync, &why);
+    if (!graphics_) return fail(why);
+    graphics_->onWarning = [this](const std::string& line) { world_.log().warn(line); };
+    graphics_->loadResources(world_.resourceDir);
+    audio_ = std::make_unique<SdlAudio>(world_.resourceDir + "/sound",
+                                        [this](const std::string& line) { world_.log().warn(line); });
+    world_.log().info("drawing with " + graphics_->rendererName() + "; sound: " + audio_->status());
+
+    renderer_.setGraphics(graphics_.get());
+    world_.setService<Graphics>(graphics_.get());
+    world_.setService<AudioBackend>(audio_.get());
+    world_.setService<Renderer>(&renderer_);
+    world_.addSystem(&renderer_);
+    world_.camera().pixelWidth = graphics_->outputWidth();
+    world_.camera().pixelHeight = graphics_->outputHeight();
+
+    world_.platform().quit = [this] { quit(); };
+    world_.platform().openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+    world_.platform().setFullscreen = [this](bool on) { setFullscreen(on); };
+    return true;
+}
+
+void SdlHost::run() {
+    if (!window_) return;
+    lastCounter_ = 0;
+    while (runFrame()) {
+    }
+}
+
+bool SdlHost::runFrame() {
+    if (!window_ || quitting_) return false;
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    const Uint64 start = SDL_GetPerformanceCounter();
+    float dt = lastCounter_ == 0 ? 1.0f / 60.0f : float(double(start - lastCounter_) / frequency);
+    dt = std::clamp(dt, 0.0f, maxFrameTime);
+    lastCounter_ = start;
+
+    world_.input().beginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (quitting_) return false;
+
+    try {
+        world_.step(dt);
+    } catch (const std::exception& ex) {
+        world_.log().warn(std::string("the frame stopped on an error: ") + ex.what());
+        quitting_ = true;
+        return false;
+    }
+
+    // Vsync paces the frames; the target frame rate caps them where it cannot
+    // (no vsync, a minimised window that presents nothing).
+    int target = world_.time().targetFrameRate;
+    if (minimised_) target = target > 0 ? std::min(target, 30) : 30;
+    if (target > 0) {
+        double spent = double(SDL_GetPerformanceCounter() - start) / frequency;
+        double wait = 1.0 / target - spent;
+        if (wait > 0.001) SDL_Delay(Uint32(wait * 1000.0));
+    }
+    return !quitting_;
+}
+
+void SdlHost::setFullscreen(bool on) {
+    if (!window_) {
+        options_.fullscreen = on;
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreen_ = on;
+    else
+        world_.log().warn(std::string("cannot switch full screen: ") + SDL_GetError());
+}
+
+void SdlHost::setFocused(bool on) {
+    if (on == focused_) return;
+    focused_ = on;
+    if (audio_) audio_->setMuted(!on);
+    if (onFocusChanged) onFocusChanged(on);
+}
+
+Vec2 SdlHost::toPixels(float windowX, float windowY) const {
+    // Mouse positions come in window coordinates; on high-DPI screens the
+    // renderer's output has more pixels than the window has coordinates.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    int ow = graphics_ ? graphics_->outputWidth() : ww, oh = graphics_ ? graphics_->outputHeight() : wh;
+    return {windowX * float(ow) / float(std::max(1, ww)), windowY * float(oh) / float(std::max(1, wh))};
+}
+
+static Key keyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Back;
+        case SDLK_F11:
+            return Key::F11;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return Key::Other;
+    }
+}
+
+void SdlHost::handle(const SDL_Event& e) {
+    Input& in = world_.input();
+    switch (e.type) {
+        case SDL_QUIT:
+            quitting_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setFocused(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setFocused(true);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    setFocused(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    setFocused(true);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    setFocused(false);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised_ = false;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            in.keyDown(keyOf(e.key.keysym.sym));
+            if (e.key.keysym.sym == SDLK_F11) setFullscreen(!fullscreen_);
+            break;
+        case SDL_KEYUP:
+            in.keyUp(keyOf(e.key.keysym.sym));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
+            in.pointerDown(toPixels(float(e.button.x), float(e.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
+            in.pointerUp(toPixels(float(e.button.x), float(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
+            in.pointerMove(toPixels(float(e.motion.x), float(e.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            // The first finger down is the pointer until it lifts; others are ignored.
+            if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+                fingerDown_ = true;
+                primaryFinger_ = e.tfinger.fingerId;
+            } else if (!fingerDown_ || e.tfinger.fingerId != primaryFinger_) {
+                break;
+            }
+            float ow = float(graphics_ ? graphics_->outputWidth() : 1);
+            float oh = float(graphics_ ? graphics_->outputHeight() : 1);
+            Vec2 at{e.tfinger.x * ow, e.tfinger.y * oh};
+            if (e.type == SDL_FINGERDOWN) {
+                in.pointerDown(at);
+            } else if (e.type == SDL_FINGERMOTION) {
+                in.pointerMove(at);
+            } else {
+                in.pointerUp(at);
+                fingerDown_ = false;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace eng

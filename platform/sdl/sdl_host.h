@@ -1,0 +1,87 @@
+#pragma once
+// The desktop host: a window, its drawing and sound, and the frame loop that
+// turns SDL events into the world's input and steps the world.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/world.h"
+#include "engine/render/renderer.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_graphics.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace eng {
+
+struct SdlHostOptions {
+    std::string title = "Clockhop";
+    int width = 1280;  // window size in screen coordinates
+    int height = 720;
+    bool fullscreen = false;  // desktop full screen
+    bool vsync = true;
+    // Takes "--fullscreen" and "--windowed"; false for anything else.
+    bool applyArgument(std::string_view arg);
+};
+
+class SdlHost {
+public:
+    // Nothing opens until open(); the world must outlive the host.
+    explicit SdlHost(World& world, SdlHostOptions options = {});
+    ~SdlHost();
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    // Opens the window, its renderer and the sound device, loads the art from
+    // world.resourceDir and hands the world its Graphics, AudioBackend and
+    // Renderer services and its platform calls. False with *error when no
+    // window can be made; sound never makes it fail.
+    bool open(std::string* error = nullptr);
+    // Runs frames until the game quits or the window is closed.
+    void run();
+    // One frame: events, then a step of the real time since the last frame
+    // (at most maxFrameTime). False once the loop should end.
+    bool runFrame();
+    void quit() { quitting_ = true; }
+    bool quitting() const { return quitting_; }
+
+    void setFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    bool focused() const { return focused_; }
+
+    // Called when the window loses or regains the player's attention (focus,
+    // minimising, the app going to the background). Sound is muted meanwhile.
+    std::function<void(bool focused)> onFocusChanged;
+
+    float maxFrameTime = 0.1f;
+
+    World& world() { return world_; }
+    Renderer& renderer() { return renderer_; }
+    SdlGraphics* graphics() { return graphics_.get(); }
+    SdlAudio* audio() { return audio_.get(); }
+    SDL_Window* window() { return window_; }
+
+private:
+    void handle(const SDL_Event& e);
+    void setFocused(bool on);
+    Vec2 toPixels(float windowX, float windowY) const;
+
+    World& world_;
+    SdlHostOptions options_;
+    Renderer renderer_{nullptr};
+    std::unique_ptr<SdlGraphics> graphics_;
+    std::unique_ptr<SdlAudio> audio_;
+    SDL_Window* window_ = nullptr;
+    bool videoStarted_ = false;
+    bool quitting_ = false;
+    bool fullscreen_ = false;
+    bool focused_ = true;
+    bool minimised_ = false;
+    long long primaryFinger_ = -1;
+    bool fingerDown_ = false;
+    unsigned long long lastCounter_ = 0;
+};
+
+}  // namespace eng

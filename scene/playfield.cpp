@@ -1,0 +1,135 @@
+#include "scene/playfield.h"
+
+#include <cmath>
+
+#include "engine/core/animator.h"
+#include "engine/physics/physics.h"
+#include "engine/render/sprite_view.h"
+#include "gameplay/clock.h"
+#include "gameplay/level_control.h"
+#include "gameplay/point.h"
+#include "gameplay/spawn_point.h"
+#include "progress/sound_manager.h"
+
+namespace scene {
+
+namespace {
+
+eng::SpriteView* sprite(eng::SceneObject* o, const char* name, int layer, int order) {
+    auto* s = o->addComponent<eng::SpriteView>(name, layer, order);
+    return s;
+}
+
+// The clock's "start" look: the bubble swells a little and settles.
+eng::Routine popClip(eng::Animator& a) {
+    eng::SceneObject* body = a.object().findChild("mainClock");
+    if (!body) co_return;
+    const float steps = 12;
+    for (int i = 0; i <= int(steps); ++i) {
+        float t = float(i) / steps;
+        float k = 1.0f + 0.18f * std::sin(t * 3.14159265f) * (1.0f - 0.4f * t);
+        body->setLocalScale({k, k, 1});
+        co_await eng::nextFrame();
+    }
+    body->setLocalScale({1, 1, 1});
+}
+
+// A bonus marker's "active" look: it rises and fades out.
+eng::Routine markerClip(eng::Animator& a) {
+    eng::SceneObject& o = a.object();
+    auto* s = o.getComponent<eng::SpriteView>();
+    eng::Vec3 from = o.position();
+    for (int i = 0; i <= 40; ++i) {
+        float t = float(i) / 40.0f;
+        o.setPosition({from.x, from.y + 0.8f * t, from.z});
+        float k = 0.6f + 0.5f * t;
+        o.setLocalScale({k, k, 1});
+        if (s) s->color.a = 1.0f - t;
+        co_await eng::nextFrame();
+    }
+    if (s) s->color.a = 0;
+}
+
+}  // namespace
+
+void registerPlayTemplates(eng::World& w, GameManagerData* data, const Config& cfg) {
+    // One clock: a 20-unit bubble at scale 1.
+    w.registerTemplate("clock", [data, cfg](eng::World& world, eng::SceneObject* parent) {
+        eng::SceneObject* clock = world.createObject("clock", parent);
+        auto* anim = clock->addComponent<eng::Animator>();
+        anim->addClip("start", popClip);
+        auto* trigger = clock->addComponent<eng::CircleTrigger>();
+        trigger->radius = 10;
+
+        eng::SceneObject* body = world.createObject("mainClock", clock);
+        sprite(body, "clock_body", kLayerClocks, 1);
+        eng::SceneObject* glow = world.createObject("glow", body);
+        sprite(glow, "clock_glow", kLayerClocks, 0);
+        eng::SceneObject* face = world.createObject("face", clock);
+        auto* faceSprite = sprite(face, "clock_face", kLayerClocks, 2);
+        eng::SceneObject* hand = world.createObject("hand", clock);
+        auto* handSprite = sprite(hand, "hand_idle", kLayerClocks, 3);
+        eng::SceneObject* burst = world.createObject("burst", clock, false);
+        sprite(burst, "burst_0", kLayerEffects, 0);
+        burst->setLocalScale({40, 40, 1});
+
+        auto* cc = clock->addComponent<ClockControl>();
+        cc->speed = cfg.clockSpeed;
+        cc->randomSpeed = cfg.randomSpeed;
+        cc->scaleBegin = cfg.scaleBegin;
+        cc->clockData.colorData = data;
+        cc->clockData.kim = handSprite;
+        cc->clockData.intClock = faceSprite;
+        cc->clockData.spriteTarget = {"hand_idle", "hand_active"};
+        cc->clockData.colider = trigger;
+        cc->clockData.glow = glow;
+        clock->setLocalScale({0.05f, 0.05f, 1});
+        return clock;
+    });
+}
+
+Playfield buildPlayfield(eng::World& w, GameManagerData* data, const Config& cfg, SoundManager* sounds) {
+    Playfield p;
+    p.background = w.createObject("playBackground");
+    sprite(p.background, "bg_field", kLayerBackground, 0);
+    p.background->setLocalScale({1, 1, 1});
+
+    p.listClock = w.createObject("ListClock", nullptr, false);
+    p.spawn = p.listClock->addComponent<SpawmPoint>();
+    p.spawn->deltaCenter = cfg.deltaCenter;
+    p.control = p.listClock->addComponent<LevelControl>();
+    p.control->timeInLevels = cfg.timeInLevels;
+    p.control->gameData = data;
+    p.control->soundManager = sounds;
+    p.control->clock = "clock";
+
+    p.pointObject = w.createObject("Point", nullptr, false);
+    sprite(p.pointObject, "point", kLayerPoint, 0);
+    p.pointObject->setLocalScale({0.28f, 0.28f, 1});
+    auto* trigger = p.pointObject->addComponent<eng::CircleTrigger>();
+    trigger->radius = 0.5f;
+    auto* body = p.pointObject->addComponent<eng::PhysicsBody>();
+    body->type = eng::PhysicsBody::Type::Dynamic;
+    p.point = p.pointObject->addComponent<Pont>();
+    p.point->control = p.control;
+    p.point->soungMana = sounds;
+    p.point->quickShot = cfg.quickShot;
+    p.point->longShot = cfg.longShot;
+    p.control->point = p.point;
+
+    // Bonus markers float up where a quick or long shot scored.
+    auto marker = [&](const char* name, const char* art) {
+        eng::SceneObject* m = w.createObject(name);
+        auto* s = sprite(m, art, kLayerEffects, 5);
+        s->color.a = 0;
+        m->addComponent<eng::Animator>()->addClip("active", markerClip);
+        return m;
+    };
+    p.quickScore = marker("quickScoreMarker", "bonus_quick");
+    p.longScore = marker("longScoreMarker", "bonus_long");
+    p.point->quickScore = p.quickScore->getComponent<eng::Animator>();
+    p.point->longScore = p.longScore->getComponent<eng::Animator>();
+    return p;
+}
+
+}  // namespace scene

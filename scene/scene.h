@@ -1,0 +1,30 @@
+#pragma once
+// The one scene of the game, built in code: every named object, tag, template
+// and reference the game's components expect.
+#include "engine/core/world.h"
+#include "scene/config.h"
+#include "scene/playfield.h"
+
+class UiControl;
+class SoundManager;
+class pause;  // the pause toggle (spelled `class pause` where a C library's pause() is in scope)
+
+namespace scene {
+
+struct Handles {
+    Playfield play;
+    SoundManager* sounds = nullptr;
+    UiControl* ui = nullptr;
+    eng::SceneObject* canvas = nullptr;
+    class ::pause* pauseToggle = nullptr;
+    eng::SceneObject* nextButton = nullptr;
+};
+
+// Builds the whole scene on the home screen. The configuration (and its
+// GameManagerData) must outlive the world.
+Handles build(eng::World& w, Config& cfg);
+
+// Builds only the playfield (no screens): for tools that play levels directly.
+Handles buildPlayOnly(eng::World& w, Config& cfg);
+
+}  // namespace scene

@@ -1,0 +1,101 @@
+#pragma once
+// Small helpers for laying out the scene's UI in canvas units (1920 x 1080).
+#include <functional>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+
+namespace scene::ui {
+
+inline const eng::Color kInk{0.96f, 0.97f, 1.0f, 1};
+inline const eng::Color kMuted{0.70f, 0.78f, 0.92f, 1};
+inline const eng::Color kWarm{1.0f, 0.74f, 0.28f, 1};
+inline const eng::Color kShade{0.02f, 0.04f, 0.10f, 0.72f};
+
+// An element anchored at one point of its parent (anchor 0..1), placed at pos, of size.
+inline eng::UiRect* place(eng::SceneObject* o, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size,
+                          eng::Vec2 pivot = {0.5f, 0.5f}) {
+    auto* r = o->getComponent<eng::UiRect>();
+    if (!r) r = o->addComponent<eng::UiRect>();
+    r->setAnchors(anchor, anchor);
+    r->setPivot(pivot);
+    r->setSizeDelta(size);
+    r->setAnchoredPosition(pos);
+    return r;
+}
+
+inline eng::SceneObject* node(eng::World& w, eng::SceneObject* parent, const std::string& name, eng::Vec2 anchor,
+                              eng::Vec2 pos, eng::Vec2 size, bool active = true) {
+    eng::SceneObject* o = w.createObject(name, parent, active);
+    place(o, anchor, pos, size);
+    return o;
+}
+
+// An element that fills its parent.
+inline eng::SceneObject* fill(eng::World& w, eng::SceneObject* parent, const std::string& name, bool active = true) {
+    eng::SceneObject* o = w.createObject(name, parent, active);
+    o->addComponent<eng::UiRect>()->stretchToParent();
+    return o;
+}
+
+inline eng::UiImage* image(eng::SceneObject* o, const std::string& sprite, eng::Color color = eng::Color::white(),
+                           bool catches = false) {
+    auto* i = o->addComponent<eng::UiImage>();
+    i->sprite = sprite;
+    i->color = color;
+    i->catchesTaps = catches;
+    return i;
+}
+
+inline eng::UiText* text(eng::SceneObject* o, const std::string& s, int size, eng::Color color = kInk,
+                         eng::UiAlign align = eng::UiAlign::MiddleCenter, const char* font = "bold") {
+    auto* t = o->addComponent<eng::UiText>();
+    t->text = s;
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = align;
+    t->font = font;
+    t->horizontalFit = eng::UiHorizontalFit::Overflow;
+    t->verticalFit = eng::UiVerticalFit::Overflow;
+    return t;
+}
+
+inline eng::UiButton* button(eng::SceneObject* o, std::function<void()> onClick) {
+    auto* b = o->addComponent<eng::UiButton>();
+    if (onClick) b->onClick.push_back(std::move(onClick));
+    return b;
+}
+
+// A round icon button: a disc with an icon on it.
+inline eng::UiButton* iconButton(eng::World& w, eng::SceneObject* parent, const std::string& name, eng::Vec2 anchor,
+                                 eng::Vec2 pos, float size, const std::string& icon, std::function<void()> onClick,
+                                 bool warm = false) {
+    eng::SceneObject* o = node(w, parent, name, anchor, pos, {size, size});
+    image(o, warm ? "button_round_warm" : "button_round", eng::Color::white(), true);
+    eng::SceneObject* glyph = node(w, o, name + "Icon", {0.5f, 0.5f}, {0, 0}, {size * 0.55f, size * 0.55f});
+    image(glyph, icon);
+    return button(o, std::move(onClick));
+}
+
+// A pill button with a label.
+inline eng::UiButton* labelButton(eng::World& w, eng::SceneObject* parent, const std::string& name, eng::Vec2 anchor,
+                                  eng::Vec2 pos, eng::Vec2 size, const std::string& label,
+                                  std::function<void()> onClick, bool warm = false, const std::string& icon = "") {
+    eng::SceneObject* o = node(w, parent, name, anchor, pos, size);
+    image(o, warm ? "button_warm" : "button", eng::Color::white(), true);
+    float textX = 0;
+    if (!icon.empty()) {
+        eng::SceneObject* glyph = node(w, o, name + "Icon", {0, 0.5f}, {size.y * 0.62f, 0}, {size.y * 0.58f, size.y * 0.58f});
+        image(glyph, icon);
+        textX = size.y * 0.3f;
+    }
+    eng::SceneObject* t = node(w, o, name + "Label", {0.5f, 0.5f}, {textX, 2}, {size.x - 40, size.y});
+    text(t, label, int(size.y * 0.36f), warm ? eng::Color{0.22f, 0.12f, 0.02f, 1} : kInk);
+    return button(o, std::move(onClick));
+}
+
+}  // namespace scene::ui

@@ -1,0 +1,104 @@
+#include "screens/pause.h"
+
+#include "engine/audio/sound_source.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_pointer.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_scroll.h"
+#include "engine/ui/ui_text.h"
+#include "screens/reset_position.h"
+#include "screens/ui_control.h"
+
+namespace {
+
+void playClick(eng::World& w) {
+    if (eng::SceneObject* click = w.find("buttonClick"))
+        if (auto* src = click->getComponent<eng::SoundSource>()) src->play();
+}
+
+void placeLowerEdge(eng::UiRect* rect, float y) {
+    if (!rect) return;
+    eng::Vec2 o = rect->offsetMin();
+    rect->setOffsetMin({o.x, y});
+}
+
+}  // namespace
+
+void pause::onStart() {
+    s = object().getComponent<stopGame>();
+    if (s) s->setEnabled(false);
+}
+
+void pause::pauza() {
+    // The restart fade owns the screen while it runs.
+    if (eng::SceneObject* canvas = world().find("Canvas"))
+        if (auto* fade = canvas->getComponent<resetPosition>(); fade && fade->enabled()) return;
+    if (UiControl::canPlay) world().time().timeScale = 0;
+    if (dontPlaySound) {
+        dontPlaySound = false;
+    } else {
+        playClick(world());
+    }
+    if (!UiControl::canPlay) return;
+    if (!p) {
+        if (pauseTextAndButtons)
+            if (auto* panel = pauseTextAndButtons->getComponent<stopGame>()) panel->setEnabled(true);
+        if (auto* own = object().getComponent<stopGame>()) own->setEnabled(true);
+        if (pauseScreen) pauseScreen->setActive(true);
+        if (s) s->setEnabled(true);
+        p = true;
+    } else {
+        p = false;
+    }
+}
+
+void stopGame::findRects() {
+    if (found_) return;
+    found_ = true;
+    if (titleText) textRect = titleText->getComponent<eng::UiRect>();
+    pauseRect = object().getComponent<eng::UiRect>();
+}
+
+void stopGame::onStart() { findRects(); }
+
+void stopGame::onEnable() {
+    bottom = -200;
+    title = 300;
+    titleSpeed = 50;
+    speed = 10;
+    // On the very first enabling the rectangles are not known yet.
+    if (!found_) return;
+    placeLowerEdge(textRect, title);
+    placeLowerEdge(pauseRect, bottom);
+}
+
+void stopGame::onFrame(float /*dt*/) {
+    if (pause::p) {
+        if (bottom >= 0) return;
+        bottom += float(speed);
+        if (title > -700) {
+            title -= titleSpeed;
+            placeLowerEdge(textRect, title);
+        }
+        placeLowerEdge(pauseRect, bottom);
+        return;
+    }
+    if (bottom <= -200) {
+        bottom = -200;
+        title = 300;
+        titleSpeed = 50;
+        speed = 10;
+        world().time().timeScale = 1;
+        setEnabled(false);
+        if (pauseScreen) pauseScreen->setActive(false);
+        return;
+    }
+    bottom -= 2.0f * float(speed);
+    if (title < 500) {
+        title += 2.0f * titleSpeed;
+        placeLowerEdge(textRect, title);
+    }
+    placeLowerEdge(pauseRect, bottom);
+}

@@ -1,0 +1,229 @@
+#include "screens/results.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/sound_source.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_pointer.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_scroll.h"
+#include "engine/ui/ui_text.h"
+#include "progress/achievements.h"
+#include "progress/keys.h"
+
+namespace {
+
+void playSource(eng::World& w, const char* name) {
+    if (eng::SceneObject* o = w.find(name))
+        if (auto* src = o->getComponent<eng::SoundSource>()) src->play();
+}
+
+void tintImage(eng::SceneObject* o, eng::Color c) {
+    if (o)
+        if (auto* img = o->getComponent<eng::UiImage>()) img->color = c;
+}
+
+void setScale(eng::SceneObject* o, eng::Vec3 s) {
+    if (o) o->setLocalScale(s);
+}
+
+constexpr eng::Color kLitStar{1, 1, 1, 0.92f};
+
+// One frame of a result window growing open or shrinking closed. Returns true
+// on the frame the window has closed.
+bool stepWindow(bool start, float& scale, eng::UiImage* backdrop, eng::SceneObject* window) {
+    bool closed = false;
+    if (start) {
+        if (scale >= 1) return false;
+        scale = std::min(scale + 0.05f, 1.0f);
+        if (scale < 0.6f && backdrop) backdrop->color = {0, 0, 0, scale};
+    } else {
+        if (scale > 0.6f) {
+            scale = 0.6f;
+        } else if (scale <= 0) {
+            return false;
+        }
+        scale -= 0.07f;
+        if (scale > 0) {
+            if (backdrop) backdrop->color = {0, 0, 0, scale};
+        } else {
+            closed = true;
+        }
+    }
+    setScale(window, {scale, scale, 0});
+    return closed;
+}
+
+}  // namespace
+
+// ---- score and stars ---------------------------------------------------------
+
+void LevelCompleteStars::onEnable() {
+    scoreCounter = 0;
+    s1OnlyOnce = s2OnlyOnce = s3OnlyOnce = true;
+    // This showing belongs to the level just won, even if the next level loads
+    // while the window is still closing.
+    wonLevel_ = level;
+    wonTime_ = timeLeft;
+}
+
+void LevelCompleteStars::onDisable() {
+    for (eng::SceneObject* s : {star1, star2, star3}) tintImage(s, {1, 1, 1, 0.2f});
+}
+
+void LevelCompleteStars::onFrame(float /*dt*/) {
+    int n = wonLevel_;
+    auto threshold = [&](int k) {
+        std::size_t i = std::size_t(3 * (n - 1) + k);
+        return i < levelsThreshold.size() ? levelsThreshold[i] : 0;
+    };
+    threshold1 = threshold(0);
+    threshold2 = threshold(1);
+    threshold3 = threshold(2);
+    levelScore = wonTime_ * 200;
+
+    auto& store = world().settings();
+    const std::string bestKey = keys::levelHighScore(n);
+    const std::string starKey = keys::levelStars(n);
+    if (levelScore > float(store.getInt(bestKey, 0))) store.setInt(bestKey, int(levelScore));
+    if (highScore) highScore->text = "HIGH SCORE: " + std::to_string(store.getInt(bestKey, 0));
+
+    if (scoreCounter < levelScore) {
+        scoreCounter += 30;
+        if (score) score->text = "SCORE: " + std::to_string(int(scoreCounter));
+    } else {
+        scoreCounter = levelScore;
+        if (score) score->text = "SCORE: " + std::to_string(int(levelScore));
+        checkAgain();
+        if (ach) ach->CheckAchievements();
+    }
+
+    if (levelScore >= float(threshold1) && store.getInt(starKey, 0) <= 0) store.setInt(starKey, 1);
+    if (levelScore >= float(threshold2) && store.getInt(starKey, 0) <= 1) store.setInt(starKey, 2);
+    if (levelScore >= float(threshold3) && store.getInt(starKey, 0) <= 2) store.setInt(starKey, 3);
+
+    // While counting, a star lights once the count has passed its threshold.
+    // The last step of 30 may pass the score itself; a star above the score
+    // must not light on that frame.
+    float counted = std::min(scoreCounter, levelScore);
+    if (counted > float(threshold1)) lightStar(1);
+    if (counted > float(threshold2)) lightStar(2);
+    if (counted > float(threshold3)) lightStar(3);
+}
+
+void LevelCompleteStars::checkAgain() {
+    if (scoreCounter >= float(threshold1)) lightStar(1);
+    if (scoreCounter >= float(threshold2)) lightStar(2);
+    if (scoreCounter >= float(threshold3)) lightStar(3);
+}
+
+void LevelCompleteStars::lightStar(int which) {
+    bool* once = which == 1 ? &s1OnlyOnce : which == 2 ? &s2OnlyOnce : &s3OnlyOnce;
+    const char* sound = which == 1 ? "starSound" : which == 2 ? "starSound1" : "starSound2";
+    eng::SceneObject* star = which == 1 ? star1 : which == 2 ? star2 : star3;
+    if (*once) {
+        *once = false;
+        playSource(world(), sound);
+    }
+    tintImage(star, kLitStar);
+}
+
+// ---- level complete ------------------------------------------------------------
+
+void levelComplete::onCreate() {
+    _s1 = s1 ? s1->getComponent<starFrameAnim>() : nullptr;
+    _s2 = s2 ? s2->getComponent<starFrameAnim>() : nullptr;
+    _s3 = s3 ? s3->getComponent<starFrameAnim>() : nullptr;
+    for (auto* ring : {_s1, _s2, _s3})
+        if (ring) ring->setEnabled(false);
+    optionImage = options ? options->getComponent<eng::UiImage>() : nullptr;
+    windowRect = window ? window->getComponent<eng::UiRect>() : nullptr;
+    _levelCompleteStars = options ? options->getComponent<LevelCompleteStars>() : nullptr;
+    if (_levelCompleteStars) _levelCompleteStars->setEnabled(false);
+}
+
+void levelComplete::onEnable() {
+    for (auto* ring : {_s1, _s2, _s3})
+        if (ring) ring->setEnabled(true);
+    if (optionImage) optionImage->setEnabled(true);
+    if (_levelCompleteStars) _levelCompleteStars->setEnabled(true);
+    setScale(options, {1, 1, 0});
+}
+
+void levelComplete::onFrame(float /*dt*/) {
+    if (!stepWindow(start, scale, optionImage, window)) return;
+    setEnabled(false);
+    for (auto* ring : {_s1, _s2, _s3})
+        if (ring) ring->setEnabled(false);
+    if (_levelCompleteStars) _levelCompleteStars->setEnabled(false);
+    setScale(window, {0, 0, 0});
+    setScale(options, {0, 0, 0});
+}
+
+void levelComplete::openOptions() { start = true; }
+void levelComplete::closeOptions() { start = false; }
+
+void levelComplete::resetAll() {
+    scale = 0;
+    for (auto* ring : {_s1, _s2, _s3})
+        if (ring) ring->setEnabled(false);
+    setScale(window, {0, 0, 0});
+    setScale(options, {0, 0, 0});
+}
+
+// ---- survival over ---------------------------------------------------------------
+
+void survivalOver::onCreate() { optionImage = options ? options->getComponent<eng::UiImage>() : nullptr; }
+
+void survivalOver::onEnable() {
+    setScale(options, {1, 1, 0});
+    start = true;
+    scale = 0;
+    windowRect = window ? window->getComponent<eng::UiRect>() : nullptr;
+    if (optionImage) optionImage->setEnabled(true);
+}
+
+void survivalOver::onDisable() { setScale(window, {0, 0, 0}); }
+
+void survivalOver::onFrame(float /*dt*/) {
+    if (!stepWindow(start, scale, optionImage, window)) return;
+    setEnabled(false);
+    setScale(window, {0, 0, 0});
+    if (auto* lc = object().getComponent<levelComplete>()) lc->setEnabled(false);
+    setScale(options, {0, 0, 0});
+}
+
+void survivalOver::openOptions() { start = true; }
+void survivalOver::closeOptions() { start = false; }
+
+void survivalOver::resetAll() {
+    scale = 0;
+    setScale(options, {0, 0, 0});
+}
+
+// ---- glow ring ----------------------------------------------------------------------
+
+void starFrameAnim::reset() {
+    scale = 0.99f;
+    alpha = 0.5f;
+    object().setLocalScale({0.99f, 0.99f, 1});
+    tintImage(&object(), {1, 1, 1, 0.5f});
+}
+
+void starFrameAnim::onEnable() { reset(); }
+void starFrameAnim::onDisable() { reset(); }
+
+void starFrameAnim::onFrame(float dt) {
+    timer += dt;
+    if (timer < 0.02f) return;
+    timer = 0;
+    auto* img = star ? star->getComponent<eng::UiImage>() : nullptr;
+    if (!img || img->color.a < 0.9f) return;  // the star is not lit
+    scale += 0.04f;
+    alpha -= 0.04f;
+    object().setLocalScale({scale, scale, 1});
+    tintImage(&object(), {1, 1, 1, alpha});
+}

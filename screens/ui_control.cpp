@@ -1,0 +1,468 @@
+#include "screens/ui_control.h"
+
+#include <string>
+
+#include "engine/audio/sound_source.h"
+#include "engine/core/world.h"
+#include "engine/render/sprite_view.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_pointer.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_scroll.h"
+#include "engine/ui/ui_text.h"
+#include "gameplay/clock.h"
+#include "gameplay/level_control.h"
+#include "gameplay/point.h"
+#include "progress/game_data.h"
+#include "progress/keys.h"
+#include "progress/sound_manager.h"
+#include "progress/upgrade.h"
+#include "screens/home.h"
+#include "screens/level_select.h"
+#include "screens/pause.h"
+#include "screens/reset_position.h"
+#include "screens/results.h"
+
+namespace {
+
+template <class T>
+T* componentOn(eng::World& w, const char* name) {
+    eng::SceneObject* o = w.find(name);
+    return o ? o->getComponent<T>() : nullptr;
+}
+
+void enableIf(eng::Component* c, bool on) {
+    if (c) c->setEnabled(on);
+}
+
+void setActive(eng::SceneObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+
+template <class T>
+void setActiveOf(T* c, bool on) {
+    if (c) c->object().setActive(on);
+}
+
+void setText(eng::World& w, const char* name, const std::string& s) {
+    if (auto* t = componentOn<eng::UiText>(w, name)) t->text = s;
+}
+
+void destroyNamed(eng::World& w, const char* name) {
+    if (eng::SceneObject* o = w.find(name)) w.destroy(o);
+}
+
+// Every object whose name contains "obstacle", active or not.
+void destroyObstacles(eng::World& w, eng::SceneObject& from) {
+    for (auto& ch : from.children()) {
+        if (ch->name().find("obstacle") != std::string::npos)
+            w.destroy(ch.get());
+        else
+            destroyObstacles(w, *ch);
+    }
+}
+
+survivalOver* survivalWindow(eng::SceneObject* canvas) { return canvas ? canvas->getComponent<survivalOver>() : nullptr; }
+
+}  // namespace
+
+void UiControl::onStart() {
+    auto& store = world().settings();
+    world().time().targetFrameRate = 300;
+    gameData->currenLevel = gameData->levelUnlock;
+    const std::string& unlockKey = control ? control->keyLevelUnlock : std::string(keys::kLevelUnlockDefault);
+    const std::string& bestKey = control ? control->keyHighScore : std::string(keys::kHighScoreDefault);
+    if (store.hasKey(unlockKey)) gameData->levelUnlock = store.getInt(unlockKey);
+    if (store.hasKey(bestKey)) gameData->highScore = store.getInt(bestKey);
+
+    _playButton = componentOn<playButton>(world(), "playButton");
+    _titleAnimation = componentOn<titleAnimation>(world(), "titleMain");
+    _showButtons = componentOn<showButtons>(world(), "settingsButton");
+    _showButtons2 = componentOn<showButtons>(world(), "ach&leaderButton");
+    _showInfo = componentOn<showInfo>(world(), "optionsMenu");
+    _textTransparency = componentOn<textTransparentcy>(world(), "title");
+    _textTransparency2 = componentOn<textTransparentcy>(world(), "allStats");
+    _upgrade = componentOn<Upgrade>(world(), "upgradeWindow");
+    if (transitionImage) transImage = transitionImage->getComponent<eng::UiImage>();
+
+    refreshLevelData();
+
+    if (levelSelectBackgroundImage) {
+        _levelSelectBackgroundImage = levelSelectBackgroundImage->getComponent<eng::UiImage>();
+        scrollRect = levelSelectBackgroundImage->getComponent<ScrollSnapRect>();
+    }
+    if (canvas) _openOptionsMenu = canvas->getComponent<openOptionsMenu>();
+    if (scrollView) scrollViewRect = scrollView->getComponent<eng::UiRect>();
+}
+
+void UiControl::onFrame(float dt) {
+    if (!t) return;
+    timer += dt;
+    setActive(transitionImage, true);
+    if (!(timer > 0.02f)) return;
+    timer = 0;  // at most one tick a frame
+    alpha += plus ? 0.3f : -0.07f;
+    if (transImage) transImage->color = {0, 0, 0, alpha};
+    if (alpha < 0) {
+        alpha = 0;
+        plus = true;
+        t = false;
+        setActive(transitionImage, false);
+    }
+    if (alpha >= 1.25f) {
+        plus = false;
+        alpha = 1;
+        // The screen switches at the fade's darkest tick.
+        switchScreen(menu);
+    }
+}
+
+void UiControl::switchScreen(int code) {
+    switch (code) {
+        case 1:
+            enableIf(_levelSelectBackgroundImage, true);
+            enableIf(scrollRect, true);
+            ShowHome(false);
+            ShowSuvivalOver(false);
+            ShowGamePlay(false);
+            setActive(pauseMenu, false);
+            ShowLevel(true);
+            enableIf(_openOptionsMenu, false);
+            break;
+        case 2:
+            setActive(survivalData, false);
+            setActive(pauseButton, false);
+            enableIf(_levelSelectBackgroundImage, false);
+            enableIf(scrollRect, false);
+            ShowLevel(false);
+            ShowSuvival(false);
+            ShowSuvivalOver(false);
+            ShowHome(true);
+            if (auto* so = survivalWindow(canvas)) so->start = false;
+            enableIf(_openOptionsMenu, true);
+            break;
+        case 3:
+            enableIf(_levelSelectBackgroundImage, false);
+            enableIf(scrollRect, false);
+            LoadGamePlay();
+            break;
+        case 4:
+            setActive(survivalData, true);
+            ShowHome(false);
+            ShowSuvival(true);
+            break;
+        default:
+            break;
+    }
+}
+
+void UiControl::ShowHome(bool b) {
+    enableIf(_playButton, b);
+    enableIf(_titleAnimation, b);
+    enableIf(_showButtons, b);
+    enableIf(_showButtons2, b);
+    enableIf(_showInfo, b);
+    enableIf(_textTransparency2, b);
+    enableIf(_textTransparency, b);
+    enableIf(_upgrade, b);
+    if (uiData.TitGameHome) uiData.TitGameHome->setLocalScale(b ? eng::Vec3{1, 1, 0} : eng::Vec3{0, 0, 0});
+    setActiveOf(uiData.Survival, b);
+    if (b && control) control->object().setActive(false);
+}
+
+void UiControl::ShowLevel(bool b) {
+    if (scrollViewRect) scrollViewRect->object().setLocalScale(b ? eng::Vec3{1, 1, 1} : eng::Vec3{1, 0, 1});
+}
+
+void UiControl::ShowGamePlay(bool b) {
+    setActive(longShot, false);
+    setActive(quickShoot, false);
+    setActive(timeAndBullets, b);
+    canPlay = true;
+    if (title) {
+        if (auto* text = title->getComponent<eng::UiText>()) text->text = "PAUSE";
+        if (auto* rect = title->getComponent<eng::UiRect>()) rect->setOffsetMin({rect->offsetMin().x, 300});
+    }
+    setActive(playAndAds[0], true);
+    setActive(playAndAds[1], false);
+    stopGame::bottom = -200;
+    stopGame::title = 300;
+    setActiveOf(uiData.TimeGame, b);
+    setActiveOf(uiData.Menu, b);
+    setActive(uiData.Shoot, b);
+    if (control) control->object().setActive(b);
+    if (loadBullets) {
+        if (auto* bullets = componentOn<eng::UiText>(world(), "bullets")) {
+            numOfBullets = world().settings().getInt(keys::nb, 0) + 1;
+            bullets->text = std::to_string(numOfBullets);
+        }
+    }
+}
+
+void UiControl::ShowSuvival(bool b) {
+    setActive(longShot, true);
+    setActive(quickShoot, true);
+    setActiveOf(uiData.TimeGame, b);
+    setActive(uiData.Shoot, b);
+    if (control) control->object().setActive(b);
+    if (b) {
+        if (auto* so = survivalWindow(canvas)) so->start = false;
+        setActive(pauseButton, true);
+        if (control) control->SuvivalGame();
+    }
+}
+
+void UiControl::ShowSuvivalOver(bool b) {
+    setActiveOf(uiData.TimeGame, b);
+    if (!b) return;
+    if (auto* so = survivalWindow(canvas)) so->setEnabled(true);
+    int score = control ? control->score : 0;
+    setText(world(), "survivalScore", "SCORE: " + std::to_string(score));
+    setText(world(), "survivalHighScore", "HIGH SCORE: " + std::to_string(gameData->highScore));
+    if (soungMana) soungMana->PlayAudio(score > gameData->highScore ? gameData->winClip : gameData->gameoverClup);
+}
+
+void UiControl::ShowWin(bool /*b*/) {
+    auto& store = world().settings();
+    const std::string& unlockKey = control ? control->keyLevelUnlock : std::string(keys::kLevelUnlockDefault);
+    if (store.hasKey(unlockKey)) gameData->levelUnlock = store.getInt(unlockKey);
+    // After the last level there is no next one to offer.
+    if (uiData.Next) uiData.Next->object().setActive(gameData->currenLevel <= keys::kLevelCount);
+    if (_levelComplete) {
+        _levelComplete->setEnabled(true);
+        _levelComplete->openOptions();
+    }
+}
+
+void UiControl::ShowGameOver(bool b) {
+    auto& store = world().settings();
+    const std::string& unlockKey = control ? control->keyLevelUnlock : std::string(keys::kLevelUnlockDefault);
+    if (store.hasKey(unlockKey)) gameData->levelUnlock = store.getInt(unlockKey);
+    setActiveOf(uiData.Restart, b);
+    setActiveOf(uiData.TimeGame, b);
+    setActiveOf(uiData.Menu, b);
+    if (!b) {
+        setActiveOf(uiData.Save, false);
+        return;
+    }
+    if (control && control->timeGame > 0 && ads && ads->isInitialized() && ads->isReady() && uiData.Save) {
+        eng::SceneObject& save = uiData.Save->object();
+        save.setActive(true);
+        eng::Color tint = backGround ? backGround->color : eng::Color::white();
+        if (auto* text = save.getComponentInChildren<eng::UiText>()) text->color = tint;
+        std::vector<eng::UiImage*> images;
+        save.getComponentsInChildren<eng::UiImage>(images);
+        if (images.size() > 1) images[1]->color = tint;
+    }
+    if (soungMana) soungMana->PlayAudio(gameData->gameoverClup);
+}
+
+void UiControl::WinGame() {
+    ShowGamePlay(false);
+    ShowWin(false);
+    if (soungMana) soungMana->PlayAudio(gameData->winClip);
+}
+
+void UiControl::GameOver() {
+    ShowGamePlay(false);
+    if (control && control->suvival) {
+        ShowSuvivalOver(true);
+        return;
+    }
+    if (auto* over = componentOn<eng::SoundSource>(world(), "gameover")) {
+        over->setPlayPosition(0.3f);
+        over->play();
+    }
+    destroyNamed(world(), "Engine(Clone)");
+    pause::dontPlaySound = true;
+    if (pauseButton)
+        if (auto* toggle = pauseButton->getComponent<class pause>()) toggle->pauza();
+    if (title)
+        if (auto* text = title->getComponent<eng::UiText>()) text->text = "FAILED";
+    setActive(playAndAds[0], false);
+    setActive(playAndAds[1], true);
+    world().time().timeScale = 1;
+    canPlay = false;
+}
+
+void UiControl::RestartSave() {
+    // The direct path resumes from the "FAILED" screen after a finished video;
+    // a later lost shot in the same level takes the restart fade like any other.
+    if (!fromAds || canPlay) {
+        if (auto* fade = object().getComponent<resetPosition>()) fade->setEnabled(true);
+        return;
+    }
+    loadBullets = false;
+    ShowGameOver(false);
+    menu = 0;
+    t = false;
+    ShowGamePlay(true);
+    setActive(uiData.Shoot, true);
+    setActiveOf(uiData.TimeGame, true);
+    setActiveOf(uiData.Menu, true);
+    setActiveOf(uiData.Save, false);
+    if (control) {
+        control->object().setActive(true);
+        if (control->point && control->point->currenClock) control->point->currenClock->object().setActive(true);
+    }
+    if (auto* bullets = componentOn<eng::UiText>(world(), "bullets")) {
+        if (numOfBullets <= 0) numOfBullets += 1;
+        bullets->text = std::to_string(numOfBullets);
+    }
+    if (pauseButton)
+        if (auto* toggle = pauseButton->getComponent<class pause>()) toggle->pauza();
+    if (control) startRoutine(control->UpdateTime());
+}
+
+void UiControl::Reset() {
+    loadBullets = false;
+    ShowGameOver(false);
+    menu = 0;
+    t = false;
+    ShowGamePlay(true);
+    setActive(uiData.Shoot, true);
+    setActiveOf(uiData.TimeGame, true);
+    setActiveOf(uiData.Menu, true);
+    setActiveOf(uiData.Save, false);
+    if (control) {
+        control->object().setActive(true);
+        if (control->point && control->point->currenClock) control->point->currenClock->object().setActive(true);
+    }
+}
+
+void UiControl::restartVariables() {
+    fromAds = false;
+    loadBullets = true;
+}
+
+void UiControl::refreshLevelData() {
+    for (eng::SceneObject* o : world().findAllWithTag("level"))
+        if (auto* button = o->getComponent<LevelUi>()) button->refresh();
+    auto& store = world().settings();
+    long long total = 0;
+    int stars = 0;
+    for (int n = 1; n <= keys::kLevelCount; ++n) {
+        total += store.getInt(keys::levelHighScore(n), 0);
+        stars += store.getInt(keys::levelStars(n), 0);
+    }
+    int totalInt = total > 2147483647LL ? 2147483647 : int(total);
+    store.setInt(keys::totalScore, totalInt);
+    setText(world(), "totalScore", "TOTAL SCORE: " + std::to_string(totalInt));
+    if (gameService) gameService->reportScore(totalScoreLeaderboard, totalInt, [](bool) {});
+    store.setInt(keys::allStarsSum, stars);
+    setText(world(), "totalStars", std::to_string(stars));
+}
+
+void UiControl::LoadGamePlay() {
+    ShowLevel(false);
+    ShowGamePlay(true);
+    if (!control || control->LoadScene()) return;
+    // A level whose layout cannot be loaded is not played: say so and go back.
+    std::string message = "Level " + std::to_string(gameData->currenLevel) + " could not be loaded.";
+    world().log().warn(control->layoutError);
+    if (world().platform().toast) world().platform().toast(message);
+    switchScreen(1);
+}
+
+void UiControl::closePauseScreen() {
+    // The slide components take the screen out; play runs at normal speed meanwhile.
+    pause::p = false;
+    world().time().timeScale = 1;
+}
+
+void UiControl::onFocusLost() {
+    bool playing = control && control->object().activeInHierarchy();
+    if (!playing || pause::p || !canPlay || t) return;
+    if (auto* fade = object().getComponent<resetPosition>(); fade && fade->enabled()) return;
+    if (pauseButton && pauseButton->activeInHierarchy())
+        if (auto* toggle = pauseButton->getComponent<class pause>()) toggle->pauza();
+}
+
+void UiControl::ResetButton() {
+    if (control) control->stopAllRoutines();
+    restartVariables();
+    playClick();
+    destroyNamed(world(), "Engine(Clone)");
+    if (_levelComplete) _levelComplete->start = false;
+    ShowGameOver(false);
+    ShowSuvivalOver(false);
+    if (control && control->suvival) {
+        ShowHome(false);
+        ShowSuvival(true);
+    } else {
+        ShowGamePlay(true);
+        if (control) control->RestartScene();
+    }
+}
+
+void UiControl::NextButton() {
+    restartVariables();
+    playClick();
+    refreshLevelData();
+    destroyObstacles(world(), world().root());
+    if (_levelComplete) _levelComplete->start = false;
+    ShowWin(false);
+    ShowGamePlay(true);
+    if (control) control->LoadScene();
+}
+
+void UiControl::MenuButton() {
+    if (control && control->suvival) {
+        t = true;
+        menu = 2;
+        control->suvival = false;
+        if (auto* so = survivalWindow(canvas)) so->start = false;
+        pause::p = false;
+        world().time().timeScale = 1;
+        playClick();
+    } else {
+        destroyObstacles(world(), world().root());
+        if (control) {
+            control->RemoveBubbleScaller();
+            control->RemoveInvisibleBubbles();
+        }
+        t = true;
+        menu = 1;
+        pause::p = false;
+        world().time().timeScale = 1;
+        if (_levelComplete) _levelComplete->start = false;
+    }
+    if (eng::SceneObject* point = world().find("Point")) point->setActive(false);
+}
+
+void UiControl::LoadLevelMenu() {
+    if (control && control->suvival) {
+        control->suvival = false;
+        if (auto* so = survivalWindow(canvas)) so->start = false;
+        destroyObstacles(world(), world().root());
+        playClick();
+        menu = 2;
+    } else {
+        destroyObstacles(world(), world().root());
+        playClick();
+        if (_levelComplete) _levelComplete->start = false;
+        menu = 1;
+    }
+    t = true;
+}
+
+void UiControl::SurvivalButton() {
+    playClick();
+    menu = 4;
+    t = true;
+}
+
+void UiControl::LoaHome() {
+    playClick();
+    t = true;
+    menu = 2;
+}
+
+void UiControl::levelWinReset() {
+    if (control) control->levelWinReset();
+}
+
+void UiControl::playClick() {
+    if (auto* click = componentOn<eng::SoundSource>(world(), "buttonClick")) click->play();
+}

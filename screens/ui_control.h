@@ -1,0 +1,131 @@
+#pragma once
+// The screen controller: decides which screen the player sees and drives the
+// one black fade that every change between the large screens runs through.
+#include <string>
+
+#include "engine/core/scene.h"
+#include "progress/game_service.h"
+#include "services/rewarded_video.h"
+
+class GameManagerData;
+class LevelControl;
+class SoundManager;
+class ScrollSnapRect;
+class openOptionsMenu;
+class levelComplete;
+class playButton;
+class titleAnimation;
+class showButtons;
+class showInfo;
+class textTransparentcy;
+class Upgrade;
+namespace eng {
+class SpriteView;
+class UiImage;
+class UiText;
+class UiRect;
+class UiButton;
+}  // namespace eng
+
+// The widgets the screen controller drives, wired in the scene.
+class UiDataBase {
+public:
+    eng::SceneObject* Shoot = nullptr;  // the tap area that fires
+    eng::UiButton* Survival = nullptr;
+    eng::UiButton* Restart = nullptr;
+    eng::UiButton* Save = nullptr;  // continue by watching a video
+    eng::SceneObject* TitGameHome = nullptr;
+    eng::UiButton* Menu = nullptr;
+    eng::UiText* TimeGame = nullptr;
+    eng::UiButton* Next = nullptr;
+    eng::SceneObject* ScrollView = nullptr;
+    eng::UiText* HighScore = nullptr;
+    eng::UiImage* ImageWin = nullptr;
+    eng::UiText* ScoreSuvival = nullptr;
+};
+
+class UiControl : public eng::Component {
+public:
+    eng::SpriteView* backGround = nullptr;
+    UiDataBase uiData;
+    LevelControl* control = nullptr;
+    GameManagerData* gameData = nullptr;
+    SoundManager* soungMana = nullptr;
+    eng::SceneObject* transitionImage = nullptr;
+    float timer = 0;
+    float alpha = 0;
+    bool plus = true;
+    eng::SceneObject* pauseButton = nullptr;
+    eng::SceneObject* title = nullptr;
+    eng::SceneObject* playAndAds[2] = {nullptr, nullptr};
+    eng::SceneObject* timeAndBullets = nullptr;
+    eng::SceneObject* quickShoot = nullptr;
+    eng::SceneObject* longShot = nullptr;
+    eng::SceneObject* levelSelectBackgroundImage = nullptr;
+    eng::SceneObject* pauseMenu = nullptr;
+    eng::SceneObject* scrollView = nullptr;
+    eng::SceneObject* canvas = nullptr;
+    eng::UiImage* transImage = nullptr;
+    eng::UiImage* _levelSelectBackgroundImage = nullptr;
+    ScrollSnapRect* scrollRect = nullptr;
+    openOptionsMenu* _openOptionsMenu = nullptr;
+    eng::UiRect* scrollViewRect = nullptr;
+    levelComplete* _levelComplete = nullptr;
+    playButton* _playButton = nullptr;
+    titleAnimation* _titleAnimation = nullptr;
+    showButtons* _showButtons = nullptr;
+    showButtons* _showButtons2 = nullptr;
+    showInfo* _showInfo = nullptr;
+    textTransparentcy* _textTransparency = nullptr;
+    textTransparentcy* _textTransparency2 = nullptr;
+    Upgrade* _upgrade = nullptr;
+    eng::SceneObject* survivalData = nullptr;
+
+    // Services, wired by the scene; either may be missing.
+    RewardedVideo* ads = nullptr;
+    GameService* gameService = nullptr;
+    std::string totalScoreLeaderboard;
+
+    static inline bool fromAds = false;
+    static inline bool t = false;
+    static inline int menu = 0;
+    static inline bool canPlay = true;
+    static inline int numOfBullets = 0;
+    static inline bool loadBullets = true;
+
+    void onStart() override;
+    void onFrame(float dt) override;
+
+    void ShowGamePlay(bool b);
+    void ShowHome(bool b);
+    void ShowLevel(bool b);
+    void ShowWin(bool b);
+    void ShowGameOver(bool b);
+    void ShowSuvivalOver(bool b);
+    void ShowSuvival(bool b);
+
+    void WinGame();
+    void GameOver();
+    void RestartSave();
+    void Reset();
+    static void restartVariables();
+    void refreshLevelData();
+    void LoadGamePlay();
+
+    void ResetButton();
+    void NextButton();
+    void MenuButton();
+    void SurvivalButton();
+    void LoadLevelMenu();
+    void LoaHome();
+    void levelWinReset();
+
+    // Closes the pause (or "FAILED") screen when a button leaves it.
+    void closePauseScreen();
+    // The window lost focus or went to the background: pause a running game.
+    void onFocusLost();
+    void switchScreen(int code);
+
+private:
+    void playClick();
+};

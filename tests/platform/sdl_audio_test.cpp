@@ -1,0 +1,106 @@
+// The SDL_mixer backend on SDL's silent driver and with no usable device:
+// it must always open, and answer like a mixer does.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "platform/sdl/sdl_audio.h"
+
+using namespace eng;
+
+namespace {
+
+struct AudioFixture : ::testing::Test {
+    fixtures::TempDir dir{"audio"};
+    std::vector<std::string> heard;
+    void SetUp() override {
+        // Long enough that it is still playing whenever the test looks.
+        fixtures::writeWav(dir / "sound/theme.wav", 30);
+        fixtures::writeText(dir / "sound/notes.txt", "not a sound");
+        fixtures::writeText(dir / "sound/broken.wav", "RIFF");
+    }
+    void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+    std::unique_ptr<SdlAudio> open(const char* driver) {
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        return std::make_unique<SdlAudio>(dir / "sound", [this](const std::string& l) { heard.push_back(l); });
+    }
+    bool warned(const std::string& text) const {
+        for (auto& l : heard)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(AudioFixture, PlaysOnTheSilentDriverLikeOnADevice) {
+    auto audio = open("dummy");
+    EXPECT_TRUE(audio->mixing());
+    EXPECT_TRUE(audio->silent());
+    EXPECT_EQ(audio->clipCount(), 1);  // theme; the text file is no sound and broken.wav does not load
+    EXPECT_TRUE(warned("broken.wav"));
+    EXPECT_TRUE(audio->hasClip("theme"));
+    EXPECT_FALSE(audio->hasClip("broken"));
+    EXPECT_FALSE(audio->hasClip("absent"));
+
+    int music = audio->openChannel();
+    int click = audio->openChannel();
+    EXPECT_NE(music, click);
+    ASSERT_TRUE(audio->play(music, "theme", true, 0.3f, 0));
+    EXPECT_TRUE(audio->isPlaying(music));
+    EXPECT_FALSE(audio->isPlaying(click));
+    audio->setVolume(music, 0);
+    EXPECT_TRUE(audio->isPlaying(music));  // volume 0 is not stop
+    audio->setMuted(true);
+    EXPECT_TRUE(audio->isPlaying(music));  // paused, not ended
+    audio->setMuted(false);
+
+    // A start part-way in plays the rest; a start past the end plays nothing.
+    EXPECT_TRUE(audio->play(click, "theme", false, 1, 12.5f));
+    EXPECT_TRUE(audio->isPlaying(click));
+    EXPECT_TRUE(audio->play(click, "theme", false, 1, 31));
+    EXPECT_FALSE(audio->isPlaying(click));
+
+    audio->stop(music);
+    EXPECT_FALSE(audio->isPlaying(music));
+    EXPECT_FALSE(audio->play(music, "absent", false, 1, 0));
+    audio->closeChannel(click);
+    EXPECT_FALSE(audio->play(click, "theme", false, 1, 0));
+    EXPECT_FALSE(audio->play(77, "theme", false, 1, 0));
+
+    // A closed channel's number is handed out again.
+    EXPECT_EQ(audio->openChannel(), click);
+}
+
+TEST_F(AudioFixture, ManySourcesGetChannelsOfTheirOwn) {
+    auto audio = open("dummy");
+    std::vector<int> channels;
+    for (int i = 0; i < 20; ++i) channels.push_back(audio->openChannel());
+    for (int ch : channels) ASSERT_TRUE(audio->play(ch, "theme", false, 0.1f, 0));
+    for (int ch : channels) EXPECT_TRUE(audio->isPlaying(ch)) << ch;
+}
+
+TEST_F(AudioFixture, NoUsableDeviceFallsBackQuietly) {
+    auto audio = open("no-such-driver");
+    EXPECT_TRUE(audio->silent());
+    EXPECT_NE(audio->status().find("no audio device"), std::string::npos) << audio->status();
+    int ch = audio->openChannel();
+    EXPECT_TRUE(audio->play(ch, "theme", true, 1, 0));
+    EXPECT_TRUE(audio->isPlaying(ch));
+    // The fallback does not change what the environment asked for.
+    ASSERT_NE(std::getenv("SDL_AUDIODRIVER"), nullptr);
+    EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "no-such-driver");
+}
+
+TEST_F(AudioFixture, AMissingSoundFolderIsWarnedAndNothingPlays) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudio audio(dir / "nowhere", [this](const std::string& l) { heard.push_back(l); });
+    EXPECT_TRUE(warned("no sound folder"));
+    EXPECT_FALSE(audio.hasClip("theme"));
+    int ch = audio.openChannel();
+    EXPECT_FALSE(audio.play(ch, "theme", false, 1, 0));
+    EXPECT_FALSE(audio.isPlaying(ch));
+}

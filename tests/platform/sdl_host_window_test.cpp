@@ -1,0 +1,210 @@
+// The desktop host with a real window: run under a virtual display (xvfb-run);
+// skipped where no display can be opened.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/render/sprite_view.h"
+#include "fixtures.h"
+#include "platform/sdl/sdl_host.h"
+
+using namespace eng;
+
+namespace {
+
+// What each frame saw of the input.
+struct Watcher : Component {
+    std::vector<Vec2> presses, releases;
+    std::vector<Key> keys;
+    int frames = 0;
+    void onFrame(float) override {
+        ++frames;
+        Input& in = world().input();
+        if (in.pointerPressedThisFrame()) presses.push_back(in.pointerPixels());
+        if (in.pointerReleasedThisFrame()) releases.push_back(in.pointerPixels());
+        for (Key k : {Key::Back, Key::F11, Key::Left, Key::Right, Key::Up, Key::Down})
+            if (in.keyPressed(k)) keys.push_back(k);
+    }
+};
+
+struct WindowFixture : ::testing::Test {
+    fixtures::TempDir dir{"window"};
+    World world;
+    std::unique_ptr<SdlHost> host;
+    Watcher* watcher = nullptr;
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        fixtures::writePng(dir / "art/dot.png", 10, 10, {255, 255, 255, 255});
+        fixtures::writeText(dir / "art/sprites.json", R"({"sprites": {"dot": {}}})");
+        fixtures::copyFonts(dir / "fonts");
+        std::filesystem::create_directories(dir / "sound");
+        world.resourceDir = dir.str();
+        world.time().targetFrameRate = 0;  // no frame cap: the test runs frames as fast as it can
+        host = std::make_unique<SdlHost>(world, SdlHostOptions{"test", 640, 360, false, false});
+        std::string error;
+        if (!host->open(&error)) GTEST_SKIP() << "no display: " << error;
+        watcher = world.createObject("watcher")->addComponent<Watcher>();
+        host->runFrame();  // the watcher starts
+    }
+    void TearDown() override {
+        host.reset();
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    void push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    Vec2 scale() const {
+        int ww, wh;
+        SDL_GetWindowSize(host->window(), &ww, &wh);
+        return {float(host->graphics()->outputWidth()) / float(ww),
+                float(host->graphics()->outputHeight()) / float(wh)};
+    }
+};
+
+SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+SDL_Event window(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    return e;
+}
+
+}  // namespace
+
+TEST_F(WindowFixture, OpensWithServicesAndTheOutputSize) {
+    EXPECT_EQ(world.service<Graphics>(), host->graphics());
+    EXPECT_EQ(world.service<AudioBackend>(), host->audio());
+    EXPECT_EQ(world.service<Renderer>(), &host->renderer());
+    EXPECT_EQ(world.camera().pixelWidth, host->graphics()->outputWidth());
+    EXPECT_EQ(world.camera().pixelHeight, host->graphics()->outputHeight());
+    EXPECT_EQ(host->graphics()->spriteCount(), 1u);
+    EXPECT_GE(watcher->frames, 1);
+}
+
+TEST_F(WindowFixture, MouseAndTouchAreOnePointerInOutputPixels) {
+    Vec2 k = scale();
+    push(mouse(SDL_MOUSEBUTTONDOWN, 100, 50));
+    // Mouse events SDL makes up from touches are not a second pointer.
+    push(mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_TOUCH_MOUSEID));
+    host->runFrame();
+    push(mouse(SDL_MOUSEBUTTONUP, 110, 60));
+    host->runFrame();
+    ASSERT_EQ(watcher->presses.size(), 1u);
+    EXPECT_EQ(watcher->presses[0], Vec2(100 * k.x, 50 * k.y));
+    ASSERT_EQ(watcher->releases.size(), 1u);
+    EXPECT_EQ(watcher->releases[0], Vec2(110 * k.x, 60 * k.y));
+
+    // The first finger leads; a second one is ignored until the first lifts.
+    float ow = float(host->graphics()->outputWidth()), oh = float(host->graphics()->outputHeight());
+    push(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+    push(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));
+    host->runFrame();
+    push(finger(SDL_FINGERUP, 8, 0.9f, 0.9f));
+    push(finger(SDL_FINGERUP, 7, 0.75f, 0.5f));
+    host->runFrame();
+    ASSERT_EQ(watcher->presses.size(), 2u);
+    EXPECT_EQ(watcher->presses[1], Vec2(0.5f * ow, 0.25f * oh));
+    ASSERT_EQ(watcher->releases.size(), 2u);
+    EXPECT_EQ(watcher->releases[1], Vec2(0.75f * ow, 0.5f * oh));
+}
+
+TEST_F(WindowFixture, KeysMapToTheGamesKeys) {
+    for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_AC_BACK, SDLK_LEFT, SDLK_UP}) {
+        push(key(SDL_KEYDOWN, k));
+        push(key(SDL_KEYUP, k));
+        host->runFrame();
+    }
+    EXPECT_EQ(watcher->keys, (std::vector<Key>{Key::Back, Key::Back, Key::Left, Key::Up}));
+    SDL_Event repeat = key(SDL_KEYDOWN, SDLK_ESCAPE);
+    repeat.key.repeat = 1;
+    push(repeat);
+    host->runFrame();
+    EXPECT_EQ(watcher->keys.size(), 4u);  // a held key's repeats are not new presses
+}
+
+TEST_F(WindowFixture, F11AndThePlatformCallSwitchFullScreen) {
+    push(key(SDL_KEYDOWN, SDLK_F11));
+    host->runFrame();
+    EXPECT_TRUE(host->fullscreen());
+    EXPECT_EQ(watcher->keys, std::vector<Key>{Key::F11});
+    world.platform().setFullscreen(false);
+    EXPECT_FALSE(host->fullscreen());
+}
+
+TEST_F(WindowFixture, LosingFocusTellsTheGameOnce) {
+    std::vector<bool> heard;
+    host->onFocusChanged = [&](bool focused) { heard.push_back(focused); };
+    push(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    push(window(SDL_WINDOWEVENT_MINIMIZED));  // already away: not told again
+    host->runFrame();
+    EXPECT_FALSE(host->focused());
+    push(window(SDL_WINDOWEVENT_RESTORED));
+    push(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    host->runFrame();
+    SDL_Event background{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    push(background);
+    host->runFrame();
+    EXPECT_EQ(heard, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(WindowFixture, QuitEndsTheLoop) {
+    EXPECT_TRUE(host->runFrame());
+    world.platform().quit();
+    EXPECT_FALSE(host->runFrame());
+    host->run();  // returns at once
+    EXPECT_TRUE(host->quitting());
+}
+
+TEST_F(WindowFixture, AWindowScreenshotIsWrittenWithTheNextFrame) {
+    world.createObject("dot")->addComponent<SpriteView>("dot");
+    const std::string path = dir / "window.png";
+    ASSERT_TRUE(host->graphics()->saveScreenshot(path));
+    host->runFrame();
+    fixtures::Picture shot(path);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot.w(), host->graphics()->outputWidth());
+    int cx = shot.w() / 2, cy = shot.h() / 2;
+    EXPECT_TRUE(fixtures::near(shot.at(cx, cy), {255, 255, 255, 255})) << fixtures::str(shot.at(cx, cy));
+    EXPECT_TRUE(fixtures::near(shot.at(5, 5), {13, 18, 31, 255})) << fixtures::str(shot.at(5, 5));
+}
+
+TEST(SdlHostOptions, TakesTheWindowArguments) {
+    SdlHostOptions o;
+    EXPECT_TRUE(o.applyArgument("--fullscreen"));
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.applyArgument("--windowed"));
+    EXPECT_FALSE(o.fullscreen);
+    EXPECT_FALSE(o.applyArgument("--headless"));
+}
