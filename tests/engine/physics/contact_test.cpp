@@ -157,6 +157,28 @@ TEST_F(Contacts, DestroyedOrRemovedTriggersLeaveAndNewOnesBegin) {
     EXPECT_EQ(heard(shot).others, (Others{first, second, second}));
 }
 
+TEST_F(Contacts, ObjectOnItsWayOutIsNotTouched) {
+    SceneObject* shot = mover("shot", {0, 0}, 0.05f);
+    SceneObject* clock = circleTarget("clock", {0, 0}, 0.2f);
+    world.destroy(clock);  // goes at the end of the next frame
+    EXPECT_TRUE(physics.overlapCircle({0, 0}, 0.05f, shot).empty());
+    step();
+    EXPECT_TRUE(heard(shot).others.empty());
+}
+
+TEST_F(Contacts, ChildTriggersGoWithTheirMovingParentInTheSameStep) {
+    SceneObject* carrier = world.createObject("carrier");
+    carrier->setPosition({-1, 0, 0});
+    auto* b = carrier->addComponent<PhysicsBody>();
+    b->type = PhysicsBody::Type::Kinematic;
+    b->velocity = {1 / stepTime(), 0};  // one unit a step
+    SceneObject* rider = object("rider", {-1, 0}, carrier);
+    rider->addComponent<CircleTrigger>()->radius = 0.1f;
+    SceneObject* shot = mover("shot", {0, 0}, 0.05f);
+    step();  // the carrier ends on the shot
+    EXPECT_EQ(heard(shot).others, Others{rider});
+}
+
 // Scale changes every frame (pulsing clocks, survival re-rolls): the shape
 // follows, contacts begin and end with it, and a pulse while touching is still
 // one contact.
@@ -415,15 +437,22 @@ INSTANTIATE_TEST_SUITE_P(Moves, Jumps,
                                            Jump{"MoveToShortOfTheClock", true, {-1.5f, 0}, false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// A shot ends at its first contact: it switches itself off when it hears one.
+// A shot ends at its first contact: it switches itself, or its trigger, off
+// when it hears one.
+enum class Stop { No, Deactivate, DisableTrigger };
+
 struct StopsAtFirst : Component {
-    void onTrigger(SceneObject&) override { object().setActive(false); }
+    Stop how = Stop::Deactivate;
+    void onTrigger(SceneObject&) override {
+        if (how == Stop::Deactivate) object().setActive(false);
+        if (how == Stop::DisableTrigger) object().getComponent<CircleTrigger>()->setEnabled(false);
+    }
 };
 
 struct Crossing {
     const char* name;
     float direction;  // +1 or -1 along x
-    bool stopAtFirst;
+    Stop stop;
 };
 
 class Crossings : public PhysicsWorld, public ::testing::WithParamInterface<Crossing> {};
@@ -435,9 +464,9 @@ TEST_P(Crossings, SeveralInOneStepComeInPathOrder) {
     SceneObject* mid = circleTarget("mid", {0.5f * c.direction, 0}, 0.05f);
     SceneObject* near = circleTarget("near", {0.2f * c.direction, 0}, 0.05f);
     SceneObject* shot = mover("shot", {0, 0}, 0.05f, {c.direction / stepTime(), 0});  // one unit in one step
-    if (c.stopAtFirst) shot->addComponent<StopsAtFirst>();
+    if (c.stop != Stop::No) shot->addComponent<StopsAtFirst>()->how = c.stop;
     step();
-    if (c.stopAtFirst) {
+    if (c.stop != Stop::No) {
         EXPECT_EQ(heard(shot).others, Others{near});
         EXPECT_TRUE(heard(mid).others.empty());
         EXPECT_TRUE(heard(far).others.empty());
@@ -448,9 +477,10 @@ TEST_P(Crossings, SeveralInOneStepComeInPathOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Crossings,
-                         ::testing::Values(Crossing{"Right", 1, false}, Crossing{"Left", -1, false},
-                                           Crossing{"RightStoppingAtFirst", 1, true},
-                                           Crossing{"LeftStoppingAtFirst", -1, true}),
+                         ::testing::Values(Crossing{"Right", 1, Stop::No}, Crossing{"Left", -1, Stop::No},
+                                           Crossing{"RightStoppingAtFirst", 1, Stop::Deactivate},
+                                           Crossing{"LeftStoppingAtFirst", -1, Stop::Deactivate},
+                                           Crossing{"RightSwitchingTriggerOff", 1, Stop::DisableTrigger}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // Bad trigger values are told once and touch nothing; fixed, they work.
