@@ -9,6 +9,7 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "engine/store/sqlite_settings.h"
 #include "gameplay/level_control.h"
 #include "platform/headless/headless_host.h"
 #include "platform/sdl/sdl_host.h"
@@ -41,6 +42,8 @@ std::string saveFolder(const Options& o) {
 
 // Opens level n straight away, through the same fade a level button uses.
 void startLevel(Game& game, int level) {
+    // As if chosen on the level-select page: the home screen folds away first.
+    if (game.scene.ui) game.scene.ui->ShowHome(false);
     game.config.gameData.currenLevel = level;
     UiControl::restartVariables();
     UiControl::menu = 3;
@@ -107,8 +110,13 @@ int runWindow(const Options& o) {
     host.onFocusChanged = [ui](bool focused) {
         if (!focused && ui) ui->onFocusLost();
     };
-    if (o.level > 0) startLevel(game, o.level);
+    if (o.level > 0) {
+        // The screen controller takes the unlocked level as current on its first frame; go on from there.
+        host.runFrame();
+        startLevel(game, o.level);
+    }
     host.run();
+    if (auto* saved = dynamic_cast<eng::SqliteSettings*>(game.store.get())) saved->backupNow();
     return 0;
 }
 

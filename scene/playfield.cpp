@@ -69,6 +69,8 @@ void registerPlayTemplates(eng::World& w, GameManagerData* data, const Config& c
         auto* faceSprite = sprite(face, "clock_face", kLayerClocks, 2);
         eng::SceneObject* hand = world.createObject("hand", clock);
         auto* handSprite = sprite(hand, "hand_idle", kLayerClocks, 3);
+        // Ink on the white idle face; a clock that has been active keeps its warm hand.
+        handSprite->color = {0.09f, 0.16f, 0.32f, 1};
         eng::SceneObject* burst = world.createObject("burst", clock, false);
         sprite(burst, "burst_0", kLayerEffects, 0);
         burst->setLocalScale({40, 40, 1});

@@ -251,47 +251,59 @@ struct Builder {
         h.pauseToggle->pauseScreen = screen;
         h.pauseToggle->object().getComponent<stopGame>()->pauseScreen = screen;
 
+        // The title hangs from the top edge: its lower edge (the slide's "title" offset) drops from
+        // 300 above the screen to 700 below the top, and the text sits on that edge.
         eng::SceneObject* titleObj = w.createObject("pauseTitle", screen);
-        auto* titleRect = place(titleObj, kBottom, {0, 0}, {900, 140}, {0.5f, 0});
+        auto* titleRect = titleObj->addComponent<eng::UiRect>();
+        titleRect->setAnchors(kTop, kTop);
+        titleRect->setOffsetMax({450, 1400});
         titleRect->setOffsetMin({-450, 300});
-        titleRect->setOffsetMax({450, 440});
-        text(titleObj, "PAUSE", 110);
+        text(titleObj, "PAUSE", 110, kInk, eng::UiAlign::LowerCenter);
         uc->title = titleObj;
 
+        // The panel fills the screen; its lower edge (the slide's "bottom") rises from 200 below
+        // the screen to the screen's edge, and the card rides on it.
         eng::SceneObject* panel = w.createObject("pauseTextAndButtons", screen);
-        auto* panelRect = place(panel, kBottom, {0, 0}, {1000, 420}, {0.5f, 0});
-        panelRect->setOffsetMin({-500, -200});
-        panelRect->setOffsetMax({500, 220});
+        auto* panelRect = panel->addComponent<eng::UiRect>();
+        panelRect->setAnchors({0, 0}, {1, 1});
+        panelRect->setOffsetMax({0, 0});
+        panelRect->setOffsetMin({0, -200});
         auto* panelSlide = panel->addComponent<stopGame>();
         panelSlide->pauseScreen = screen;
         panelSlide->titleText = titleObj;
         h.pauseToggle->object().getComponent<stopGame>()->titleText = titleObj;
         h.pauseToggle->pauseTextAndButtons = panel;
 
-        eng::SceneObject* card = node(w, panel, "pauseCard", kTop, {0, -200}, {980, 330});
+        eng::SceneObject* card = w.createObject("pauseCard", panel);
+        place(card, kBottom, {0, 40}, {980, 330}, {0.5f, 0});
         image(card, "panel", {1, 1, 1, 0.96f});
         class pause* toggle = h.pauseToggle;
         // Playing on: resume, restart, level select.
         eng::SceneObject* resume = node(w, card, "resumeGroup", kCentre, {0, 0}, {900, 260});
-        labelButton(w, resume, "resumeButton", kCentre, {-290, 0}, {270, 120}, "PLAY", [toggle] { toggle->pauza(); },
+        labelButton(w, resume, "resumeButton", kCentre, {-310, 0}, {290, 120}, "PLAY", [toggle] { toggle->pauza(); },
                     true, "icon_play");
-        labelButton(w, resume, "pauseRestart", kCentre, {0, 0}, {270, 120}, "RESTART", [uc = uc] {
+        labelButton(w, resume, "pauseRestart", kCentre, {0, 0}, {290, 120}, "RESTART", [uc = uc] {
             uc->ResetButton();
             uc->closePauseScreen();
         }, false, "icon_restart");
-        labelButton(w, resume, "pauseMenuButton", kCentre, {290, 0}, {270, 120}, "LEVELS", [uc = uc] { uc->MenuButton(); },
+        labelButton(w, resume, "pauseMenuButton", kCentre, {310, 0}, {290, 120}, "LEVELS", [uc = uc] { uc->MenuButton(); },
                     false, "icon_menu");
         // After a loss: restart, level select, continue by video.
         eng::SceneObject* lost = node(w, card, "lostGroup", kCentre, {0, 0}, {900, 260}, false);
-        auto* restart = labelButton(w, lost, "lostRestart", kCentre, {-290, 0}, {270, 120}, "RETRY", [uc = uc] {
+        auto* restart = labelButton(w, lost, "lostRestart", kCentre, {-170, -55}, {300, 120}, "RETRY", [uc = uc] {
             uc->ResetButton();
             uc->closePauseScreen();
         }, true, "icon_restart");
-        labelButton(w, lost, "lostMenu", kCentre, {0, 0}, {270, 120}, "LEVELS", [uc = uc] { uc->MenuButton(); }, false,
+        labelButton(w, lost, "lostMenu", kCentre, {170, -55}, {300, 120}, "LEVELS", [uc = uc] { uc->MenuButton(); }, false,
                     "icon_menu");
-        auto* save = labelButton(w, lost, "continueButton", kCentre, {290, 0}, {270, 120}, "CONTINUE", nullptr, false,
+        auto* save = labelButton(w, lost, "continueButton", kCentre, {0, 75}, {380, 110}, "CONTINUE", nullptr, false,
                                  "icon_video");
         save->object().setActive(false);
+        // A hint where the continue offer stands when there is none.
+        std::string tip = cfg.tips.gameOverTip.empty() ? "Watch the hand, not the bubble." : cfg.tips.gameOverTip.front();
+        eng::SceneObject* hint = node(w, lost, "lostTip", kCentre, {0, 80}, {860, 60});
+        text(hint, tip, 34, kMuted, eng::UiAlign::MiddleCenter, "regular");
+        save->object().setParent(lost, false);  // drawn over the hint when it shows
         uc->uiData.Restart = restart;
         uc->uiData.Save = save;
         uc->playAndAds[0] = resume;

@@ -87,14 +87,20 @@ inline eng::UiButton* labelButton(eng::World& w, eng::SceneObject* parent, const
                                   std::function<void()> onClick, bool warm = false, const std::string& icon = "") {
     eng::SceneObject* o = node(w, parent, name, anchor, pos, size);
     image(o, warm ? "button_warm" : "button", eng::Color::white(), true);
-    float textX = 0;
+    float left = 24;
     if (!icon.empty()) {
-        eng::SceneObject* glyph = node(w, o, name + "Icon", {0, 0.5f}, {size.y * 0.62f, 0}, {size.y * 0.58f, size.y * 0.58f});
+        float iconSize = size.y * 0.5f;
+        eng::SceneObject* glyph = node(w, o, name + "Icon", {0, 0.5f}, {size.y * 0.5f, 0}, {iconSize, iconSize});
         image(glyph, icon);
-        textX = size.y * 0.3f;
+        left = size.y * 0.5f + iconSize * 0.5f + 10;
     }
-    eng::SceneObject* t = node(w, o, name + "Label", {0.5f, 0.5f}, {textX, 2}, {size.x - 40, size.y});
-    text(t, label, int(size.y * 0.36f), warm ? eng::Color{0.22f, 0.12f, 0.02f, 1} : kInk);
+    // The label fills what the icon leaves, centred there.
+    float width = size.x - left - 24;
+    eng::SceneObject* t = node(w, o, name + "Label", {0.5f, 0.5f}, {left + width * 0.5f - size.x * 0.5f, 2}, {width, size.y});
+    auto* label_ = text(t, label, int(size.y * 0.34f), warm ? eng::Color{0.22f, 0.12f, 0.02f, 1} : kInk);
+    label_->bestFit = true;
+    label_->minSize = 18;
+    label_->horizontalFit = eng::UiHorizontalFit::Wrap;
     return button(o, std::move(onClick));
 }
 

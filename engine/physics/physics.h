@@ -75,8 +75,11 @@ public:
 //  - Kinematic: moved by its velocity and turned by its angular velocity every
 //    physics step; not swept.
 //  - Dynamic: the same, and swept: a contact with every trigger its triggers
-//    cross on the way is found, however fast it goes. Contacts only happen
-//    between two objects when at least one of them is dynamic.
+//    cross on the way is found, however fast it goes. The sweep follows the
+//    straight line of the step with the triggers turned as at its end. Contacts
+//    only happen between two objects when at least one of them is dynamic.
+// Triggers on child objects of a body are areas of their own (static unless
+// they have a body too): they go with the parent, but are not swept.
 // Setting the object's position from game code is a teleport: the next step
 // starts from there without sweeping the jump. moveTo() moves it with a sweep.
 class PhysicsBody : public Component {
@@ -119,8 +122,8 @@ struct CastHit {
 // its first contact hears of nothing behind it.
 //
 // Game code and tools may ask overlapCircle / castCircle at any time: they see
-// the scene as it is at the moment of asking. The system must not outlive the
-// world it works for, and works for one world only.
+// the scene as it is at the moment of asking. The system works for one world
+// only, and must not be stepped or asked once that world is gone.
 class PhysicsSystem : public System {
 public:
     // Without a world, the system takes the one that first steps it; queries
