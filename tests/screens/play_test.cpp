@@ -207,3 +207,66 @@ TEST_F(PlayTest, ALayoutThatFailsToLoadChangesNothingAndReturnsToLevelSelect) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayTest, AfterAContinueALaterLostShotTakesTheRestartFade) {
+    writeLayout(1, kFourClocks);
+    build();
+    store().setInt(keys::nb, 1);
+    startLevel(1);
+    // Lost: the "FAILED" screen, then a finished video continues play directly.
+    UiControl::numOfBullets = 1;
+    aimOffScreen();
+    fire();
+    frames(90);
+    ASSERT_FALSE(UiControl::canPlay);
+    UiControl::fromAds = true;
+    game->scene.ui->RestartSave();
+    frames(40);
+    EXPECT_TRUE(control()->object().activeSelf());
+    EXPECT_TRUE(UiControl::canPlay);
+    EXPECT_FALSE(pause::p);
+    EXPECT_EQ(UiControl::numOfBullets, 1);
+    // A later lost shot with a shot to spare fades and resets; the pause screen stays shut.
+    UiControl::numOfBullets = 2;
+    aimOffScreen();
+    fire();
+    bool faded = false;
+    for (int i = 0; i < 90; ++i) {
+        frames(1);
+        faded = faded || find("Canvas")->getComponent<resetPosition>()->enabled();
+    }
+    EXPECT_TRUE(faded);
+    EXPECT_FALSE(pause::p);
+    EXPECT_EQ(game->world.time().timeScale, 1);
+    // Exactly one countdown: a second of play takes one second off.
+    float before = control()->timeGame;
+    seconds(1.0);
+    EXPECT_FLOAT_EQ(control()->timeGame, before - 1);
+}
+
+TEST_F(PlayTest, AfterTheLastLevelThereIsNoNextLevel) {
+    writeLayout(150, kFourClocks);
+    build();
+    startLevel(150);
+    control()->CountClock = 1;
+    control()->CheckWinGame();
+    frames(30);
+    EXPECT_EQ(game->config.gameData.currenLevel, 151);
+    EXPECT_FALSE(game->scene.nextButton->activeSelf());
+    EXPECT_FALSE(control()->LoadScene());  // and nothing loads a level above 150
+    EXPECT_EQ(control()->Level, 150);
+}
+
+TEST_F(PlayTest, LosingFocusPausesARunningLevelOnce) {
+    build();
+    startLevel(1);
+    game->scene.ui->onFocusLost();
+    EXPECT_TRUE(pause::p);
+    EXPECT_EQ(game->world.time().timeScale, 0);
+    game->scene.ui->onFocusLost();  // already paused: the toggle is not pressed again
+    EXPECT_TRUE(pause::p);
+}
+
+}  // namespace
