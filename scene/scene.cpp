@@ -54,6 +54,28 @@ public:
     }
 };
 
+// A short message at the bottom of the screen for about two seconds: what the
+// platform's toast is on the desktop.
+class ToastView : public eng::Component {
+public:
+    eng::UiText* label = nullptr;
+    eng::SceneObject* panel = nullptr;
+    void show(const std::string& message) {
+        if (!label || !panel) return;
+        label->text = message;
+        panel->setActive(true);
+        stopAllRoutines();
+        startRoutine(hideLater());
+    }
+    bool wantsFrames() const override { return false; }
+
+private:
+    eng::Routine hideLater() {
+        co_await eng::waitRealSeconds(2.2);
+        panel->setActive(false);
+    }
+};
+
 eng::SoundSource* sound(eng::World& w, eng::SceneObject* parent, const char* name, const char* clip,
                         float volume = 1) {
     eng::SceneObject* o = w.createObject(name, parent);
@@ -397,6 +419,20 @@ struct Builder {
         uc->transitionImage = fade;
     }
 
+    void toast(eng::SceneObject* canvas) {
+        eng::SceneObject* holder = fill(w, canvas, "toast");
+        auto* view = holder->addComponent<ToastView>();
+        eng::SceneObject* panel = node(w, holder, "toastPanel", kBottom, {0, 150}, {1100, 90}, false);
+        image(panel, "panel_dark", {1, 1, 1, 0.95f});
+        view->panel = panel;
+        view->label = text(node(w, panel, "toastText", kCentre, {0, 0}, {1040, 80}), "", 34, kInk,
+                           eng::UiAlign::MiddleCenter, "regular");
+        view->label->horizontalFit = eng::UiHorizontalFit::Wrap;
+        view->label->bestFit = true;
+        view->label->minSize = 20;
+        w.platform().toast = [view](const std::string& m) { view->show(m); };
+    }
+
     void sounds(eng::SceneObject* root) {
         eng::SceneObject* audio = w.createObject("audio", root);
         eng::SceneObject* mgr = w.createObject("soundManager", audio);
@@ -457,6 +493,7 @@ Handles build(eng::World& w, Config& cfg) {
     b.pauseScreen(canvas);
     b.results(canvas);
     b.overlays(canvas);
+    b.toast(canvas);
 
     b.h.ui = b.uc;
     b.h.canvas = canvas;

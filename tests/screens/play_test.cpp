@@ -204,6 +204,9 @@ TEST_F(PlayTest, ALayoutThatFailsToLoadChangesNothingAndReturnsToLevelSelect) {
     EXPECT_EQ(control()->object().child(0)->position(), before);
     EXPECT_NE(control()->layoutError.find("level 2"), std::string::npos);
     EXPECT_EQ(find("Scroll View")->localScale().y, 1);  // level select is shown again
+    EXPECT_EQ(textOf("toastText"), "Level 2 could not be loaded.");
+    seconds(3);
+    EXPECT_EQ(find("toastText"), nullptr);  // gone after a couple of seconds
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+#include "gameplay/hazard_behaviours.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/render/sprite_view.h"
+#include "gameplay/level_control.h"
+
+// ---- laser ----
+
+void laser::onFrame(float dt) {
+    timer += dt;
+    if (timer > kPhase) {
+        timer = 0;
+        t = !t;
+    }
+    if (!laserSprite) return;
+    if (t) {
+        if (alpha < kFullOn) alpha += kFadeStep;
+        if (alpha > kSwitchOn) laserSprite->setActive(true);
+    } else {
+        if (alpha > 0) alpha -= kFadeStep;
+        if (alpha <= 0) laserSprite->setActive(false);
+    }
+    if (auto* s = laserSprite->getComponent<eng::SpriteView>()) s->color = {1, 1, 1, alpha};
+}
+
+// ---- propellerRotation ----
+
+void propellerRotation::onStart() { rb2D = object().getComponent<eng::PhysicsBody>(); }
+
+void propellerRotation::onPhysicsStep(float dt) {
+    // Turned before the physics of this step runs, so its trigger areas are
+    // where the blades are drawn when the shot is swept.
+    object().setRotation(object().rotation() + speed * dt);
+}
+
+// ---- bubbleDisappear ----
+
+void bubbleDisappear::onStart() {
+    speed = world().random().range(0.01f, 0.05f);
+    eng::SceneObject* body = object().findChild("mainClock");
+    mainClockRend = body ? body->getComponent<eng::SpriteView>() : nullptr;
+    eng::SceneObject* glow = body ? body->findChild("glow") : nullptr;
+    glowRend = glow ? glow->getComponent<eng::SpriteView>() : nullptr;
+}
+
+void bubbleDisappear::onFrame(float dt) {
+    t += dt;
+    if (t < kStepTime) return;
+    t = 0;
+    step();
+}
+
+void bubbleDisappear::step() {
+    auto* collider = object().getComponent<eng::CircleTrigger>();
+    if (up) {
+        alpha += speed;
+        if (alpha >= 1) up = false;
+        if (alpha > kHittable && collider) collider->setEnabled(true);
+    } else {
+        alpha -= speed;
+        if (alpha < kHittable && collider) collider->setEnabled(false);
+        if (alpha <= 0) up = true;
+    }
+    if (mainClockRend) mainClockRend->color = {1, 1, 1, alpha};
+    if (glowRend) glowRend->color = {0, 0, 0, alpha / 3};
+}
+
+void bubbleDisappear::onTrigger(eng::SceneObject& /*other*/) {
+    if (glowRend) glowRend->color = {0, 0, 0, 0.392f};
+    object().removeComponent(this);
+}
+
+// ---- bubbleScaleUpDown ----
+
+float pulseSizeForLevel(int level) {
+    struct Row {
+        int level;
+        float size;
+    };
+    static constexpr Row kRows[] = {{56, 0.0525f}, {60, 0.0725f}, {66, 0.0425f}, {67, 0.0425f},
+                                    {75, 0.04f},   {112, 0.0525f}, {150, 0.0325f}};
+    for (const Row& r : kRows)
+        if (r.level == level) return r.size;
+    return 0;
+}
+
+void bubbleScaleUpDown::onStart() {
+    t = &object();
+    startX = t->localScale().x;
+    int level = 0;
+    if (eng::SceneObject* list = world().find("ListClock"))
+        if (auto* control = list->getComponent<LevelControl>()) level = control->Level;
+    if (float fixed = pulseSizeForLevel(level); fixed > 0) {
+        startX = fixed;
+        scaler = fixed;
+    } else {
+        scaler = startX;
+    }
+    speed = world().random().range(0.0005f, 0.002f);
+}
+
+void bubbleScaleUpDown::onFrame(float dt) {
+    timer += dt;
+    if (timer < kStepTime) return;
+    timer = 0;
+    step();
+}
+
+void bubbleScaleUpDown::step() {
+    if (!t) return;
+    if (up) {
+        scaler += speed;
+        if (scaler >= startX) up = false;
+    } else {
+        scaler -= speed;
+        if (scaler <= startX + startX * -50.0f / 100.0f) up = true;
+    }
+    t->setLocalScale({scaler, scaler, 0});
+}
+
+void bubbleScaleUpDown::onTrigger(eng::SceneObject& /*other*/) {
+    if (t) t->setLocalScale({startX, startX, 0});
+    object().removeComponent(this);
+}
