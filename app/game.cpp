@@ -14,7 +14,8 @@
 Game::Game() = default;
 
 Game::~Game() {
-    // The UI system leaves the world before the world goes.
+    // The systems leave the world before the world goes.
+    world.removeSystem(&answers_);
     ui.reset();
 }
 
@@ -44,6 +45,10 @@ bool Game::build(GameSetup setup, std::string* error) {
     ui->install();
 
     scene = scene::build(world, config);
+    scene.ui->gameService = &gameService;
+    scene.play.control->gameService = &gameService;
+    answers_.service = &gameService;
+    world.addSystem(&answers_);
     return true;
 }
 

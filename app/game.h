@@ -8,6 +8,7 @@
 
 #include "engine/core/world.h"
 #include "engine/resources/text_assets.h"
+#include "progress/game_service.h"
 #include "scene/config.h"
 #include "scene/scene.h"
 
@@ -40,6 +41,15 @@ public:
     std::unique_ptr<eng::PhysicsSystem> physics;
     std::unique_ptr<eng::UiSystem> ui;
     scene::Handles scene;
+    // Stands in for the online game service: keeps every report and answers it
+    // on the next frame, on the game thread.
+    RecordingGameService gameService;
+
+private:
+    struct ServiceAnswers : eng::System {
+        RecordingGameService* service = nullptr;
+        void draw(eng::World&) override { service->deliver(true); }
+    } answers_;
 };
 
 // A JSON object of the play state, for scripts, tools and bug reports.

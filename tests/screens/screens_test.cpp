@@ -319,3 +319,30 @@ TEST_F(LevelSelectTest, OnlyTheCurrentPageAndItsNeighboursStayActive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreensTest, TotalsOfANewInstallAreZeroAndStillReported) {
+    build();
+    EXPECT_EQ(textOf("totalScore"), "TOTAL SCORE: 0");
+    EXPECT_EQ(textOf("totalStars"), "0");
+    ASSERT_FALSE(game->gameService.reports.empty());
+    const auto& first = game->gameService.reports.front();
+    EXPECT_TRUE(first.score);
+    EXPECT_EQ(first.id, game->config.leaderboardTotalScore);
+    EXPECT_EQ(first.value, 0);
+}
+
+TEST_F(ScreensTest, TotalsSumEveryLevelIncludingTheLast) {
+    store().setInt("l1hs", 1200);
+    store().setInt("l150hs", 800);
+    store().setInt("l10s", 2);
+    store().setInt("l150s", 3);
+    build();
+    EXPECT_EQ(textOf("totalScore"), "TOTAL SCORE: 2000");
+    EXPECT_EQ(textOf("totalStars"), "5");
+    EXPECT_EQ(store().getInt("totalScore"), 2000);
+    EXPECT_EQ(store().getInt("allStarsSum"), 5);
+}
+
+}  // namespace
