@@ -30,6 +30,9 @@ void resetStatics() {
 }
 
 void SceneFixture::SetUp() {
+    // A test may start afresh inside itself: the host goes before its world.
+    host.reset();
+    game.reset();
     resetStatics();
     game = std::make_unique<Game>();
     preStore = eng::SqliteSettings::openInMemory();

@@ -310,8 +310,11 @@ TEST_F(LevelSelectTest, OnlyTheCurrentPageAndItsNeighboursStayActive) {
     auto* s = snap();
     s->_currentPage = 5;
     s->SetCurrentPages();
-    for (int i = 0; i < 10; ++i)
-        if (i != 5) EXPECT_EQ(s->scrollPages[std::size_t(i)]->activeSelf(), i == 4 || i == 6) << i;
+    for (int i = 0; i < 10; ++i) {
+        if (i != 5) {
+            EXPECT_EQ(s->scrollPages[std::size_t(i)]->activeSelf(), i == 4 || i == 6) << i;
+        }
+    }
     EXPECT_TRUE(s->prevButton->activeSelf());
     s->_currentPage = 9;
     s->SetCurrentPages();
