@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -10,7 +11,9 @@
 #include "engine/resources/text_assets.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
+#include "engine/physics/physics.h"
 #include "gameplay/clock.h"
+#include "gameplay/hazard_behaviours.h"
 #include "gameplay/level_control.h"
 #include "gameplay/point.h"
 #include "platform/headless/headless_host.h"
@@ -229,6 +232,102 @@ private:
     bool pressNext_ = false;
 };
 
+// ---- what stands in the shot's way ----
+
+struct Segment {
+    eng::Vec2 a, b;
+};
+
+float cross(eng::Vec2 u, eng::Vec2 v) { return u.x * v.y - u.y * v.x; }
+
+float pointSegment(eng::Vec2 p, Segment s) {
+    eng::Vec2 d = s.b - s.a;
+    float len2 = d.x * d.x + d.y * d.y;
+    float t = len2 > 0 ? std::clamp(((p.x - s.a.x) * d.x + (p.y - s.a.y) * d.y) / len2, 0.0f, 1.0f) : 0.0f;
+    return (p - (s.a + d * t)).length();
+}
+
+float segmentSegment(Segment s, Segment o) {
+    eng::Vec2 r = s.b - s.a, q = o.b - o.a;
+    float den = cross(r, q);
+    if (den != 0) {
+        float t = cross(o.a - s.a, q) / den, u = cross(o.a - s.a, r) / den;
+        if (t >= 0 && t <= 1 && u >= 0 && u <= 1) return 0;
+    }
+    return std::min({pointSegment(s.a, o), pointSegment(s.b, o), pointSegment(o.a, s), pointSegment(o.b, s)});
+}
+
+// The shot's path comes within `clearance` of a convex outline (world corners).
+bool pathMeetsOutline(Segment path, const std::vector<eng::Vec2>& corners, float clearance) {
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        if (segmentSegment(path, {corners[i], corners[(i + 1) % corners.size()]}) < clearance) return true;
+    return false;
+}
+
+// The outline of a trigger area in world units; a circle comes back as its centre
+// with its radius.
+std::vector<eng::Vec2> outlineOf(const eng::TriggerArea& area, float* circleRadius) {
+    eng::Affine2 m = area.object().worldMatrix();
+    *circleRadius = -1;
+    if (auto* c = dynamic_cast<const eng::CircleTrigger*>(&area)) {
+        eng::Vec2 s = area.object().lossyScale();
+        *circleRadius = c->radius * std::max(std::fabs(s.x), std::fabs(s.y));
+        return {m.apply(c->offset)};
+    }
+    std::vector<eng::Vec2> local;
+    if (auto* b = dynamic_cast<const eng::BoxTrigger*>(&area)) {
+        eng::Affine2 box = eng::Affine2::trs(b->offset, b->angle, {1, 1});
+        for (eng::Vec2 k : {eng::Vec2{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}})
+            local.push_back(box.apply({k.x * b->size.x, k.y * b->size.y}));
+    } else if (auto* p = dynamic_cast<const eng::PolygonTrigger*>(&area)) {
+        for (eng::Vec2 k : p->points) local.push_back(k + area.offset);
+    }
+    for (eng::Vec2& k : local) k = m.apply(k);
+    return local;
+}
+
+template <class T>
+T* inAncestors(eng::SceneObject* o) {
+    for (; o; o = o->parent())
+        if (auto* c = o->getComponent<T>()) return c;
+    return nullptr;
+}
+
+// A beam counts while it is on, fading, or due to come on within a second:
+// the shot may still be on its way then.
+bool beamCounts(eng::SceneObject& beam) {
+    auto* l = inAncestors<laser>(beam.parent());
+    if (!l || l->laserSprite != &beam) return beam.activeInHierarchy();
+    return beam.activeSelf() || l->t || l->timer > laser::kPhase - 1.0f;
+}
+
+// Anything named "obstacle" that the shot would touch before `length`.
+bool obstacleInTheWay(eng::SceneObject& from, Segment path, float clearance) {
+    if (from.name() == "obstacle" && (from.activeInHierarchy() || beamCounts(from))) {
+        auto* turning = inAncestors<propellerRotation>(&from);
+        for (const auto& c : from.components()) {
+            auto* area = dynamic_cast<const eng::TriggerArea*>(c.get());
+            if (!area || !area->enabled()) continue;
+            float radius = 0;
+            std::vector<eng::Vec2> outline = outlineOf(*area, &radius);
+            if (turning) {
+                // A turning part may be anywhere on its circle by the time the shot is there.
+                eng::Vec2 hub = turning->object().position().xy();
+                float reach = 0;
+                for (eng::Vec2 k : outline) reach = std::max(reach, (k - hub).length() + std::max(radius, 0.0f));
+                if (pointSegment(hub, path) < reach + clearance) return true;
+            } else if (radius >= 0) {
+                if (pointSegment(outline[0], path) < radius + clearance) return true;
+            } else if (pathMeetsOutline(path, outline, clearance)) {
+                return true;
+            }
+        }
+    }
+    for (const auto& ch : from.children())
+        if ((ch->activeSelf() || ch->name() == "obstacle") && obstacleInTheWay(*ch, path, clearance)) return true;
+    return false;
+}
+
 }  // namespace
 
 Aim aimNow(Game& game) {
@@ -261,6 +360,9 @@ Aim aimNow(Game& game) {
         if (d >= 0 && d < exit && (best < 0 || d < best)) best = d;
         if (nearMiss >= 0 && nearMiss < exit) grazes = true;
     }
+    // A shot that meets an obstacle first is lost, whatever lies behind it.
+    float reach = best >= 0 ? best : std::min(exit, 1e4f);
+    if (obstacleInTheWay(game.world.root(), {origin, origin + dir * reach}, pointRadius + 0.15f)) return Aim::Away;
     if (best >= 0) return Aim::Clock;
     return grazes ? Aim::Unsure : Aim::Away;
 }

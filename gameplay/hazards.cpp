@@ -247,9 +247,83 @@ void LevelControl::addHazards() {
 }
 
 void LevelControl::addClockModifiers() {
-    for (hazards::Step::Kind k : hazards::restartColumnsAttach(Level)) {
+    for (hazards::Step::Kind k : hazards::restartColumns(Level).attach) {
         if (k == hazards::Step::Kind::InvisibleBubbles) InvisibleBubbles();
         else if (k == hazards::Step::Kind::BubbleScaller) BubbleScaller();
         else if (k == hazards::Step::Kind::Level56) Level56();
+    }
+}
+
+void LevelControl::removeClockModifiers() {
+    // A restart shows every clock afresh: full opacity, and a pulsing clock at
+    // its full size (the pulse put on again reads its size from the clock).
+    for (const auto& child : _transform->children()) hazards::restoreLook(*child);
+    for (hazards::Detach d : hazards::restartColumns(Level).detach) {
+        if (d == hazards::Detach::InvisibleBubbles)
+            RemoveInvisibleBubbles();
+        else
+            RemoveBubbleScaller();
+    }
+}
+
+namespace {
+
+// The clock container for the modifier steps; the controller's own object
+// when it cannot be found by name.
+eng::SceneObject* container(LevelControl& control) {
+    eng::SceneObject* list = control.world().find("ListClock");
+    return list ? list : control._transform;
+}
+
+// Every clock the shot point does not sit on, deactivated ones included.
+template <class Modifier>
+void attachToWaitingClocks(eng::SceneObject& list, int skipChild = -1) {
+    for (std::size_t i = 0; i < list.childCount(); ++i) {
+        if (int(i) == skipChild) continue;
+        eng::SceneObject* child = list.child(i);
+        auto* cc = child->getComponent<ClockControl>();
+        if (cc && !cc->clockData.isActive) child->addComponent<Modifier>();
+    }
+}
+
+}  // namespace
+
+void LevelControl::InvisibleBubbles() {
+    g = container(*this);
+    if (g) attachToWaitingClocks<bubbleDisappear>(*g);
+}
+
+void LevelControl::BubbleScaller() {
+    g = container(*this);
+    if (g) attachToWaitingClocks<bubbleScaleUpDown>(*g);
+}
+
+void LevelControl::Level56() {
+    // The third clock fades; every other waiting clock pulses.
+    constexpr std::size_t kFading = 2;
+    g = container(*this);
+    if (!g) return;
+    if (eng::SceneObject* third = g->child(kFading)) {
+        auto* cc = third->getComponent<ClockControl>();
+        if (cc && !cc->clockData.isActive) third->addComponent<bubbleDisappear>();
+    } else {
+        world().log().warn("level 56 needs at least three clocks");
+    }
+    g = container(*this);
+    attachToWaitingClocks<bubbleScaleUpDown>(*g, int(kFading));
+}
+
+void LevelControl::RemoveInvisibleBubbles() {
+    g = world().find("ListClock");
+    if (!g) return;
+    for (const auto& child : g->children()) hazards::removeAll<bubbleDisappear>(*child);
+}
+
+void LevelControl::RemoveBubbleScaller() {
+    g = world().find("ListClock");
+    if (!g) return;
+    for (const auto& child : g->children()) {
+        int n = hazards::removeAll<bubbleScaleUpDown>(*child);
+        for (int i = 0; i < n; ++i) world().log().info("sdsd");
     }
 }

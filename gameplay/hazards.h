@@ -31,6 +31,9 @@ struct Gate {  // "obstacle2": a laser beam between two emitters
     static constexpr float kEmitterRadius = 0.25f;  // deadly all the time
     static constexpr float kBeamThickness = 0.25f;  // drawn
     static constexpr float kHitThickness = 0.14f;   // deadly while the beam is on
+    // The emitters are widened against the gate's own narrow x scale so that
+    // they stay round at the stored scale.
+    static constexpr float kEmitterStretch = 1.0f / 0.6f;
     static constexpr eng::Vec2 kStoredPosition{0, 1.5f};
     static constexpr float kStoredRotation = 0;
     static constexpr eng::Vec2 kStoredScale{0.6f, 1};

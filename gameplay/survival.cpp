@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui_text.h"
 #include "gameplay/clock.h"
+#include "gameplay/hazards.h"
 #include "gameplay/level_control.h"
 #include "gameplay/spawn_point.h"
 #include "progress/game_data.h"
@@ -38,7 +39,11 @@ eng::Vec3 SpawmPoint::GetRandomPoint(int index) {
 
 void LevelControl::SuvivalGame() {
     int active = spawmPoint ? spawmPoint->active : 9;
+    // The grid is built by the first survival game and kept for later ones,
+    // which start where the previous game left its clocks.
     if (spawmPoint && spawmPoint->Points.empty()) spawmPoint->SetPoint();
+    // Survival clocks neither fade nor pulse, whatever level was played before.
+    hazards::clearClockModifiers(*_transform);
     int c = int(_transform->childCount());
     if (c < active) InstantiteObject(active - c);
     for (std::size_t i = 0; i < _transform->childCount(); ++i) {

@@ -88,6 +88,7 @@ void registerPlayTemplates(eng::World& w, GameManagerData* data, const Config& c
         clock->setLocalScale({0.05f, 0.05f, 1});
         return clock;
     });
+    registerHazardTemplates(w);
 }
 
 Playfield buildPlayfield(eng::World& w, GameManagerData* data, const Config& cfg, SoundManager* sounds) {

@@ -17,6 +17,10 @@ enum Layer : int { kLayerBackground = 0, kLayerHazards = 10, kLayerClocks = 20, 
 // Registers the templates the playfield instantiates by name: "clock", "Engine".
 void registerPlayTemplates(eng::World& w, GameManagerData* data, const Config& cfg);
 
+// Registers the hazard templates the hazard table places: "obstacle1" (a bar),
+// "obstacle2" (a laser gate) and "propeller". Called by registerPlayTemplates.
+void registerHazardTemplates(eng::World& w);
+
 struct Playfield {
     eng::SceneObject* listClock = nullptr;
     LevelControl* control = nullptr;
