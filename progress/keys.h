@@ -35,8 +35,18 @@ inline constexpr const char* quoteShown = "quoteShown";
 inline constexpr int kLevelCount = 150;
 
 // "l7hs": best score of level 7.
-inline std::string levelHighScore(int level) { return "l" + std::to_string(level) + "hs"; }
+inline std::string levelHighScore(int level) {
+    std::string key = "l";
+    key += std::to_string(level);
+    key += "hs";
+    return key;
+}
 // "l7s": stars of level 7.
-inline std::string levelStars(int level) { return "l" + std::to_string(level) + "s"; }
+inline std::string levelStars(int level) {
+    std::string key = "l";
+    key += std::to_string(level);
+    key += "s";
+    return key;
+}
 
 }  // namespace keys
