@@ -54,6 +54,13 @@ public:
     }
 };
 
+// Turns its object at a steady speed: the hands of the home screen's clocks.
+class SpinningHand : public eng::Component {
+public:
+    float degreesPerSecond = 45;
+    void onFrame(float dt) override { object().rotateZ(-degreesPerSecond * dt); }
+};
+
 // A short message at the bottom of the screen for about two seconds: what the
 // platform's toast is on the desktop.
 class ToastView : public eng::Component {
@@ -96,6 +103,27 @@ struct Builder {
         uc->uiData.TitGameHome = homeRoot;
         eng::SceneObject* bg = fill(w, homeRoot, "homeBackground");
         image(bg, "bg_menu");
+
+        // A few clocks tick away around the title, one of them in its active look.
+        struct Decor {
+            Vec2 at;
+            float size, speed;
+            bool active;
+        };
+        const Decor decor[] = {{{-700, 120}, 190, 38, false}, {{720, 60}, 160, -55, true}, {{-520, -300}, 120, 70, false},
+                               {{560, -330}, 110, -30, false}};
+        int d = 0;
+        for (const Decor& c : decor) {
+            eng::SceneObject* clock = node(w, homeRoot, "homeClock" + std::to_string(d++), kCentre, c.at, {c.size, c.size});
+            image(clock, "clock_body");
+            eng::SceneObject* face = node(w, clock, "face", kCentre, {0, 0}, {c.size, c.size});
+            image(face, "clock_face", c.active ? eng::Color{0.1f, 0.1f, 0.1f, 0.9f} : eng::Color::white());
+            eng::SceneObject* hand = node(w, clock, "hand", kCentre, {0, 0}, {c.size, c.size});
+            image(hand, c.active ? "hand_active" : "hand_idle",
+                  c.active ? cfg.gameData.Clock : eng::Color{0.09f, 0.16f, 0.32f, 1});
+            hand->setLocalRotation(float(d) * 83.0f);
+            hand->addComponent<SpinningHand>()->degreesPerSecond = c.speed;
+        }
 
         eng::SceneObject* titleMain = node(w, homeRoot, "titleMain", kTop, {0, -250}, {1000, 300});
         image(titleMain, "logo");
