@@ -18,6 +18,7 @@
 #include "screens/reset_position.h"
 #include "screens/results.h"
 #include "screens/ui_control.h"
+#include "services/exit_on_double_tap.h"
 
 namespace scene {
 
@@ -522,6 +523,7 @@ Handles build(eng::World& w, Config& cfg) {
     b.results(canvas);
     b.overlays(canvas);
     b.toast(canvas);
+    w.createObject("exitOnDoubleTap")->addComponent<exitOnDoubleTap>();
 
     b.h.ui = b.uc;
     b.h.canvas = canvas;

@@ -349,3 +349,30 @@ TEST_F(ScreensTest, TotalsSumEveryLevelIncludingTheLast) {
 }
 
 }  // namespace
+
+namespace {
+
+class BackKeyTest : public ScreensTest {
+protected:
+    void pressBack() {
+        game->world.input().keyDown(eng::Key::Back);
+        frames(1);
+        game->world.input().keyUp(eng::Key::Back);
+        frames(1);
+    }
+};
+
+TEST_F(BackKeyTest, QuitsOnlyOnASecondPressWithinASecond) {
+    build();
+    pressBack();
+    EXPECT_EQ(textOf("toastText"), "press back button again to exit");
+    EXPECT_FALSE(host->quitRequested());
+    seconds(1.2);  // the window for the second press has closed
+    pressBack();
+    EXPECT_FALSE(host->quitRequested());
+    seconds(0.5);
+    pressBack();
+    EXPECT_TRUE(host->quitRequested());
+}
+
+}  // namespace
