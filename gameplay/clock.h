@@ -18,8 +18,8 @@ class CircleTrigger;
 class ColorClockData {
 public:
     GameManagerData* colorData = nullptr;
-    eng::SpriteView* kim = nullptr;       // the hand; its up direction is the shot direction
-    eng::SpriteView* intClock = nullptr;  // the inner face
+    eng::SpriteView* kim = nullptr;             // the hand; its up direction is the shot direction
+    eng::SpriteView* intClock = nullptr;        // the inner face
     std::array<std::string, 2> spriteTarget{};  // hand pictures: idle, active
     bool isActive = false;
     eng::CircleTrigger* colider = nullptr;

@@ -78,7 +78,7 @@ float pulseSizeForLevel(int level) {
         int level;
         float size;
     };
-    static constexpr Row kRows[] = {{56, 0.0525f}, {60, 0.0725f}, {66, 0.0425f}, {67, 0.0425f},
+    static constexpr Row kRows[] = {{56, 0.0525f}, {60, 0.0725f},  {66, 0.0425f}, {67, 0.0425f},
                                     {75, 0.04f},   {112, 0.0525f}, {150, 0.0325f}};
     for (const Row& r : kRows)
         if (r.level == level) return r.size;

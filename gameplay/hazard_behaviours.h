@@ -14,7 +14,7 @@ class PhysicsBody;
 // the fades count frames.
 class laser : public eng::Component {
 public:
-    static constexpr float kPhase = 3.0f;     // seconds of each phase
+    static constexpr float kPhase = 3.0f;      // seconds of each phase
     static constexpr float kFadeStep = 0.05f;  // opacity change per frame
     static constexpr float kFullOn = 0.7f;
     static constexpr float kSwitchOn = 0.1f;

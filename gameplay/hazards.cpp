@@ -51,7 +51,9 @@ const std::map<int, std::vector<Step>>& table() {
         {55, {place("obstacle1"), scaller()}},
         {56, {level56()}},
         {60, {scaller(), place("obstacle1").at(-2.5f, 0.0f), place("obstacle1").at(2.5f, 0.0f)}},
-        {61, {place("propeller").scaled(0.8f, 0.8f).at(4.5f, 1.0f).renamed(), place("propeller").scaled(0.8f, 0.8f).at(-4.5f, 1.0f).renamed()}},
+        {61,
+         {place("propeller").scaled(0.8f, 0.8f).at(4.5f, 1.0f).renamed(),
+          place("propeller").scaled(0.8f, 0.8f).at(-4.5f, 1.0f).renamed()}},
         {66, {invisible()}},
         {67, {invisible(), scaller()}},
         {68, {place("propeller").scaled(1.2f, 1.2f).at(0.0f, 0.0f).renamed()}},
@@ -64,16 +66,24 @@ const std::map<int, std::vector<Step>>& table() {
         {76, {place("obstacle1").at(3.5f, 0.0f), place("obstacle1").at(-3.5f, 0.0f)}},
         {79, {place("obstacle1").at(5.0f, 0.0f).turned(90.0f), place("obstacle1").at(-5.0f, 0.0f).turned(90.0f)}},
         {81, {place("propeller").scaled(0.6f, 0.6f).at(3.5f, -1.0f).renamed()}},
-        {82, {place("propeller").scaled(0.75f, 0.75f).at(0.0f, -2.3f).renamed(), place("propeller").scaled(0.75f, 0.75f).at(0.0f, 2.3f).renamed()}},
+        {82,
+         {place("propeller").scaled(0.75f, 0.75f).at(0.0f, -2.3f).renamed(),
+          place("propeller").scaled(0.75f, 0.75f).at(0.0f, 2.3f).renamed()}},
         {83, {place("obstacle1").at(0.0f, 2.0f).turned(90.0f)}},
         {84, {invisible()}},
         {85, {place("obstacle1").at(2.0f, -1.5f).turned(-30.0f), place("obstacle1").at(-2.0f, -1.5f).turned(30.0f)}},
-        {87, {place("obstacle1").at(3.0f, 0.0f).turned(0.0f), place("obstacle1").at(-3.0f, 0.0f).turned(0.0f), place("obstacle1").at(0.0f, -3.0f).turned(90.0f), place("obstacle1").at(0.0f, 3.0f).turned(90.0f)}},
+        {87,
+         {place("obstacle1").at(3.0f, 0.0f).turned(0.0f), place("obstacle1").at(-3.0f, 0.0f).turned(0.0f),
+          place("obstacle1").at(0.0f, -3.0f).turned(90.0f), place("obstacle1").at(0.0f, 3.0f).turned(90.0f)}},
         {88, {place("obstacle2").scaled(0.6f, 1.0f).at(0.0f, 1.5f).renamed()}},
         {89, {invisible()}},
-        {90, {place("propeller").scaled(0.5f, 0.5f).at(-3.5f, -2.5f).renamed(), place("propeller").scaled(0.5f, 0.5f).at(3.5f, -2.5f).renamed()}},
+        {90,
+         {place("propeller").scaled(0.5f, 0.5f).at(-3.5f, -2.5f).renamed(),
+          place("propeller").scaled(0.5f, 0.5f).at(3.5f, -2.5f).renamed()}},
         {92, {place("propeller").scaled(0.6f, 0.6f).at(0.0f, 0.0f).renamed()}},
-        {93, {place("obstacle1").at(-5.0f, 0.0f).turned(90.0f), place("obstacle1").at(5.0f, 0.0f).turned(90.0f), place("obstacle1").at(0.0f, 3.0f).scaled(0.7f, 0.7f), place("obstacle1").at(0.0f, -3.0f).scaled(0.7f, 0.7f)}},
+        {93,
+         {place("obstacle1").at(-5.0f, 0.0f).turned(90.0f), place("obstacle1").at(5.0f, 0.0f).turned(90.0f),
+          place("obstacle1").at(0.0f, 3.0f).scaled(0.7f, 0.7f), place("obstacle1").at(0.0f, -3.0f).scaled(0.7f, 0.7f)}},
         {95, {place("propeller").scaled(0.5f, 0.5f).at(0.0f, 0.5f).renamed()}},
         {96, {place("obstacle1").at(0.0f, 0.0f).turned(45.0f), place("obstacle1").at(0.0f, 0.0f).turned(-45.0f)}},
         {97, {place("obstacle1").at(0.0f, 2.5f).turned(90.0f)}},
@@ -81,11 +91,21 @@ const std::map<int, std::vector<Step>>& table() {
         {99, {place("obstacle1").at(0.0f, -2.5f).turned(90.0f)}},
         {100, {place("propeller").at(0.0f, 0.0f).renamed()}},
         {101, {place("obstacle1").at(-3.0f, 1.0f).turned(-30.0f), place("obstacle1").at(3.0f, 1.0f).turned(30.0f)}},
-        {103, {place("propeller").scaled(0.6f, 0.6f).at(-2.0f, -2.0f).renamed(), place("propeller").scaled(0.6f, 0.6f).at(2.0f, -2.0f).renamed()}},
+        {103,
+         {place("propeller").scaled(0.6f, 0.6f).at(-2.0f, -2.0f).renamed(),
+          place("propeller").scaled(0.6f, 0.6f).at(2.0f, -2.0f).renamed()}},
         {104, {place("obstacle1").at(0.0f, 0.0f).turned(30.0f)}},
-        {107, {place("obstacle1").at(-3.0f, 0.0f).turned(0.0f), place("obstacle1").at(3.0f, 0.0f).turned(0.0f), place("obstacle1").at(0.0f, -2.5f).turned(90.0f), place("obstacle1").at(0.0f, 2.5f).turned(90.0f)}},
-        {108, {place("propeller").scaled(0.6f, 0.6f).at(-1.2f, 1.2f).renamed(), place("propeller").scaled(0.6f, 0.6f).at(1.2f, -1.2f).renamed()}},
-        {109, {place("obstacle1").at(-2.5f, 2.0f).scaled(0.8f, 0.8f).turned(30.0f), place("obstacle1").at(2.5f, 2.0f).scaled(0.8f, 0.8f).turned(-30.0f), place("obstacle1").at(2.5f, -2.0f).scaled(0.8f, 0.8f).turned(30.0f), place("obstacle1").at(-2.5f, -2.0f).scaled(0.8f, 0.8f).turned(-30.0f)}},
+        {107,
+         {place("obstacle1").at(-3.0f, 0.0f).turned(0.0f), place("obstacle1").at(3.0f, 0.0f).turned(0.0f),
+          place("obstacle1").at(0.0f, -2.5f).turned(90.0f), place("obstacle1").at(0.0f, 2.5f).turned(90.0f)}},
+        {108,
+         {place("propeller").scaled(0.6f, 0.6f).at(-1.2f, 1.2f).renamed(),
+          place("propeller").scaled(0.6f, 0.6f).at(1.2f, -1.2f).renamed()}},
+        {109,
+         {place("obstacle1").at(-2.5f, 2.0f).scaled(0.8f, 0.8f).turned(30.0f),
+          place("obstacle1").at(2.5f, 2.0f).scaled(0.8f, 0.8f).turned(-30.0f),
+          place("obstacle1").at(2.5f, -2.0f).scaled(0.8f, 0.8f).turned(30.0f),
+          place("obstacle1").at(-2.5f, -2.0f).scaled(0.8f, 0.8f).turned(-30.0f)}},
         {111, {place("obstacle1").at(0.0f, 0.0f)}},
         {112, {scaller()}},
         {113, {place("obstacle1").at(0.0f, -2.7f).turned(90.0f), place("obstacle1").at(0.0f, 2.7f).turned(90.0f)}},
@@ -121,14 +141,31 @@ struct RestartColumns {
 
 RestartColumns restartColumns(int level) {
     switch (level) {
-        case 45: case 46: case 47: case 48: case 52: case 66: case 70:
-        case 74: case 84: case 89: case 120: case 144: case 149:
+        case 45:
+        case 46:
+        case 47:
+        case 48:
+        case 52:
+        case 66:
+        case 70:
+        case 74:
+        case 84:
+        case 89:
+        case 120:
+        case 144:
+        case 149:
             return {{Detach::InvisibleBubbles}, {Kind::InvisibleBubbles}};
-        case 53: case 54: case 55: case 60: case 112:
+        case 53:
+        case 54:
+        case 55:
+        case 60:
+        case 112:
             return {{Detach::BubbleScaller}, {Kind::BubbleScaller}};
         case 56:
             return {{Detach::InvisibleBubbles, Detach::BubbleScaller}, {Kind::Level56}};
-        case 67: case 75: case 150:
+        case 67:
+        case 75:
+        case 150:
             return {{Detach::BubbleScaller, Detach::InvisibleBubbles}, {Kind::InvisibleBubbles, Kind::BubbleScaller}};
         default:
             return {};
@@ -225,9 +262,15 @@ void LevelControl::addHazards() {
     hazards::clearClockModifiers(*_transform);
     for (const hazards::Step& s : hazards::rowFor(Level)) {
         switch (s.kind) {
-            case hazards::Step::Kind::InvisibleBubbles: InvisibleBubbles(); break;
-            case hazards::Step::Kind::BubbleScaller: BubbleScaller(); break;
-            case hazards::Step::Kind::Level56: Level56(); break;
+            case hazards::Step::Kind::InvisibleBubbles:
+                InvisibleBubbles();
+                break;
+            case hazards::Step::Kind::BubbleScaller:
+                BubbleScaller();
+                break;
+            case hazards::Step::Kind::Level56:
+                Level56();
+                break;
             case hazards::Step::Kind::Place: {
                 eng::SceneObject* copy = world().instantiate(s.asset);
                 if (!copy) {
@@ -248,9 +291,12 @@ void LevelControl::addHazards() {
 
 void LevelControl::addClockModifiers() {
     for (hazards::Step::Kind k : hazards::restartColumns(Level).attach) {
-        if (k == hazards::Step::Kind::InvisibleBubbles) InvisibleBubbles();
-        else if (k == hazards::Step::Kind::BubbleScaller) BubbleScaller();
-        else if (k == hazards::Step::Kind::Level56) Level56();
+        if (k == hazards::Step::Kind::InvisibleBubbles)
+            InvisibleBubbles();
+        else if (k == hazards::Step::Kind::BubbleScaller)
+            BubbleScaller();
+        else if (k == hazards::Step::Kind::Level56)
+            Level56();
     }
 }
 

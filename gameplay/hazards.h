@@ -26,7 +26,7 @@ struct Bar {  // "obstacle1": a solid bar
     static constexpr float kStoredRotation = 0;
     static constexpr eng::Vec2 kStoredScale{1, 1};
 };
-struct Gate {  // "obstacle2": a laser beam between two emitters
+struct Gate {                                       // "obstacle2": a laser beam between two emitters
     static constexpr float kSpan = 10.0f;           // between the emitter centres
     static constexpr float kEmitterRadius = 0.25f;  // deadly all the time
     static constexpr float kBeamThickness = 0.25f;  // drawn
@@ -38,10 +38,10 @@ struct Gate {  // "obstacle2": a laser beam between two emitters
     static constexpr float kStoredRotation = 0;
     static constexpr eng::Vec2 kStoredScale{0.6f, 1};
 };
-struct Propeller {  // "propeller": three blades round a hub, turning
-    static constexpr float kRadius = 1.86f;     // blade tips
+struct Propeller {                           // "propeller": three blades round a hub, turning
+    static constexpr float kRadius = 1.86f;  // blade tips
     static constexpr float kHubRadius = 0.42f;
-    static constexpr float kSpeed = -70.0f;     // degrees per second (clockwise)
+    static constexpr float kSpeed = -70.0f;  // degrees per second (clockwise)
     static constexpr eng::Vec2 kStoredPosition{0, 0};
     static constexpr float kStoredRotation = 0;
     static constexpr eng::Vec2 kStoredScale{1, 1};

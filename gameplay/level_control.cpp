@@ -5,6 +5,12 @@
 
 #include "engine/core/world.h"
 #include "engine/resources/text_assets.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_pointer.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_scroll.h"
+#include "engine/ui/ui_text.h"
 #include "gameplay/clock.h"
 #include "gameplay/layout.h"
 #include "gameplay/point.h"
@@ -13,12 +19,6 @@
 #include "screens/pause.h"
 #include "screens/results.h"
 #include "screens/ui_control.h"
-#include "engine/ui/ui_button.h"
-#include "engine/ui/ui_image.h"
-#include "engine/ui/ui_pointer.h"
-#include "engine/ui/ui_rect.h"
-#include "engine/ui/ui_scroll.h"
-#include "engine/ui/ui_text.h"
 
 void LevelControl::onCreate() {
     _transform = &object();

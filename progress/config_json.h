@@ -30,7 +30,8 @@ public:
             auto x = v.get<std::int64_t>();
             return x >= std::numeric_limits<std::int32_t>::min() && x <= std::numeric_limits<std::int32_t>::max();
         }
-        if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int32_t>::max());
+        if (v.is_number_unsigned())
+            return v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int32_t>::max());
         return false;
     }
     bool integer(const nlohmann::json& doc, const char* key, int& out, int min = std::numeric_limits<int>::min()) {

@@ -27,7 +27,8 @@ bool readLevels(const std::string& text, Config& c, std::string* error) {
     if (!r.integers(doc, "timeInLevels", c.timeInLevels) || !r.integers(doc, "levelsThreshold", c.levelsThreshold))
         return false;
     if (!c.timeInLevels.empty() && c.timeInLevels.size() != 150)
-        return r.fail("\"timeInLevels\" needs 150 entries, one per level, not " + std::to_string(c.timeInLevels.size()));
+        return r.fail("\"timeInLevels\" needs 150 entries, one per level, not " +
+                      std::to_string(c.timeInLevels.size()));
     if (!c.levelsThreshold.empty() && c.levelsThreshold.size() != 450)
         return r.fail("\"levelsThreshold\" needs 450 entries, three per level, not " +
                       std::to_string(c.levelsThreshold.size()));
@@ -56,7 +57,8 @@ bool loadConfig(const std::string& dataDir, Config& out, std::string* error) {
         bool (*read)(const std::string&, Config&, std::string*);
     };
     const File files[] = {
-        {"game.json", [](const std::string& t, Config& k, std::string* e) { return loadGameManagerData(t, k.gameData, e); }},
+        {"game.json",
+         [](const std::string& t, Config& k, std::string* e) { return loadGameManagerData(t, k.gameData, e); }},
         {"tips.json", [](const std::string& t, Config& k, std::string* e) { return loadTipData(t, k.tips, e); }},
         {"scene.json", readScene},
         {"levels.json", readLevels},

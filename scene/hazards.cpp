@@ -6,10 +6,10 @@
 //                deadly) and the beam between them (deadly while it is on).
 //   "propeller"  three blades round a hub, 1.86 units to the tips, turning
 //                clockwise on a driven body.
+#include "gameplay/hazards.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_view.h"
 #include "gameplay/hazard_behaviours.h"
-#include "gameplay/hazards.h"
 #include "scene/playfield.h"
 
 namespace scene {

@@ -84,8 +84,7 @@ private:
     }
 };
 
-eng::SoundSource* sound(eng::World& w, eng::SceneObject* parent, const char* name, const char* clip,
-                        float volume = 1) {
+eng::SoundSource* sound(eng::World& w, eng::SceneObject* parent, const char* name, const char* clip, float volume = 1) {
     eng::SceneObject* o = w.createObject(name, parent);
     return o->addComponent<eng::SoundSource>(clip, volume, false);
 }
@@ -111,11 +110,14 @@ struct Builder {
             float size, speed;
             bool active;
         };
-        const Decor decor[] = {{{-700, 120}, 190, 38, false}, {{720, 60}, 160, -55, true}, {{-520, -300}, 120, 70, false},
+        const Decor decor[] = {{{-700, 120}, 190, 38, false},
+                               {{720, 60}, 160, -55, true},
+                               {{-520, -300}, 120, 70, false},
                                {{560, -330}, 110, -30, false}};
         int d = 0;
         for (const Decor& c : decor) {
-            eng::SceneObject* clock = node(w, homeRoot, "homeClock" + std::to_string(d++), kCentre, c.at, {c.size, c.size});
+            eng::SceneObject* clock =
+                node(w, homeRoot, "homeClock" + std::to_string(d++), kCentre, c.at, {c.size, c.size});
             image(clock, "clock_body");
             eng::SceneObject* face = node(w, clock, "face", kCentre, {0, 0}, {c.size, c.size});
             image(face, "clock_face", c.active ? eng::Color{0.1f, 0.1f, 0.1f, 0.9f} : eng::Color::white());
@@ -136,10 +138,12 @@ struct Builder {
         auto* play = pb->addComponent<playButton>();
         button(pb, [play] { play->onPlayClick(); });
 
-        auto* story = labelButton(w, homeRoot, "campaignButton", kCentre, {-400, -90}, {400, 120}, "CAMPAIGN",
-                                  [uc = uc] { uc->LoadLevelMenu(); }, false, "icon_campaign");
-        auto* survival = labelButton(w, homeRoot, "survivalButton", kCentre, {400, -90}, {400, 120}, "SURVIVAL",
-                                     [uc = uc] { uc->SurvivalButton(); }, false, "icon_survival");
+        auto* story = labelButton(
+            w, homeRoot, "campaignButton", kCentre, {-400, -90}, {400, 120}, "CAMPAIGN",
+            [uc = uc] { uc->LoadLevelMenu(); }, false, "icon_campaign");
+        auto* survival = labelButton(
+            w, homeRoot, "survivalButton", kCentre, {400, -90}, {400, 120}, "SURVIVAL",
+            [uc = uc] { uc->SurvivalButton(); }, false, "icon_survival");
         play->story = story;
         play->survival = survival;
         uc->uiData.Survival = survival;
@@ -163,7 +167,8 @@ struct Builder {
         (void)settingsButton;
         eng::SceneObject* achLeader = node(w, homeRoot, "ach&leaderButton", kBottomRight, {-110, 110}, {150, 150});
         auto* groupB = achLeader->addComponent<showButtons>();
-        iconButton(w, achLeader, "achToggle", kCentre, {0, 0}, 130, "icon_achievements", [groupB] { groupB->buttonShow(); });
+        iconButton(w, achLeader, "achToggle", kCentre, {0, 0}, 130, "icon_achievements",
+                   [groupB] { groupB->buttonShow(); });
 
         eng::SceneObject* options = node(w, homeRoot, "optionsMenu", kTopRight, {-100, -100}, {130, 130});
         options->addComponent<showInfo>();
@@ -238,10 +243,12 @@ struct Builder {
         }
 
         snap->prevButton = &iconButton(w, view, "prevPage", {0, 0.5f}, {110, 0}, 140, "arrow_left", nullptr)->object();
-        snap->nextButton = &iconButton(w, view, "nextPage", {1, 0.5f}, {-110, 0}, 140, "arrow_right", nullptr)->object();
+        snap->nextButton =
+            &iconButton(w, view, "nextPage", {1, 0.5f}, {-110, 0}, 140, "arrow_right", nullptr)->object();
         eng::SceneObject* dots = node(w, view, "pageIcons", kBottom, {0, 80}, {10 * 44.0f, 40});
         for (int i = 0; i < 10; ++i) {
-            eng::SceneObject* dot = node(w, dots, "dot" + std::to_string(i), {0, 0.5f}, {22 + 44.0f * float(i), 0}, {32, 32});
+            eng::SceneObject* dot =
+                node(w, dots, "dot" + std::to_string(i), {0, 0.5f}, {22 + 44.0f * float(i), 0}, {32, 32});
             image(dot, "page_dot_off");
         }
         snap->pageSelectionIcons = dots;
@@ -331,27 +338,37 @@ struct Builder {
         class pause* toggle = h.pauseToggle;
         // Playing on: resume, restart, level select.
         eng::SceneObject* resume = node(w, card, "resumeGroup", kCentre, {0, 0}, {900, 260});
-        labelButton(w, resume, "resumeButton", kCentre, {-310, 0}, {290, 120}, "PLAY", [toggle] { toggle->pauza(); },
-                    true, "icon_play");
-        labelButton(w, resume, "pauseRestart", kCentre, {0, 0}, {290, 120}, "RESTART", [uc = uc] {
-            uc->ResetButton();
-            uc->closePauseScreen();
-        }, false, "icon_restart");
-        labelButton(w, resume, "pauseMenuButton", kCentre, {310, 0}, {290, 120}, "LEVELS", [uc = uc] { uc->MenuButton(); },
-                    false, "icon_menu");
+        labelButton(
+            w, resume, "resumeButton", kCentre, {-310, 0}, {290, 120}, "PLAY", [toggle] { toggle->pauza(); }, true,
+            "icon_play");
+        labelButton(
+            w, resume, "pauseRestart", kCentre, {0, 0}, {290, 120}, "RESTART",
+            [uc = uc] {
+                uc->ResetButton();
+                uc->closePauseScreen();
+            },
+            false, "icon_restart");
+        labelButton(
+            w, resume, "pauseMenuButton", kCentre, {310, 0}, {290, 120}, "LEVELS", [uc = uc] { uc->MenuButton(); },
+            false, "icon_menu");
         // After a loss: restart, level select, continue by video.
         eng::SceneObject* lost = node(w, card, "lostGroup", kCentre, {0, 0}, {900, 260}, false);
-        auto* restart = labelButton(w, lost, "lostRestart", kCentre, {-170, -55}, {300, 120}, "RETRY", [uc = uc] {
-            uc->ResetButton();
-            uc->closePauseScreen();
-        }, true, "icon_restart");
-        labelButton(w, lost, "lostMenu", kCentre, {170, -55}, {300, 120}, "LEVELS", [uc = uc] { uc->MenuButton(); }, false,
-                    "icon_menu");
+        auto* restart = labelButton(
+            w, lost, "lostRestart", kCentre, {-170, -55}, {300, 120}, "RETRY",
+            [uc = uc] {
+                uc->ResetButton();
+                uc->closePauseScreen();
+            },
+            true, "icon_restart");
+        labelButton(
+            w, lost, "lostMenu", kCentre, {170, -55}, {300, 120}, "LEVELS", [uc = uc] { uc->MenuButton(); }, false,
+            "icon_menu");
         auto* save = labelButton(w, lost, "continueButton", kCentre, {0, 75}, {380, 110}, "CONTINUE", nullptr, false,
                                  "icon_video");
         save->object().setActive(false);
         // A hint where the continue offer stands when there is none.
-        std::string tip = cfg.tips.gameOverTip.empty() ? "Watch the hand, not the bubble." : cfg.tips.gameOverTip.front();
+        std::string tip =
+            cfg.tips.gameOverTip.empty() ? "Watch the hand, not the bubble." : cfg.tips.gameOverTip.front();
         eng::SceneObject* hint = node(w, lost, "lostTip", kCentre, {0, 80}, {860, 60});
         text(hint, tip, 34, kMuted, eng::UiAlign::MiddleCenter, "regular");
         save->object().setParent(lost, false);  // drawn over the hint when it shows
@@ -404,17 +421,23 @@ struct Builder {
         lc->s1 = ringParents[0];
         lc->s2 = ringParents[1];
         lc->s3 = ringParents[2];
-        auto next = labelButton(w, window, "nextButton", kBottom, {210, 110}, {330, 120}, "NEXT", [uc = uc, lc] {
-            lc->closeOptions();
-            uc->NextButton();
-        }, true, "icon_next");
+        auto next = labelButton(
+            w, window, "nextButton", kBottom, {210, 110}, {330, 120}, "NEXT",
+            [uc = uc, lc] {
+                lc->closeOptions();
+                uc->NextButton();
+            },
+            true, "icon_next");
         h.nextButton = &next->object();
         uc->uiData.Next = next;
-        labelButton(w, window, "winRestart", kBottom, {-80, 110}, {280, 120}, "AGAIN", [uc = uc, lc] {
-            lc->closeOptions();
-            uc->levelWinReset();
-            uc->ResetButton();
-        }, false, "icon_restart");
+        labelButton(
+            w, window, "winRestart", kBottom, {-80, 110}, {280, 120}, "AGAIN",
+            [uc = uc, lc] {
+                lc->closeOptions();
+                uc->levelWinReset();
+                uc->ResetButton();
+            },
+            false, "icon_restart");
         iconButton(w, window, "winMenu", kBottom, {-330, 110}, 120, "icon_menu", [uc = uc] { uc->MenuButton(); });
         uc->_levelComplete = lc;
 
@@ -428,10 +451,12 @@ struct Builder {
         text(node(w, sWindow, "survivalOverTitle", kTop, {0, -90}, {800, 100}), "GAME OVER", 64, kWarm);
         text(node(w, sWindow, "survivalScore", kCentre, {0, 40}, {800, 90}), "SCORE: 0", 60);
         text(node(w, sWindow, "survivalHighScore", kCentre, {0, -50}, {800, 60}), "HIGH SCORE: 0", 36, kMuted);
-        labelButton(w, sWindow, "survivalRestart", kBottom, {150, 110}, {330, 120}, "AGAIN",
-                    [uc = uc] { uc->ResetButton(); }, true, "icon_restart");
-        labelButton(w, sWindow, "survivalHome", kBottom, {-200, 110}, {300, 120}, "HOME",
-                    [uc = uc] { uc->LoadLevelMenu(); }, false, "icon_home");
+        labelButton(
+            w, sWindow, "survivalRestart", kBottom, {150, 110}, {330, 120}, "AGAIN", [uc = uc] { uc->ResetButton(); },
+            true, "icon_restart");
+        labelButton(
+            w, sWindow, "survivalHome", kBottom, {-200, 110}, {300, 120}, "HOME", [uc = uc] { uc->LoadLevelMenu(); },
+            false, "icon_home");
         so->window = sWindow;
         so->options = sBackdrop;
     }

@@ -96,7 +96,8 @@ inline eng::UiButton* labelButton(eng::World& w, eng::SceneObject* parent, const
     }
     // The label fills what the icon leaves, centred there.
     float width = size.x - left - 24;
-    eng::SceneObject* t = node(w, o, name + "Label", {0.5f, 0.5f}, {left + width * 0.5f - size.x * 0.5f, 2}, {width, size.y});
+    eng::SceneObject* t =
+        node(w, o, name + "Label", {0.5f, 0.5f}, {left + width * 0.5f - size.x * 0.5f, 2}, {width, size.y});
     auto* label_ = text(t, label, int(size.y * 0.34f), warm ? eng::Color{0.22f, 0.12f, 0.02f, 1} : kInk);
     label_->bestFit = true;
     label_->minSize = 18;

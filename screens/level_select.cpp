@@ -309,8 +309,8 @@ void ScrollViewControl::onFrame(float dt) {
     if (move) {
         if (std::fabs(newPosition.x - p.x) > 0.1f) {
             float k = speedScroll * dt;
-            object().setLocalPosition({eng::lerp(p.x, newPosition.x, k), eng::lerp(p.y, newPosition.y, k),
-                                       eng::lerp(p.z, newPosition.z, k)});
+            object().setLocalPosition(
+                {eng::lerp(p.x, newPosition.x, k), eng::lerp(p.y, newPosition.y, k), eng::lerp(p.z, newPosition.z, k)});
         } else {
             move = false;
         }

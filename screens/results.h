@@ -36,8 +36,8 @@ public:
 
 private:
     void lightStar(int which);
-    int wonLevel_ = 1;     // the level whose records this showing writes
-    float wonTime_ = 0;    // and the time it was won with
+    int wonLevel_ = 1;   // the level whose records this showing writes
+    float wonTime_ = 0;  // and the time it was won with
 };
 
 class levelComplete : public eng::Component {

@@ -63,7 +63,9 @@ void destroyObstacles(eng::World& w, eng::SceneObject& from) {
     }
 }
 
-survivalOver* survivalWindow(eng::SceneObject* canvas) { return canvas ? canvas->getComponent<survivalOver>() : nullptr; }
+survivalOver* survivalWindow(eng::SceneObject* canvas) {
+    return canvas ? canvas->getComponent<survivalOver>() : nullptr;
+}
 
 }  // namespace
 

@@ -6,8 +6,8 @@
 
 #include "app/game.h"
 #include "engine/physics/physics.h"
-#include "engine/resources/text_assets.h"
 #include "engine/render/sprite_view.h"
+#include "engine/resources/text_assets.h"
 #include "gameplay/clock.h"
 #include "gameplay/level_control.h"
 #include "progress/keys.h"

@@ -27,7 +27,8 @@ const char* kRing = R"([{"p":[3,50,0,0],"s":[0,25,0,25]},{"p":[1,75,3,0],"s":[0,
 {"p":[-1,-75,3,0],"s":[0,25,0,25]},{"p":[-3,-50,0,0],"s":[0,25,0,25]},{"p":[-1,-75,-3,0],"s":[0,25,0,25]},
 {"p":[1,75,-3,0],"s":[0,25,0,25]}])";
 // Three clocks, for a level smaller than the one before it.
-const char* kThree = R"([{"p":[-5,0,3,0],"s":[0,25,0,25]},{"p":[0,0,3,0],"s":[0,25,0,25]},{"p":[5,0,3,0],"s":[0,25,0,25]}])";
+const char* kThree =
+    R"([{"p":[-5,0,3,0],"s":[0,25,0,25]},{"p":[0,0,3,0],"s":[0,25,0,25]},{"p":[5,0,3,0],"s":[0,25,0,25]}])";
 // Two clocks far apart on the x axis, with the middle of the field between them.
 const char* kPair = R"([{"p":[-6,0,0,0],"s":[0,25,0,25]},{"p":[6,0,0,0],"s":[0,25,0,25]}])";
 
@@ -132,7 +133,9 @@ TEST_F(HazardTest, LevelsPlaceTheirCopiesWithWhatTheRowGives) {
         std::vector<Expect> copies;
     };
     const std::vector<Case> cases = {
-        {5, {{"obstacle1(Clone)", hazards::Bar::kStoredPosition, hazards::Bar::kStoredRotation, hazards::Bar::kStoredScale}}},
+        {5,
+         {{"obstacle1(Clone)", hazards::Bar::kStoredPosition, hazards::Bar::kStoredRotation,
+           hazards::Bar::kStoredScale}}},
         {116, {{"obstacle1(Clone)", {0, 0}, 0, {1, 1}}, {"obstacle1(Clone)", {0, 0}, 90, {1, 1}}}},
         {36, {{"obstacle", {0, 0}, 0, {0.8f, 0.8f}}}},
         {39, {{"obstacle", {0, 1.5f}, 0, {0.6f, 1}}}},
@@ -355,7 +358,8 @@ TEST_F(HazardTest, FaintClockCannotBeHitAndTheShotPassesThrough) {
     };
     writeLayout(45, kPair);
     build();
-    for (Case c : {Case{0.5f, false, true}, Case{0.15f, false, false}, Case{0.2f, true, false}, Case{0.3f, true, true}}) {
+    for (Case c :
+         {Case{0.5f, false, true}, Case{0.15f, false, false}, Case{0.2f, true, false}, Case{0.3f, true, true}}) {
         SCOPED_TRACE(std::to_string(c.alpha) + (c.up ? " in" : " out"));
         startLevel(45);
         ClockControl* from = point()->currenClock;

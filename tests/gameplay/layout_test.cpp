@@ -88,7 +88,8 @@ TEST(LayoutExport, TruncatesTowardZeroIntoHundredths) {
         float v;
         int whole, hundredths;
     };
-    const Case cases[] = {{2.999f, 2, 99}, {1.25f, 1, 25}, {-1.25f, -1, -25}, {-0.5f, 0, -50}, {0.0f, 0, 0}, {3.0f, 3, 0}};
+    const Case cases[] = {{2.999f, 2, 99}, {1.25f, 1, 25}, {-1.25f, -1, -25},
+                          {-0.5f, 0, -50}, {0.0f, 0, 0},   {3.0f, 3, 0}};
     for (const auto& c : cases) {
         auto enc = LevelData::SetVectorToIn2({c.v, 0, 7});
         EXPECT_EQ(enc[0], c.whole) << c.v;

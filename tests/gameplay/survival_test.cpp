@@ -72,8 +72,8 @@ protected:
         eng::SceneObject* best = nullptr;
         for (eng::SceneObject* c : clocksInPlay()) {
             if (c == at) continue;
-            if (!best || (c->position() - at->position()).xy().length() <
-                             (best->position() - at->position()).xy().length())
+            if (!best ||
+                (c->position() - at->position()).xy().length() < (best->position() - at->position()).xy().length())
                 best = c;
         }
         return best;

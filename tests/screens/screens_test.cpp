@@ -103,7 +103,9 @@ TEST_F(ScreensTest, RestartFadeStandsStillWhileTimeIsFrozen) {
 
 class PauseTest : public ScreensTest {
 protected:
-    class pause* toggle() { return game->scene.pauseToggle; }
+    class pause* toggle() {
+        return game->scene.pauseToggle;
+    }
     void startPlay() {
         game->config.gameData.currenLevel = 1;
         UiControl::restartVariables();
