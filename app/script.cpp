@@ -30,6 +30,16 @@ eng::SceneObject* findAny(eng::SceneObject& from, const std::string& name) {
     return nullptr;
 }
 
+int countActive(const eng::SceneObject& from, const std::string& name) {
+    int n = 0;
+    for (auto& c : from.children()) {
+        if (!c->activeInHierarchy()) continue;
+        if (c->name() == name) ++n;
+        n += countActive(*c, name);
+    }
+    return n;
+}
+
 bool parseInt(const std::string& s, int& out) {
     try {
         std::size_t used = 0;
@@ -209,6 +219,35 @@ private:
             // "miss" taps only when the shot would leave the screen: for losing on purpose.
             if (rest != "on" && rest != "off" && rest != "miss") return "autoplay needs on, off or miss";
             autoplay_ = rest == "on" ? Bot::Hit : rest == "miss" ? Bot::Miss : Bot::Off;
+            return {};
+        }
+        if (cmd == "level") {
+            // Opens a level as its button on the level-select page would, from wherever play stands.
+            int n = 0;
+            if (!parseInt(rest, n) || n < 1 || n > 150) return "level needs a number from 1 to 150";
+            if (!game_.scene.ui) return "there is no screen controller";
+            // The screen controller takes the unlocked level as current on its first frame.
+            if (game_.world.time().frameCount == 0) frame();
+            game_.scene.ui->ShowHome(false);
+            game_.config.gameData.currenLevel = n;
+            UiControl::restartVariables();
+            UiControl::menu = 3;
+            UiControl::t = true;
+            for (int i = 0; i < 120 && UiControl::t; ++i) frame();
+            if (game_.scene.play.control->Level != n || !game_.scene.play.control->object().activeSelf())
+                return "level " + std::to_string(n) + " did not start";
+            return {};
+        }
+        if (cmd == "expect-count") {
+            // The name may hold spaces; the count is the last word.
+            auto cut = rest.find_last_of(' ');
+            int want = 0;
+            if (cut == std::string::npos || !parseInt(rest.substr(cut + 1), want))
+                return "expect-count needs NAME COUNT";
+            std::string objName = rest.substr(0, cut);
+            int have = countActive(game_.world.root(), objName);
+            if (have != want)
+                return std::to_string(have) + " active objects are named \"" + objName + "\", not " + std::to_string(want);
             return {};
         }
         if (cmd == "dump") {
