@@ -295,19 +295,8 @@ void UiControl::RestartSave() {
         if (auto* fade = object().getComponent<resetPosition>()) fade->setEnabled(true);
         return;
     }
-    loadBullets = false;
-    ShowGameOver(false);
-    menu = 0;
-    t = false;
-    ShowGamePlay(true);
-    setActive(uiData.Shoot, true);
-    setActiveOf(uiData.TimeGame, true);
-    setActiveOf(uiData.Menu, true);
-    setActiveOf(uiData.Save, false);
-    if (control) {
-        control->object().setActive(true);
-        if (control->point && control->point->currenClock) control->point->currenClock->object().setActive(true);
-    }
+    // Play shows again as after the restart fade, then the shots, the pause screen and the clock.
+    Reset();
     if (auto* bullets = componentOn<eng::UiText>(world(), "bullets")) {
         if (numOfBullets <= 0) numOfBullets += 1;
         bullets->text = std::to_string(numOfBullets);

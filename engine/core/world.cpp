@@ -100,19 +100,15 @@ void World::destroy(SceneObject* obj, double delay) {
 void World::registerTemplate(const std::string& name, TemplateFactory f) { templates_[name] = std::move(f); }
 
 SceneObject* World::instantiate(const std::string& name, SceneObject* parent) {
-    auto it = templates_.find(name);
-    if (it == templates_.end()) {
-        log_.warn("no template named " + name);
-        return nullptr;
-    }
-    beginBuild();
-    SceneObject* obj = it->second(*this, parent ? parent : root_.get());
-    if (obj) obj->setName(name + "(Clone)");
-    endBuild();
-    return obj;
+    return instantiate(name, {}, 0, parent, false);
 }
 
 SceneObject* World::instantiate(const std::string& name, Vec3 position, float rotation, SceneObject* parent) {
+    return instantiate(name, position, rotation, parent, true);
+}
+
+SceneObject* World::instantiate(const std::string& name, Vec3 position, float rotation, SceneObject* parent,
+                                bool place) {
     auto it = templates_.find(name);
     if (it == templates_.end()) {
         log_.warn("no template named " + name);
@@ -122,8 +118,10 @@ SceneObject* World::instantiate(const std::string& name, Vec3 position, float ro
     SceneObject* obj = it->second(*this, parent ? parent : root_.get());
     if (obj) {
         obj->setName(name + "(Clone)");
-        obj->setPosition(position);
-        obj->setRotation(rotation);
+        if (place) {
+            obj->setPosition(position);
+            obj->setRotation(rotation);
+        }
     }
     endBuild();
     return obj;

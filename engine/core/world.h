@@ -237,6 +237,7 @@ private:
         std::function<void()> fn;
         bool cancelled = false;
     };
+    SceneObject* instantiate(const std::string& name, Vec3 position, float rotation, SceneObject* parent, bool place);
     void park(RoutineEntry& e);
     void resume(RoutineEntry& e);
     void sweepRoutines();
