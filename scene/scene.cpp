@@ -291,6 +291,8 @@ struct Builder {
         eng::SceneObject* survival = node(w, canvas, "survivalData", kTop, {0, -70}, {520, 100}, false);
         image(survival, "panel_dark", {1, 1, 1, 0.9f});
         text(node(w, survival, "survivalCurrentScore", kCentre, {0, 0}, {500, 90}), "SCORE: 0", 50);
+        // During survival the time text shows the best score: say so above it.
+        text(node(w, survival, "survivalBestCaption", kCentre, {-815, 52}, {200, 30}), "BEST", 24, kMuted);
         uc->survivalData = survival;
         eng::SceneObject* quick = node(w, canvas, "quickShotLabel", kBottomLeft, {200, 60}, {360, 60}, false);
         text(quick, "QUICK SHOT +2", 30, kWarm);
