@@ -14,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "gameplay/clock.h"
 #include "gameplay/hazard_behaviours.h"
+#include "gameplay/hazard_behaviours.h"
 #include "gameplay/level_control.h"
 #include "gameplay/point.h"
 #include "platform/headless/headless_host.h"
@@ -248,6 +249,28 @@ private:
             int have = countActive(game_.world.root(), objName);
             if (have != want)
                 return std::to_string(have) + " active objects are named \"" + objName + "\", not " + std::to_string(want);
+            return {};
+        }
+        if (cmd == "expect-modifiers") {
+            // Every clock waiting to be reached carries exactly this many fading or pulsing modifiers.
+            int want = 0;
+            if (!parseInt(rest, want) || want < 0) return "expect-modifiers needs a count";
+            int index = 0;
+            for (auto& c : game_.scene.play.control->object().children()) {
+                auto* cc = c->getComponent<ClockControl>();
+                if (!c->activeSelf() || !cc || cc->clockData.isActive) {
+                    ++index;
+                    continue;
+                }
+                std::vector<eng::Component*> mods;
+                for (auto& comp : c->components())
+                    if (dynamic_cast<bubbleDisappear*>(comp.get()) || dynamic_cast<bubbleScaleUpDown*>(comp.get()))
+                        mods.push_back(comp.get());
+                if (int(mods.size()) != want)
+                    return "clock " + std::to_string(index) + " carries " + std::to_string(mods.size()) +
+                           " modifiers, not " + std::to_string(want);
+                ++index;
+            }
             return {};
         }
         if (cmd == "dump") {
