@@ -1,8 +1,10 @@
 // clockhop: the game, and its headless runs for scripts, tests and tools.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "platform/sdl/sdl_host.h"
 #include "progress/game_data.h"
 #include "screens/ui_control.h"
+#include "tools/editor/level_editor.h"
+#include "tools/levelcheck/check.h"
 
 namespace {
 
@@ -64,7 +68,13 @@ int runHeadless(const Options& o) {
     for (const auto& m : game.storeMessages) std::fprintf(stderr, "clockhop: %s\n", m.c_str());
     if (!o.script.empty()) return runScript(game, host, o.script);
 
-    if (o.level > 0) {
+    if (o.level > 0 && !o.screenshot.empty()) {
+        // A picture of the level as it plays: started as a level button does, hazards and all.
+        host.step();
+        startLevel(game, o.level);
+        host.runFrames(std::max(o.frames, 60));
+        std::printf("%s\n", dumpClocks(game).c_str());
+    } else if (o.level > 0) {
         // Load the layout straight into the clock container and let it turn.
         LevelControl* control = game.scene.play.control;
         control->object().setActive(true);
@@ -134,6 +144,18 @@ int main(int argc, char** argv) {
         std::printf("%s", usage().c_str());
         return 0;
     }
+    if (opts->checkLevels) {
+        levelcheck::CheckOptions c;
+        c.play.resourceDir = resourceFolder();
+        c.from = opts->checkFrom;
+        c.to = opts->checkTo;
+        c.seeds = opts->checkSeeds;
+        c.jobs = opts->jobs;
+        c.writeTables = opts->writeTables;
+        return levelcheck::checkLevels(c, std::cout);
+    }
+    if (opts->editLevel > 0)
+        return runLevelEditor(opts->editLevel, opts->dataDir.empty() ? saveFolder(*opts) : opts->dataDir, resourceFolder());
     if (opts->headless) return runHeadless(*opts);
     return runWindow(*opts);
 }

@@ -32,6 +32,13 @@ std::string usage() {
            "  --script FILE               headless: run a scenario script\n"
            "  --screenshot FILE           headless: write the last frame as a PNG\n"
            "  --save DIR                  folder of the settings database\n"
+           "  --check-levels              play every level with the level bot and report\n"
+           "    --levels A-B              only these levels (or one: --levels N)\n"
+           "    --seeds N                 seeds per level and player (default 20)\n"
+           "    --jobs N                  runs at once (default: one per core)\n"
+           "    --write-tables FILE       write time limits and star thresholds from the runs\n"
+           "  --edit-level N              open level N in the level editor\n"
+           "    --data DIR                where the editor saves (DIR/Resources/N.json)\n"
            "  --help                      this text\n";
 }
 
@@ -56,6 +63,32 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.fullscreen = true;
         } else if (a == "--windowed") {
             o.fullscreen = false;
+        } else if (a == "--check-levels") {
+            o.checkLevels = true;
+        } else if (a == "--levels") {
+            const std::string* v = value("levels");
+            if (!v) return fail("--levels needs A-B or N");
+            auto dash = v->find('-');
+            int from = 0, to = 0;
+            bool ok = dash == std::string::npos ? toInt(*v, from) : toInt(v->substr(0, dash), from) && toInt(v->substr(dash + 1), to);
+            if (dash == std::string::npos) to = from;
+            if (!ok || from < 1 || to > 150 || from > to) return fail("--levels takes A-B with 1 <= A <= B <= 150");
+            o.checkFrom = from;
+            o.checkTo = to;
+        } else if (a == "--seeds" || a == "--jobs" || a == "--edit-level") {
+            const std::string* v = value(a.c_str());
+            int n = 0;
+            if (!v || !toInt(*v, n)) return fail(a + " needs a whole number");
+            if (a == "--edit-level") {
+                if (n < 1 || n > 150) return fail("--edit-level takes a level from 1 to 150");
+                o.editLevel = n;
+            } else if (a == "--seeds") {
+                if (n < 1 || n > 1000) return fail("--seeds takes 1 to 1000");
+                o.checkSeeds = n;
+            } else {
+                if (n < 1 || n > 256) return fail("--jobs takes 1 to 256");
+                o.jobs = n;
+            }
         } else if (a == "--level" || a == "--frames") {
             const std::string* v = value(a.c_str());
             int n = 0;
@@ -78,11 +111,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             float f = 0;
             if (!v || !toFloat(*v, f) || !(f > 0 && f <= 1)) return fail("--dt needs a frame time above 0 and at most 1 second");
             o.dt = f;
-        } else if (a == "--script" || a == "--save" || a == "--screenshot") {
+        } else if (a == "--script" || a == "--save" || a == "--screenshot" || a == "--write-tables" || a == "--data") {
             const std::string* v = value(a.c_str());
             if (!v || v->empty()) return fail(a + " needs a path");
             if (a == "--script") o.script = *v;
             else if (a == "--save") o.save = *v;
+            else if (a == "--write-tables") o.writeTables = *v;
+            else if (a == "--data") o.dataDir = *v;
             else o.screenshot = *v;
         } else {
             return fail("unknown option " + a + " (try --help)");

@@ -16,6 +16,15 @@ struct Options {
     std::string script;     // --script FILE
     std::string save;       // --save DIR: where the settings database lives
     std::string screenshot; // --screenshot FILE
+    // The level checker: --check-levels [--levels A-B] [--seeds N] [--jobs N] [--write-tables FILE]
+    bool checkLevels = false;
+    int checkFrom = 1, checkTo = 150;
+    int checkSeeds = 20;
+    int jobs = 0;             // 0: one per core
+    std::string writeTables;
+    // The level editor: --edit-level N [--data DIR]
+    int editLevel = 0;
+    std::string dataDir;      // where the editor saves Resources/<N>.json (default: the save folder)
 };
 
 // Parses argv; on a bad command line returns nullopt and sets error.

@@ -200,7 +200,7 @@ TEST_F(ClockTest, AMalformedLayoutMovesNoClock) {
     EXPECT_NE(control()->layoutError.find("level 31"), std::string::npos);
     EXPECT_EQ(control()->object().child(0)->position(), before);
     EXPECT_EQ(control()->CountClock, 2);
-    control()->Level = 99;  // no layout at all
+    control()->Level = 151;  // no layout at all
     EXPECT_FALSE(control()->GetData());
     EXPECT_NE(control()->layoutError.find("no layout"), std::string::npos);
 }
@@ -211,6 +211,7 @@ TEST_F(ClockTest, TheExportWritesWhatTheLoaderReadsBack) {
     control()->Level = 2;
     ASSERT_TRUE(control()->GetData());
     control()->object().child(0)->setPosition({2.999f, -1.25f, 0});
+    control()->object().child(0)->setLocalScale({0.08f, 0.08f, 0});
     control()->dataFolder = extraLevels + "/export";
     control()->Level = 40;
     ASSERT_TRUE(control()->CreatData());

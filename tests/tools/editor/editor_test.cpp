@@ -1,0 +1,85 @@
+// The editor's round trip on the real scene: load a level, change it, save
+// through the export and see it as the game's loader gives it back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "engine/resources/text_assets.h"
+#include "gameplay/layout.h"
+#include "gameplay/level_control.h"
+#include "tests/common/scene_fixture.h"
+#include "tools/editor/level_editor.h"
+
+namespace {
+
+class EditorTest : public testing_support::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        dataDir = (std::filesystem::temp_directory_path() / ("clockhop-editor-" + std::to_string(std::random_device{}())))
+                      .string();
+        game->texts.addFolder(dataDir + "/Resources");  // found before the shipped layouts
+        build();
+        editor = std::make_unique<LevelEditor>(*game, dataDir);
+    }
+    void TearDown() override {
+        editor.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+        SceneFixture::TearDown();
+    }
+    eng::SceneObject* clock(std::size_t i) { return game->scene.play.control->object().child(i); }
+
+    std::string dataDir;
+    std::unique_ptr<LevelEditor> editor;
+};
+
+}  // namespace
+
+TEST_F(EditorTest, MovedClockComesBackWhereTheGameWillPutIt) {
+    ASSERT_TRUE(editor->load(1)) << editor->error();
+    int before = editor->clockCount();
+    eng::Vec2 first = clock(0)->position().xy();
+    ASSERT_EQ(editor->pick(first), clock(0));
+    editor->moveTo({1.234f, -2.5f});
+    eng::Vec3 scale = clock(0)->localScale();
+    ASSERT_TRUE(editor->save()) << editor->error();
+
+    EXPECT_TRUE(std::filesystem::exists(dataDir + "/Resources/1.json"));
+    EXPECT_EQ(editor->clockCount(), before);
+    // Positions keep their hundredths, cut toward zero.
+    EXPECT_NEAR(clock(0)->position().x, 1.23f, 1e-4f);
+    EXPECT_NEAR(clock(0)->position().y, -2.5f, 1e-4f);
+    // The export writes the scale in hundredths and the loader reads five-hundredths:
+    // the editor shows the smaller clock the game will load.
+    auto enc = LevelData::SetVectorToIn2(scale);
+    DataObject loaded(0, 0, 0, 0, enc[0], enc[1], enc[2], enc[3]);
+    EXPECT_NEAR(clock(0)->localScale().x, loaded.scale.x, 1e-5f);
+    EXPECT_LT(clock(0)->localScale().x, scale.x);
+
+    // A second load of the level, as the game would do it, reads the saved file.
+    ASSERT_TRUE(editor->load(1));
+    EXPECT_NEAR(clock(0)->position().x, 1.23f, 1e-4f);
+}
+
+TEST_F(EditorTest, AddedAndRemovedClocksAreWhatIsSaved) {
+    ASSERT_TRUE(editor->load(1));
+    int before = editor->clockCount();
+    ASSERT_NE(editor->add({0, 3}), nullptr);
+    editor->resize(10.0f);  // held to the campaign's largest size
+    EXPECT_NEAR(editor->selected()->localScale().x, 0.08f, 1e-5f);
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(editor->clockCount(), before + 1);
+    EXPECT_EQ(game->scene.play.control->CountClock, before + 1);
+
+    ASSERT_NE(editor->pick(clock(0)->position().xy()), nullptr);
+    editor->remove();
+    EXPECT_EQ(editor->pick({100, 100}), nullptr);  // nothing there
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(editor->clockCount(), before);
+    // The added clock, written last, is still there; the removed one is gone.
+    bool atTop = false;
+    for (int i = 0; i < editor->clockCount(); ++i) atTop = atTop || std::fabs(clock(std::size_t(i))->position().y - 3) < 1e-3f;
+    EXPECT_TRUE(atTop);
+}

@@ -1,0 +1,139 @@
+// The checker's players on the real scene, and the rule that turns their
+// times into limits and stars.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/resources/text_assets.h"
+#include "tools/levelcheck/check.h"
+
+using namespace levelcheck;
+
+namespace {
+
+std::vector<int> shippedLimits() {
+    auto text = eng::readTextFile(std::string(CLOCKHOP_SOURCE_DIR) + "/data/config/levels.json");
+    return nlohmann::json::parse(*text)["timeInLevels"].get<std::vector<int>>();
+}
+
+}  // namespace
+
+TEST(Checker, AFewLevelsAreWonInTheirLimitsByBothPlayers) {
+    // A plain level, one with a bar, one round a propeller, one with pulsing clocks.
+    PlayOptions o;
+    o.resourceDir = CLOCKHOP_RUNTIME_DIR;
+    std::vector<Job> jobs;
+    for (int level : {1, 5, 36, 53})
+        for (unsigned seed : {1u, 2u, 3u})
+            for (Player p : {Player::Perfect, Player::Person}) jobs.push_back({level, seed, p});
+    auto limits = shippedLimits();
+    auto results = playAll(jobs, o, 8);
+    ASSERT_EQ(results.size(), jobs.size());
+    for (const RunResult& r : results) {
+        std::string what = "level " + std::to_string(r.level) + " seed " + std::to_string(r.seed) +
+                           (r.player == Player::Perfect ? " perfect" : " person");
+        EXPECT_TRUE(r.error.empty()) << what << ": " << r.error;
+        EXPECT_TRUE(r.won) << what;
+        EXPECT_EQ(r.shotsLost, 0) << what;
+        EXPECT_LT(r.seconds, limits[std::size_t(r.level - 1)]) << what;
+    }
+}
+
+TEST(Checker, APersonIsNoQuickerThanThePerfectBot) {
+    PlayOptions o;
+    o.resourceDir = CLOCKHOP_RUNTIME_DIR;
+    auto r = playAll({{20, 4, Player::Perfect}, {20, 4, Player::Person}}, o, 2);
+    ASSERT_TRUE(r[0].won && r[1].won);
+    EXPECT_GE(r[1].seconds, r[0].seconds);
+}
+
+TEST(Checker, ALevelThatDoesNotLoadIsReportedNotPlayed) {
+    PlayOptions o;
+    o.resourceDir = "/nonexistent-clockhop-data";
+    RunResult r = playAll({{1, 1, Player::Perfect}}, o, 1)[0];
+    EXPECT_FALSE(r.won);
+    EXPECT_FALSE(r.error.empty());
+}
+
+TEST(Checker, RunsCrossBetweenProcessesIntact) {
+    RunResult r;
+    r.level = 87;
+    r.seed = 12;
+    r.player = Player::Person;
+    r.won = false;
+    r.seconds = 41.25;
+    r.shotsLost = 1;
+    r.unreached = {2, 5};
+    r.error = "two words";
+    RunResult back;
+    ASSERT_TRUE(decode(encode(r), back));
+    EXPECT_EQ(back.level, 87);
+    EXPECT_EQ(back.seed, 12u);
+    EXPECT_EQ(back.player, Player::Person);
+    EXPECT_FALSE(back.won);
+    EXPECT_DOUBLE_EQ(back.seconds, 41.25);
+    EXPECT_EQ(back.shotsLost, 1);
+    EXPECT_EQ(back.unreached, (std::vector<int>{2, 5}));
+    EXPECT_EQ(back.error, "two words");
+    EXPECT_FALSE(decode("not a run", back));
+}
+
+TEST(Checker, SummaryCountsOnlyWinsInsideTheLimit) {
+    std::vector<RunResult> runs;
+    auto run = [&](Player p, bool won, double s, std::vector<int> left = {}) {
+        RunResult r;
+        r.level = 7;
+        r.player = p;
+        r.won = won;
+        r.seconds = s;
+        r.unreached = std::move(left);
+        runs.push_back(r);
+    };
+    run(Player::Perfect, true, 4);
+    run(Player::Perfect, true, 8);
+    run(Player::Perfect, true, 12.5);  // won, but after the limit of 12
+    run(Player::Person, true, 9);
+    run(Player::Person, false, 12, {3});
+    LevelSummary s = summarise(7, 4, 12, runs);
+    EXPECT_EQ(s.perfectWon, 2);
+    EXPECT_EQ(s.personWon, 1);
+    EXPECT_DOUBLE_EQ(s.perfectBest, 4);
+    EXPECT_DOUBLE_EQ(s.perfectMedian, 8);
+    EXPECT_DOUBLE_EQ(s.perfectWorst, 12.5);
+    EXPECT_EQ(s.unreached, (std::vector<int>{3}));
+}
+
+TEST(Checker, TheRuleGivesRoomAbovePeopleAndThreeStarsNearThePerfectBot) {
+    struct Case {
+        double perfectMedian, personWorst;
+        int clocks;
+        int limit, star2, star3;
+    };
+    // limit = ceil(1.25 x person worst) + 3; a win after t s scores 200 x (limit - floor(t)).
+    const std::vector<Case> cases = {
+        {6.5, 10.7, 3, 17, 200 * (17 - 10), 200 * (17 - 7)},
+        {20.0, 40.0, 9, 53, 200 * (53 - 40), 200 * (53 - 22)},
+        // A person as quick as the perfect bot: the stars still rise.
+        {5.0, 5.0, 2, 10, 200 * (10 - 5), 200 * (10 - 5) + 200},
+    };
+    for (const Case& c : cases) {
+        LevelSummary s;
+        s.perfectMedian = c.perfectMedian;
+        s.personWorst = c.personWorst;
+        s.clocks = c.clocks;
+        Tables t = tablesFor(s);
+        EXPECT_EQ(t.limit, c.limit);
+        EXPECT_EQ(t.star1, 200);
+        EXPECT_EQ(t.star2, c.star2);
+        EXPECT_EQ(t.star3, c.star3);
+    }
+}
+
+TEST(Checker, TablesTextReadsBackAsTheSameNumbers) {
+    std::vector<int> limits(150), stars(450);
+    for (int i = 0; i < 150; ++i) limits[std::size_t(i)] = 10 + i;
+    for (int i = 0; i < 450; ++i) stars[std::size_t(i)] = 200 * (i + 1);
+    auto doc = nlohmann::json::parse(tablesText(limits, stars));
+    EXPECT_EQ(doc["timeInLevels"].get<std::vector<int>>(), limits);
+    EXPECT_EQ(doc["levelsThreshold"].get<std::vector<int>>(), stars);
+}

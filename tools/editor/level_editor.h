@@ -1,0 +1,47 @@
+#pragma once
+// The level editor: one level's clocks in the real clock container, moved,
+// resized, added and removed by hand, saved through the level controller's
+// export and loaded again through the game's own loader, so that what it
+// shows after a save is what the game will load (the loader reads the scale
+// fraction in five-hundredths, the export writes hundredths: a saved size
+// comes back with a fifth of its fraction).
+#include <string>
+
+#include "engine/core/math.h"
+
+class Game;
+namespace eng {
+class SceneObject;
+}
+
+class LevelEditor {
+public:
+    // The game must be built with "<dataFolder>/Resources" as its first layout folder.
+    LevelEditor(Game& game, std::string dataFolder);
+
+    bool load(int level);   // false with error() when the layout does not load
+    // The clock under a world position (nullptr when none), made the selection.
+    eng::SceneObject* pick(eng::Vec2 world);
+    eng::SceneObject* selected() const { return selected_; }
+    void moveTo(eng::Vec2 world);          // the selected clock
+    void resize(float factor);             // the selected clock, kept within the campaign's sizes
+    eng::SceneObject* add(eng::Vec2 world);  // a new clock at the campaign's middle size, selected
+    void remove();                         // the selected clock
+    int clockCount() const;
+    // Exports "<dataFolder>/Resources/<level>.json" and loads it back.
+    bool save();
+    const std::string& error() const { return error_; }
+    std::string savedPath() const;
+
+private:
+    Game& game_;
+    std::string dataFolder_;
+    int level_ = 0;
+    eng::SceneObject* selected_ = nullptr;
+    std::string error_;
+};
+
+// The editor in a window: drag a clock to move it; Up/Down or +/- to resize the
+// selected clock; A adds a clock under the pointer, Delete or Backspace removes
+// the selected one; S saves and reloads. 0 when the window closed normally.
+int runLevelEditor(int level, const std::string& dataFolder, const std::string& resourceDir);
