@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/store/sqlite_settings.h"
+#include "gameplay/level_control.h"
 #include "engine/ui/ui_pointer.h"
 #include "screens/home.h"
 #include "screens/pause.h"
@@ -77,6 +78,16 @@ std::string SceneFixture::textOf(const std::string& name) {
     if (!o) return "<no active " + name + ">";
     auto* t = o->getComponent<eng::UiText>();
     return t ? t->text : "<no text on " + name + ">";
+}
+
+void SceneFixture::startLevel(int n) {
+    game->config.gameData.currenLevel = n;
+    UiControl::restartVariables();
+    UiControl::menu = 3;
+    UiControl::t = true;
+    for (int i = 0; i < 60 && UiControl::t; ++i) frames(1);
+    ASSERT_TRUE(game->scene.play.control->object().activeSelf());
+    ASSERT_EQ(game->scene.play.control->Level, n);
 }
 
 void SceneFixture::writeLayout(int level, const std::string& text) {

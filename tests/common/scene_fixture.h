@@ -31,6 +31,8 @@ protected:
     eng::SceneObject* find(const std::string& name) { return game->world.find(name); }
     // Before build() the store the scene will be built on; after, the game's.
     eng::SettingsStore& store() { return built ? game->world.settings() : *preStore; }
+    // Starts level n through the fade a level button takes, and waits until it plays.
+    void startLevel(int n);
     // Writes a layout under a temporary data folder that is searched first.
     void writeLayout(int level, const std::string& text);
 

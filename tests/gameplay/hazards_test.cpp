@@ -38,15 +38,6 @@ protected:
     Pont* point() { return game->scene.play.point; }
     eng::SceneObject& list() { return control()->object(); }
 
-    void startLevel(int n) {
-        game->config.gameData.currenLevel = n;
-        UiControl::restartVariables();
-        UiControl::menu = 3;
-        UiControl::t = true;
-        for (int i = 0; i < 60 && UiControl::t; ++i) frames(1);
-        ASSERT_TRUE(list().activeSelf());
-        ASSERT_EQ(control()->Level, n);
-    }
 
     void restart() {
         control()->stopAllRoutines();

@@ -26,16 +26,6 @@ protected:
     LevelControl* control() { return game->scene.play.control; }
     Pont* point() { return game->scene.play.point; }
 
-    // Starts level n through the level-select fade and waits until it plays.
-    void startLevel(int n) {
-        game->config.gameData.currenLevel = n;
-        UiControl::restartVariables();
-        UiControl::menu = 3;
-        UiControl::t = true;
-        for (int i = 0; i < 60 && UiControl::t; ++i) frames(1);
-        ASSERT_TRUE(control()->object().activeSelf());
-        ASSERT_EQ(control()->Level, n);
-    }
 
     // Turns the active clock's hand towards another clock so that a tap reaches it.
     void aimAt(int child) {
