@@ -147,8 +147,9 @@ TEST_F(HazardTest, LevelsPlaceTheirCopiesWithWhatTheRowGives) {
             EXPECT_EQ(copies[i]->name(), c.copies[i].name);
             EXPECT_NEAR(copies[i]->position().x, c.copies[i].at.x, 1e-5);
             EXPECT_NEAR(copies[i]->position().y, c.copies[i].at.y, 1e-5);
-            if (!copies[i]->getComponent<propellerRotation>())  // a propeller has turned since
+            if (!copies[i]->getComponent<propellerRotation>()) {  // a propeller has turned since
                 EXPECT_NEAR(copies[i]->localEuler().z, c.copies[i].rotation, 1e-4);
+            }
             EXPECT_NEAR(copies[i]->localScale().x, c.copies[i].scale.x, 1e-6);
             EXPECT_NEAR(copies[i]->localScale().y, c.copies[i].scale.y, 1e-6);
         }
