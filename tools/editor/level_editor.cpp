@@ -134,7 +134,14 @@ int runLevelEditor(int level, const std::string& dataFolder, const std::string& 
         std::fprintf(stderr, "clockhop: %s\n", editor.error().c_str());
         return 1;
     }
-    std::printf("editing level %d: drag to move, Up/Down or +/- to resize, A to add, Delete to remove, S to save\n", level);
+    const std::string help = "Level " + std::to_string(level) +
+                             ": drag to move, Up/Down or +/- to resize, A to add, Delete to remove, S to save";
+    std::printf("%s\n", help.c_str());
+    SDL_SetWindowTitle(host.window(), ("Clockhop level editor - " + help).c_str());
+    auto toast = [&game](const std::string& m) {
+        if (game.world.platform().toast) game.world.platform().toast(m);
+    };
+    toast(help);
     std::vector<Uint8> before(SDL_NUM_SCANCODES, 0);
     bool dragging = false;
     auto& in = game.world.input();
@@ -146,14 +153,21 @@ int runLevelEditor(int level, const std::string& dataFolder, const std::string& 
         if (in.pointerPressedThisFrame()) dragging = editor.pick(at) != nullptr;
         if (in.pointerReleasedThisFrame()) dragging = false;
         if (dragging && in.pointerHeld()) editor.moveTo(at);
-        if (in.keyPressed(eng::Key::Up) || pressed(SDL_SCANCODE_EQUALS) || pressed(SDL_SCANCODE_KP_PLUS)) editor.resize(1.1f);
+        if (in.keyPressed(eng::Key::Up) || pressed(SDL_SCANCODE_EQUALS) || pressed(SDL_SCANCODE_KP_PLUS))
+            editor.resize(1.1f);
         if (in.keyPressed(eng::Key::Down) || pressed(SDL_SCANCODE_MINUS) || pressed(SDL_SCANCODE_KP_MINUS))
             editor.resize(1 / 1.1f);
         if (pressed(SDL_SCANCODE_A)) editor.add(at);
         if (pressed(SDL_SCANCODE_DELETE) || pressed(SDL_SCANCODE_BACKSPACE)) editor.remove();
         if (pressed(SDL_SCANCODE_S)) {
-            if (editor.save()) std::printf("saved %s (%d clocks); showing it as the game loads it\n", editor.savedPath().c_str(), editor.clockCount());
-            else std::fprintf(stderr, "clockhop: %s\n", editor.error().c_str());
+            if (editor.save()) {
+                std::printf("saved %s (%d clocks); showing it as the game loads it\n", editor.savedPath().c_str(),
+                            editor.clockCount());
+                toast("Saved " + std::to_string(editor.clockCount()) + " clocks to " + editor.savedPath());
+            } else {
+                std::fprintf(stderr, "clockhop: %s\n", editor.error().c_str());
+                toast(editor.error());
+            }
         }
         std::copy(keys, keys + std::min<int>(n, SDL_NUM_SCANCODES), before.begin());
     }
