@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "app/game.h"
+#include "engine/physics/physics.h"
 #include "engine/resources/text_assets.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
-#include "engine/physics/physics.h"
 #include "gameplay/clock.h"
-#include "gameplay/hazard_behaviours.h"
 #include "gameplay/hazard_behaviours.h"
 #include "gameplay/level_control.h"
 #include "gameplay/point.h"
@@ -248,7 +247,8 @@ private:
             std::string objName = rest.substr(0, cut);
             int have = countActive(game_.world.root(), objName);
             if (have != want)
-                return std::to_string(have) + " active objects are named \"" + objName + "\", not " + std::to_string(want);
+                return std::to_string(have) + " active objects are named \"" + objName + "\", not " +
+                       std::to_string(want);
             return {};
         }
         if (cmd == "expect-modifiers") {
@@ -427,9 +427,6 @@ Aim aimNow(Game& game) {
     if (obstacleInTheWay(game.world.root(), {origin, origin + dir * reach}, pointRadius + 0.15f)) return Aim::Away;
     if (best >= 0) return Aim::Clock;
     return grazes ? Aim::Unsure : Aim::Away;
-}
-
-bool firingReachesClock(Game& game) { return aimNow(game) == Aim::Clock;
 }
 
 int runScriptText(Game& game, eng::HeadlessHost& host, const std::string& text, const std::string& name,

@@ -18,4 +18,3 @@ int runScriptText(Game& game, eng::HeadlessHost& host, const std::string& text, 
 // The level bot's question: where would a shot fired now go?
 enum class Aim { NotReady, Clock, Away, Unsure };
 Aim aimNow(Game& game);
-bool firingReachesClock(Game& game);

@@ -76,7 +76,6 @@ int SceneObject::siblingIndex() const {
 void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     if (!newParent) newParent = &world_->root();
     if (newParent == parent_ || !parent_) return;
-    Affine2 oldWorld = worldMatrix();
     float oldRot = rotation();
     Vec2 oldScale = lossyScale();
     Vec3 oldPos = position();
@@ -87,7 +86,6 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     parent_ = newParent;
     newParent->children_.push_back(std::move(self));
     if (keepWorld) {
-        (void)oldWorld;
         setPosition(oldPos);
         setRotation(oldRot);
         Vec2 ps = newParent->lossyScale();
