@@ -277,12 +277,16 @@ struct Builder {
         eng::SceneObject* timeText = node(w, canvas, "TimeGame", kTopLeft, {145, -75}, {130, 90}, false);
         uc->uiData.TimeGame = text(timeText, "0", 58);
 
-        eng::SceneObject* pauseObj = node(w, canvas, "ButtonMenu", kTopRight, {-100, -90}, {130, 130}, false);
-        image(pauseObj, "button_round", eng::Color::white(), true);
-        image(node(w, pauseObj, "pauseIcon", kCentre, {0, 0}, {70, 70}), "icon_pause");
+        // The pause button's object fills the screen: the pause slide moves the lower edge of the
+        // rectangle it sits on, and the button hangs from the top right, out of the slide's way.
+        eng::SceneObject* pauseObj = fill(w, canvas, "ButtonMenu", false);
+        eng::SceneObject* pauseFace = node(w, pauseObj, "pauseButtonFace", kTopRight, {-100, -90}, {130, 130});
+        auto* faceImage = image(pauseFace, "button_round", eng::Color::white(), true);
+        image(node(w, pauseFace, "pauseIcon", kCentre, {0, 0}, {70, 70}), "icon_pause");
         auto* toggle = pauseObj->addComponent<class pause>();
         auto* slide = pauseObj->addComponent<stopGame>();
         auto* pauseBt = button(pauseObj, [toggle] { toggle->pauza(); });
+        pauseBt->setTarget(faceImage);
         uc->pauseButton = pauseObj;
         uc->uiData.Menu = pauseBt;
         h.pauseToggle = toggle;

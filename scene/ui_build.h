@@ -99,9 +99,8 @@ inline eng::UiButton* labelButton(eng::World& w, eng::SceneObject* parent, const
     eng::SceneObject* t =
         node(w, o, name + "Label", {0.5f, 0.5f}, {left + width * 0.5f - size.x * 0.5f, 2}, {width, size.y});
     auto* label_ = text(t, label, int(size.y * 0.34f), warm ? eng::Color{0.22f, 0.12f, 0.02f, 1} : kInk);
-    label_->bestFit = true;
+    label_->bestFit = true;  // one line, smaller when the label is long
     label_->minSize = 18;
-    label_->horizontalFit = eng::UiHorizontalFit::Wrap;
     return button(o, std::move(onClick));
 }
 
