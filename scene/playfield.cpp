@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effects/effects.h"
 #include "engine/core/animator.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_view.h"
@@ -50,9 +51,25 @@ eng::Routine markerClip(eng::Animator& a) {
     if (s) s->color.a = 0;
 }
 
+// The shot's trail: a short row of soft dots that fall behind the flying point.
+eng::SceneObject* buildTrail(eng::World& world, eng::SceneObject* parent) {
+    eng::SceneObject* trail = world.createObject("Engine", parent);
+    auto* dots = trail->addComponent<TrailDots>();
+    dots->dots = 10;
+    for (int i = 0; i < dots->dots; ++i) {
+        eng::SceneObject* dot = world.createObject("trailDot", trail);
+        auto* s = dot->addComponent<eng::SpriteView>("trail", kLayerPoint, -1 - i);
+        float k = 1.0f - float(i) / float(dots->dots);
+        s->color = {1, 0.86f, 0.55f, 0.55f * k};
+        dot->setLocalScale({0.30f * (0.4f + 0.6f * k), 0.30f * (0.4f + 0.6f * k), 1});
+    }
+    return trail;
+}
+
 }  // namespace
 
 void registerPlayTemplates(eng::World& w, GameManagerData* data, const Config& cfg) {
+    w.registerTemplate("Engine", [](eng::World& world, eng::SceneObject* parent) { return buildTrail(world, parent); });
     // One clock: a 20-unit bubble at scale 1.
     w.registerTemplate("clock", [data, cfg](eng::World& world, eng::SceneObject* parent) {
         eng::SceneObject* clock = world.createObject("clock", parent);
@@ -74,6 +91,10 @@ void registerPlayTemplates(eng::World& w, GameManagerData* data, const Config& c
         eng::SceneObject* burst = world.createObject("burst", clock, false);
         sprite(burst, "burst_0", kLayerEffects, 0);
         burst->setLocalScale({40, 40, 1});
+        auto* pop = burst->addComponent<bubbleBurstParticleDestroy>();
+        for (int f = 0; f < 8; ++f) pop->animationImages.push_back("burst_" + std::to_string(f));
+        pop->bubble = clock;
+        clock->addComponent<bubbleBurstEffect>()->bubbleBurstParticle = burst;
 
         auto* cc = clock->addComponent<ClockControl>();
         cc->speed = cfg.clockSpeed;
@@ -96,6 +117,13 @@ Playfield buildPlayfield(eng::World& w, GameManagerData* data, const Config& cfg
     p.background = w.createObject("playBackground");
     sprite(p.background, "bg_field", kLayerBackground, 0);
     p.background->setLocalScale({1, 1, 1});
+    // A soft light breathes over the top of the field.
+    eng::SceneObject* light = w.createObject("sunrays", p.background);
+    light->setLocalPosition({0, 3.2f, 0});
+    light->setLocalScale({1.5f, 1.1f, 1});
+    auto* lightSprite = sprite(light, "light_overlay", kLayerBackground, 1);
+    lightSprite->color = {1, 1, 1, 0};
+    light->addComponent<sunrays>()->sprite = lightSprite;
 
     p.listClock = w.createObject("ListClock", nullptr, false);
     p.spawn = p.listClock->addComponent<SpawmPoint>();
@@ -114,6 +142,7 @@ Playfield buildPlayfield(eng::World& w, GameManagerData* data, const Config& cfg
     auto* body = p.pointObject->addComponent<eng::PhysicsBody>();
     body->type = eng::PhysicsBody::Type::Dynamic;
     p.point = p.pointObject->addComponent<Pont>();
+    p.pointObject->addComponent<waterBullet>()->particle = "Engine";
     p.point->control = p.control;
     p.point->soungMana = sounds;
     p.point->quickShot = cfg.quickShot;
