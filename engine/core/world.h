@@ -13,6 +13,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/settings.h"
+#include "engine/core/wall_clock.h"
 
 namespace eng {
 
@@ -185,6 +186,9 @@ public:
     // The settings store; a memory store until the host sets a real one.
     SettingsStore& settings() { return *settings_; }
     void setSettings(SettingsStore* s) { settings_ = s ? s : &memorySettings_; }
+    // The date and time where the player is; the system's clock until one is set.
+    const WallClock& wallClock() const { return *wallClock_; }
+    void setWallClock(const WallClock* c) { wallClock_ = c ? c : &systemClock_; }
     // Folder that holds data/, art/, sound/ and fonts/ at run time.
     std::string resourceDir = ".";
     std::vector<GuiDraw>& guiDraws() { return gui_; }
@@ -258,6 +262,8 @@ private:
     Platform platform_;
     MemorySettings memorySettings_;
     SettingsStore* settings_ = &memorySettings_;
+    SystemClock systemClock_;
+    const WallClock* wallClock_ = &systemClock_;
     std::vector<GuiDraw> gui_;
     std::vector<System*> systems_;
     std::map<std::type_index, void*> services_;
