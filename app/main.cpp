@@ -8,16 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "app/editor_window.h"
 #include "app/options.h"
 #include "app/script.h"
 #include "engine/store/sqlite_settings.h"
 #include "gameplay/level_control.h"
 #include "platform/headless/headless_host.h"
 #include "platform/sdl/sdl_host.h"
-#include "progress/game_data.h"
+#include "scene/game.h"
 #include "screens/ui_control.h"
-#include "tools/editor/level_editor.h"
 #include "tools/levelcheck/check.h"
 
 namespace {
@@ -44,16 +43,6 @@ std::string saveFolder(const Options& o) {
     return dir;
 }
 
-// Opens level n straight away, through the same fade a level button uses.
-void startLevel(Game& game, int level) {
-    // As if chosen on the level-select page: the home screen folds away first.
-    if (game.scene.ui) game.scene.ui->ShowHome(false);
-    game.config.gameData.currenLevel = level;
-    UiControl::restartVariables();
-    UiControl::menu = 3;
-    UiControl::t = true;
-}
-
 int runHeadless(const Options& o) {
     Game game;
     eng::HeadlessOptions ho;
@@ -70,8 +59,7 @@ int runHeadless(const Options& o) {
 
     if (o.level > 0 && !o.screenshot.empty()) {
         // A picture of the level as it plays: started as a level button does, hazards and all.
-        host.step();
-        startLevel(game, o.level);
+        game.scene.ui->flow.startLevel(o.level);
         host.runFrames(std::max(o.frames, 60));
         std::printf("%s\n", dumpClocks(game).c_str());
     } else if (o.level > 0) {
@@ -120,11 +108,7 @@ int runWindow(const Options& o) {
     host.onFocusChanged = [ui](bool focused) {
         if (!focused && ui) ui->onFocusLost();
     };
-    if (o.level > 0) {
-        // The screen controller takes the unlocked level as current on its first frame; go on from there.
-        host.runFrame();
-        startLevel(game, o.level);
-    }
+    if (o.level > 0) game.scene.ui->flow.startLevel(o.level);
     host.run();
     if (auto* saved = dynamic_cast<eng::SqliteSettings*>(game.store.get())) saved->backupNow();
     return 0;
@@ -155,7 +139,8 @@ int main(int argc, char** argv) {
         return levelcheck::checkLevels(c, std::cout);
     }
     if (opts->editLevel > 0)
-        return runLevelEditor(opts->editLevel, opts->dataDir.empty() ? saveFolder(*opts) : opts->dataDir, resourceFolder());
+        return runLevelEditor(opts->editLevel, opts->dataDir.empty() ? saveFolder(*opts) : opts->dataDir,
+                              resourceFolder());
     if (opts->headless) return runHeadless(*opts);
     return runWindow(*opts);
 }

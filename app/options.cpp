@@ -1,6 +1,9 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cstdio>
+
+#include "app/script.h"
 
 namespace {
 
@@ -21,6 +24,20 @@ bool toFloat(const std::string& s, float& out) {
 
 }  // namespace
 
+// The script's commands, as the runner knows them.
+static std::string scriptHelp() {
+    std::string out;
+    for (const ScriptCommand& c : scriptCommands()) {
+        std::string head = std::string("  ") + c.name + (*c.args ? " " : "") + c.args;
+        if (head.size() < 30)
+            head.resize(30, ' ');
+        else
+            head += "  ";
+        out += head + c.effect + "\n";
+    }
+    return out;
+}
+
 std::string usage() {
     return "Usage: clockhop [options]\n"
            "  --windowed | --fullscreen   window mode (F11 switches while playing)\n"
@@ -39,7 +56,9 @@ std::string usage() {
            "    --write-tables FILE       write time limits and star thresholds from the runs\n"
            "  --edit-level N              open level N in the level editor\n"
            "    --data DIR                where the editor saves (DIR/Resources/N.json)\n"
-           "  --help                      this text\n";
+           "  --help                      this text\n"
+           "\nScenario script commands (one a line, # starts a comment):\n" +
+           scriptHelp();
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -70,7 +89,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!v) return fail("--levels needs A-B or N");
             auto dash = v->find('-');
             int from = 0, to = 0;
-            bool ok = dash == std::string::npos ? toInt(*v, from) : toInt(v->substr(0, dash), from) && toInt(v->substr(dash + 1), to);
+            bool ok = dash == std::string::npos ? toInt(*v, from)
+                                                : toInt(v->substr(0, dash), from) && toInt(v->substr(dash + 1), to);
             if (dash == std::string::npos) to = from;
             if (!ok || from < 1 || to > 150 || from > to) return fail("--levels takes A-B with 1 <= A <= B <= 150");
             o.checkFrom = from;
@@ -109,16 +129,22 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--dt") {
             const std::string* v = value("dt");
             float f = 0;
-            if (!v || !toFloat(*v, f) || !(f > 0 && f <= 1)) return fail("--dt needs a frame time above 0 and at most 1 second");
+            if (!v || !toFloat(*v, f) || !(f > 0 && f <= 1))
+                return fail("--dt needs a frame time above 0 and at most 1 second");
             o.dt = f;
         } else if (a == "--script" || a == "--save" || a == "--screenshot" || a == "--write-tables" || a == "--data") {
             const std::string* v = value(a.c_str());
             if (!v || v->empty()) return fail(a + " needs a path");
-            if (a == "--script") o.script = *v;
-            else if (a == "--save") o.save = *v;
-            else if (a == "--write-tables") o.writeTables = *v;
-            else if (a == "--data") o.dataDir = *v;
-            else o.screenshot = *v;
+            if (a == "--script")
+                o.script = *v;
+            else if (a == "--save")
+                o.save = *v;
+            else if (a == "--write-tables")
+                o.writeTables = *v;
+            else if (a == "--data")
+                o.dataDir = *v;
+            else
+                o.screenshot = *v;
         } else {
             return fail("unknown option " + a + " (try --help)");
         }

@@ -1,23 +1,19 @@
 #include "app/script.h"
 
-#include <algorithm>
-#include <cmath>
-#include <fstream>
+#include <cstdint>
 #include <iostream>
 #include <sstream>
 #include <vector>
 
-#include "app/game.h"
-#include "engine/physics/physics.h"
 #include "engine/resources/text_assets.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
 #include "gameplay/clock.h"
 #include "gameplay/hazard_behaviours.h"
 #include "gameplay/level_control.h"
-#include "gameplay/point.h"
 #include "platform/headless/headless_host.h"
-#include "screens/pause.h"
+#include "scene/game.h"
+#include "scene/level_bot.h"
 #include "screens/ui_control.h"
 
 namespace {
@@ -52,19 +48,28 @@ bool parseInt(const std::string& s, int& out) {
     }
 }
 
-// Distance along a ray (unit dir) to a circle, or -1 when it misses.
-float rayCircle(eng::Vec2 from, eng::Vec2 dir, eng::Vec2 centre, float radius) {
-    eng::Vec2 oc = centre - from;
-    float along = oc.dot(dir);
-    if (along < 0) return -1;
-    float d2 = oc.dot(oc) - along * along;
-    if (d2 > radius * radius) return -1;
-    return along - std::sqrt(radius * radius - d2);
+// "NAME VALUE" where the name may hold spaces ("Scroll View"): the value is the last word.
+bool splitLastWord(const std::string& rest, std::string& name, std::string& value) {
+    auto cut = rest.find_last_of(' ');
+    if (cut == std::string::npos) return false;
+    name = rest.substr(0, cut);
+    value = rest.substr(cut + 1);
+    return !name.empty() && !value.empty();
 }
+
+class Runner;
+using Handler = std::string (Runner::*)(const std::string& rest);
+
+struct Command {
+    ScriptCommand info;
+    Handler run;
+};
 
 class Runner {
 public:
     Runner(Game& g, eng::HeadlessHost& h, std::ostream& out) : game_(g), host_(h), out_(out) {}
+
+    static const std::vector<Command>& commands();
 
     int run(const std::string& text, const std::string& name) {
         std::istringstream in(text);
@@ -90,6 +95,12 @@ public:
     }
 
 private:
+    std::string execute(const std::string& cmd, const std::string& rest) {
+        for (const Command& c : commands())
+            if (cmd == c.info.name) return (this->*c.run)(rest);
+        return "unknown command \"" + cmd + "\"";
+    }
+
     void frame() {
         if (pressNext_) {
             pressNext_ = false;
@@ -118,172 +129,184 @@ private:
         frame();
     }
 
-    std::string execute(const std::string& cmd, const std::string& rest) {
+    // ---- the commands ----
+
+    std::string wait(const std::string& rest) {
+        int n = 0;
+        if (!parseInt(rest, n) || n < 0) return "wait needs a number of frames";
+        for (int i = 0; i < n; ++i) frame();
+        return {};
+    }
+
+    std::string waitSeconds(const std::string& rest) {
+        std::istringstream args(rest);
+        double s = 0;
+        if (!(args >> s) || s < 0) return "wait-seconds needs a number of seconds";
+        double until = game_.world.time().unscaledTime + s;
+        while (game_.world.time().unscaledTime + 1e-9 < until) frame();
+        return {};
+    }
+
+    std::string tapCommand(const std::string& rest) {
+        if (rest.empty()) {
+            tap(centre());
+            return {};
+        }
+        std::istringstream args(rest);
+        float x = 0, y = 0;
+        if (!(args >> x >> y) || x < 0 || x > 1 || y < 0 || y > 1) return "tap takes X Y between 0 and 1";
+        tap(at(x, y));
+        return {};
+    }
+
+    std::string click(const std::string& rest) {
+        eng::SceneObject* o = game_.world.find(rest);
+        if (!o) return "no active object named \"" + rest + "\"";
+        auto* b = o->getComponent<eng::UiButton>();
+        if (!b) return "\"" + rest + "\" is not a button";
+        if (!b->clickable()) return "\"" + rest + "\" cannot be clicked now";
+        b->click();
+        frame();
+        return {};
+    }
+
+    std::string key(const std::string& rest) {
+        if (rest != "back") return "key knows only: back";
+        game_.world.input().keyDown(eng::Key::Back);
+        frame();
+        game_.world.input().keyUp(eng::Key::Back);
+        frame();
+        return {};
+    }
+
+    std::string storeCommand(const std::string& rest) {
         std::istringstream args(rest);
         auto& store = game_.world.settings();
-        if (cmd == "wait") {
+        std::string op, key;
+        args >> op >> key;
+        if (key.empty()) return "store needs set KEY INT or get KEY";
+        if (op == "set") {
+            std::string v;
+            args >> v;
             int n = 0;
-            if (!parseInt(rest, n) || n < 0) return "wait needs a number of frames";
-            for (int i = 0; i < n; ++i) frame();
+            if (!parseInt(v, n)) return "store set needs a whole number";
+            store.setInt(key, n);
             return {};
         }
-        if (cmd == "wait-seconds") {
-            double s = 0;
-            if (!(args >> s) || s < 0) return "wait-seconds needs a number of seconds";
-            double until = game_.world.time().unscaledTime + s;
-            while (game_.world.time().unscaledTime + 1e-9 < until) frame();
+        if (op == "get") {
+            out_ << key << " = " << store.getInt(key, 0) << "\n";
             return {};
         }
-        if (cmd == "tap") {
-            if (rest.empty()) {
-                tap(centre());
-                return {};
-            }
-            float x = 0, y = 0;
-            if (!(args >> x >> y) || x < 0 || x > 1 || y < 0 || y > 1) return "tap takes X Y between 0 and 1";
-            tap(at(x, y));
-            return {};
-        }
-        if (cmd == "click") {
-            eng::SceneObject* o = game_.world.find(rest);
-            if (!o) return "no active object named \"" + rest + "\"";
-            auto* b = o->getComponent<eng::UiButton>();
-            if (!b) return "\"" + rest + "\" is not a button";
-            if (!b->clickable()) return "\"" + rest + "\" cannot be clicked now";
-            b->click();
-            frame();
-            return {};
-        }
-        if (cmd == "key") {
-            if (rest != "back") return "key knows only: back";
-            game_.world.input().keyDown(eng::Key::Back);
-            frame();
-            game_.world.input().keyUp(eng::Key::Back);
-            frame();
-            return {};
-        }
-        if (cmd == "store") {
-            std::string op, key;
-            args >> op >> key;
-            if (key.empty()) return "store needs set KEY INT or get KEY";
-            if (op == "set") {
-                std::string v;
-                args >> v;
-                int n = 0;
-                if (!parseInt(v, n)) return "store set needs a whole number";
-                store.setInt(key, n);
-                return {};
-            }
-            if (op == "get") {
-                out_ << key << " = " << store.getInt(key, 0) << "\n";
-                return {};
-            }
-            return "store needs set or get";
-        }
-        if (cmd == "expect-text") {
-            std::string objName;
-            args >> objName;
-            std::string want;
-            std::getline(args, want);
-            if (!want.empty() && want.front() == ' ') want.erase(want.begin());
-            eng::SceneObject* o = game_.world.find(objName);
-            if (!o) return "no active object named \"" + objName + "\"";
-            auto* t = o->getComponent<eng::UiText>();
-            if (!t) return "\"" + objName + "\" has no text";
-            if (t->text != want) return "\"" + objName + "\" shows \"" + t->text + "\", not \"" + want + "\"";
-            return {};
-        }
-        if (cmd == "expect-active") {
-            // The name may hold spaces ("Scroll View"); the value is the last word.
-            auto cut = rest.find_last_of(' ');
-            std::string objName = cut == std::string::npos ? rest : rest.substr(0, cut);
-            std::string value = cut == std::string::npos ? "" : rest.substr(cut + 1);
-            if (value != "true" && value != "false") return "expect-active needs NAME true|false";
-            eng::SceneObject* o = findAny(game_.world.root(), objName);
-            if (!o) return "no object named \"" + objName + "\"";
-            bool want = value == "true";
-            if (o->activeInHierarchy() != want)
-                return "\"" + objName + "\" is " + (o->activeInHierarchy() ? "active" : "inactive");
-            return {};
-        }
-        if (cmd == "expect-store") {
-            std::string key, v;
-            args >> key >> v;
-            int want = 0;
-            if (key.empty() || !parseInt(v, want)) return "expect-store needs KEY INT";
-            int have = store.getInt(key, 0);
-            if (have != want) return key + " is " + std::to_string(have) + ", not " + std::to_string(want);
-            return {};
-        }
-        if (cmd == "autoplay") {
-            // "miss" taps only when the shot would leave the screen: for losing on purpose.
-            if (rest != "on" && rest != "off" && rest != "miss") return "autoplay needs on, off or miss";
-            autoplay_ = rest == "on" ? Bot::Hit : rest == "miss" ? Bot::Miss : Bot::Off;
-            return {};
-        }
-        if (cmd == "level") {
-            // Opens a level as its button on the level-select page would, from wherever play stands.
-            int n = 0;
-            if (!parseInt(rest, n) || n < 1 || n > 150) return "level needs a number from 1 to 150";
-            if (!game_.scene.ui) return "there is no screen controller";
-            // The screen controller takes the unlocked level as current on its first frame.
-            if (game_.world.time().frameCount == 0) frame();
-            game_.scene.ui->ShowHome(false);
-            game_.config.gameData.currenLevel = n;
-            UiControl::restartVariables();
-            UiControl::menu = 3;
-            UiControl::t = true;
-            for (int i = 0; i < 120 && UiControl::t; ++i) frame();
-            if (game_.scene.play.control->Level != n || !game_.scene.play.control->object().activeSelf())
-                return "level " + std::to_string(n) + " did not start";
-            return {};
-        }
-        if (cmd == "expect-count") {
-            // The name may hold spaces; the count is the last word.
-            auto cut = rest.find_last_of(' ');
-            int want = 0;
-            if (cut == std::string::npos || !parseInt(rest.substr(cut + 1), want))
-                return "expect-count needs NAME COUNT";
-            std::string objName = rest.substr(0, cut);
-            int have = countActive(game_.world.root(), objName);
-            if (have != want)
-                return std::to_string(have) + " active objects are named \"" + objName + "\", not " +
-                       std::to_string(want);
-            return {};
-        }
-        if (cmd == "expect-modifiers") {
-            // Every clock waiting to be reached carries exactly this many fading or pulsing modifiers.
-            int want = 0;
-            if (!parseInt(rest, want) || want < 0) return "expect-modifiers needs a count";
-            int index = 0;
-            for (auto& c : game_.scene.play.control->object().children()) {
-                auto* cc = c->getComponent<ClockControl>();
-                if (!c->activeSelf() || !cc || cc->clockData.isActive) {
-                    ++index;
-                    continue;
-                }
-                std::vector<eng::Component*> mods;
-                for (auto& comp : c->components())
-                    if (dynamic_cast<bubbleDisappear*>(comp.get()) || dynamic_cast<bubbleScaleUpDown*>(comp.get()))
-                        mods.push_back(comp.get());
-                if (int(mods.size()) != want)
-                    return "clock " + std::to_string(index) + " carries " + std::to_string(mods.size()) +
-                           " modifiers, not " + std::to_string(want);
+        return "store needs set or get";
+    }
+
+    std::string expectText(const std::string& rest) {
+        std::istringstream args(rest);
+        std::string objName;
+        args >> objName;
+        std::string want;
+        std::getline(args, want);
+        if (!want.empty() && want.front() == ' ') want.erase(want.begin());
+        eng::SceneObject* o = game_.world.find(objName);
+        if (!o) return "no active object named \"" + objName + "\"";
+        auto* t = o->getComponent<eng::UiText>();
+        if (!t) return "\"" + objName + "\" has no text";
+        if (t->text != want) return "\"" + objName + "\" shows \"" + t->text + "\", not \"" + want + "\"";
+        return {};
+    }
+
+    std::string expectActive(const std::string& rest) {
+        std::string objName, value;
+        if (!splitLastWord(rest, objName, value) || (value != "true" && value != "false"))
+            return "expect-active needs NAME true|false";
+        eng::SceneObject* o = findAny(game_.world.root(), objName);
+        if (!o) return "no object named \"" + objName + "\"";
+        bool want = value == "true";
+        if (o->activeInHierarchy() != want)
+            return "\"" + objName + "\" is " + (o->activeInHierarchy() ? "active" : "inactive");
+        return {};
+    }
+
+    std::string expectStore(const std::string& rest) {
+        std::istringstream args(rest);
+        std::string key, v;
+        args >> key >> v;
+        int want = 0;
+        if (key.empty() || !parseInt(v, want)) return "expect-store needs KEY INT";
+        int have = game_.world.settings().getInt(key, 0);
+        if (have != want) return key + " is " + std::to_string(have) + ", not " + std::to_string(want);
+        return {};
+    }
+
+    std::string autoplay(const std::string& rest) {
+        if (rest != "on" && rest != "off" && rest != "miss") return "autoplay needs on, off or miss";
+        autoplay_ = rest == "on" ? Bot::Hit : rest == "miss" ? Bot::Miss : Bot::Off;
+        return {};
+    }
+
+    std::string level(const std::string& rest) {
+        int n = 0;
+        if (!parseInt(rest, n) || n < 1 || n > 150) return "level needs a number from 1 to 150";
+        if (!game_.scene.ui) return "there is no screen controller";
+        game_.scene.ui->flow.startLevel(n);
+        for (int i = 0; i < 120 && game_.scene.ui->flow.t(); ++i) frame();
+        if (game_.scene.play.control->Level != n || !game_.scene.play.control->object().activeSelf())
+            return "level " + std::to_string(n) + " did not start";
+        return {};
+    }
+
+    std::string expectCount(const std::string& rest) {
+        std::string objName, count;
+        int want = 0;
+        if (!splitLastWord(rest, objName, count) || !parseInt(count, want)) return "expect-count needs NAME COUNT";
+        int have = countActive(game_.world.root(), objName);
+        if (have != want)
+            return std::to_string(have) + " active objects are named \"" + objName + "\", not " + std::to_string(want);
+        return {};
+    }
+
+    std::string expectModifiers(const std::string& rest) {
+        int want = 0;
+        if (!parseInt(rest, want) || want < 0) return "expect-modifiers needs a count";
+        int index = 0;
+        for (auto& c : game_.scene.play.control->object().children()) {
+            auto* cc = c->getComponent<ClockControl>();
+            if (!c->activeSelf() || !cc || cc->clockData.isActive) {
                 ++index;
+                continue;
             }
-            return {};
+            int mods = 0;
+            for (auto& comp : c->components())
+                if (dynamic_cast<bubbleDisappear*>(comp.get()) || dynamic_cast<bubbleScaleUpDown*>(comp.get())) ++mods;
+            if (mods != want)
+                return "clock " + std::to_string(index) + " carries " + std::to_string(mods) + " modifiers, not " +
+                       std::to_string(want);
+            ++index;
         }
-        if (cmd == "dump") {
-            out_ << dumpState(game_) << "\n";
-            return {};
-        }
-        if (cmd == "screenshot") {
-            if (rest.empty()) return "screenshot needs a file";
-            std::string error;
-            if (!host_.screenshot(rest, &error)) return "screenshot failed: " + error;
-            return {};
-        }
-        return "unknown command \"" + cmd + "\"";
+        return {};
+    }
+
+    std::string dump(const std::string&) {
+        out_ << dumpState(game_) << "\n";
+        return {};
+    }
+
+    std::string hash(const std::string&) {
+        out_ << "hash " << stateHash(game_) << "\n";
+        return {};
+    }
+
+    std::string expectHash(const std::string& rest) {
+        std::string have = stateHash(game_);
+        if (have != rest) return "the state's hash is " + have + ", not " + rest + "; the state is " + dumpState(game_);
+        return {};
+    }
+
+    std::string screenshot(const std::string& rest) {
+        if (rest.empty()) return "screenshot needs a file";
+        std::string error;
+        if (!host_.screenshot(rest, &error)) return "screenshot failed: " + error;
+        return {};
     }
 
     Game& game_;
@@ -294,139 +317,45 @@ private:
     bool pressNext_ = false;
 };
 
-// ---- what stands in the shot's way ----
-
-struct Segment {
-    eng::Vec2 a, b;
-};
-
-float cross(eng::Vec2 u, eng::Vec2 v) { return u.x * v.y - u.y * v.x; }
-
-float pointSegment(eng::Vec2 p, Segment s) {
-    eng::Vec2 d = s.b - s.a;
-    float len2 = d.x * d.x + d.y * d.y;
-    float t = len2 > 0 ? std::clamp(((p.x - s.a.x) * d.x + (p.y - s.a.y) * d.y) / len2, 0.0f, 1.0f) : 0.0f;
-    return (p - (s.a + d * t)).length();
-}
-
-float segmentSegment(Segment s, Segment o) {
-    eng::Vec2 r = s.b - s.a, q = o.b - o.a;
-    float den = cross(r, q);
-    if (den != 0) {
-        float t = cross(o.a - s.a, q) / den, u = cross(o.a - s.a, r) / den;
-        if (t >= 0 && t <= 1 && u >= 0 && u <= 1) return 0;
-    }
-    return std::min({pointSegment(s.a, o), pointSegment(s.b, o), pointSegment(o.a, s), pointSegment(o.b, s)});
-}
-
-// The shot's path comes within `clearance` of a convex outline (world corners).
-bool pathMeetsOutline(Segment path, const std::vector<eng::Vec2>& corners, float clearance) {
-    for (std::size_t i = 0; i < corners.size(); ++i)
-        if (segmentSegment(path, {corners[i], corners[(i + 1) % corners.size()]}) < clearance) return true;
-    return false;
-}
-
-// The outline of a trigger area in world units; a circle comes back as its centre
-// with its radius.
-std::vector<eng::Vec2> outlineOf(const eng::TriggerArea& area, float* circleRadius) {
-    eng::Affine2 m = area.object().worldMatrix();
-    *circleRadius = -1;
-    if (auto* c = dynamic_cast<const eng::CircleTrigger*>(&area)) {
-        eng::Vec2 s = area.object().lossyScale();
-        *circleRadius = c->radius * std::max(std::fabs(s.x), std::fabs(s.y));
-        return {m.apply(c->offset)};
-    }
-    std::vector<eng::Vec2> local;
-    if (auto* b = dynamic_cast<const eng::BoxTrigger*>(&area)) {
-        eng::Affine2 box = eng::Affine2::trs(b->offset, b->angle, {1, 1});
-        for (eng::Vec2 k : {eng::Vec2{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}})
-            local.push_back(box.apply({k.x * b->size.x, k.y * b->size.y}));
-    } else if (auto* p = dynamic_cast<const eng::PolygonTrigger*>(&area)) {
-        for (eng::Vec2 k : p->points) local.push_back(k + area.offset);
-    }
-    for (eng::Vec2& k : local) k = m.apply(k);
-    return local;
-}
-
-template <class T>
-T* inAncestors(eng::SceneObject* o) {
-    for (; o; o = o->parent())
-        if (auto* c = o->getComponent<T>()) return c;
-    return nullptr;
-}
-
-// A beam counts while it is on, fading, or due to come on within a second:
-// the shot may still be on its way then.
-bool beamCounts(eng::SceneObject& beam) {
-    auto* l = inAncestors<laser>(beam.parent());
-    if (!l || l->laserSprite != &beam) return beam.activeInHierarchy();
-    return beam.activeSelf() || l->t || l->timer > laser::kPhase - 1.0f;
-}
-
-// Anything named "obstacle" that the shot would touch before `length`.
-bool obstacleInTheWay(eng::SceneObject& from, Segment path, float clearance) {
-    if (from.name() == "obstacle" && (from.activeInHierarchy() || beamCounts(from))) {
-        auto* turning = inAncestors<propellerRotation>(&from);
-        for (const auto& c : from.components()) {
-            auto* area = dynamic_cast<const eng::TriggerArea*>(c.get());
-            if (!area || !area->enabled()) continue;
-            float radius = 0;
-            std::vector<eng::Vec2> outline = outlineOf(*area, &radius);
-            if (turning) {
-                // A turning part may be anywhere on its circle by the time the shot is there.
-                eng::Vec2 hub = turning->object().position().xy();
-                float reach = 0;
-                for (eng::Vec2 k : outline) reach = std::max(reach, (k - hub).length() + std::max(radius, 0.0f));
-                if (pointSegment(hub, path) < reach + clearance) return true;
-            } else if (radius >= 0) {
-                if (pointSegment(outline[0], path) < radius + clearance) return true;
-            } else if (pathMeetsOutline(path, outline, clearance)) {
-                return true;
-            }
-        }
-    }
-    for (const auto& ch : from.children())
-        if ((ch->activeSelf() || ch->name() == "obstacle") && obstacleInTheWay(*ch, path, clearance)) return true;
-    return false;
+const std::vector<Command>& Runner::commands() {
+    static const std::vector<Command> table = {
+        {{"wait", "N", "run N frames"}, &Runner::wait},
+        {{"wait-seconds", "S", "run S seconds of frames"}, &Runner::waitSeconds},
+        {{"tap", "[X Y]", "pointer press and release at the screen centre, or at X, Y in 0..1 of the screen"},
+         &Runner::tapCommand},
+        {{"click", "NAME", "press and release on the active, clickable object NAME (an error if it is not)"},
+         &Runner::click},
+        {{"key", "back", "the back key pressed and released"}, &Runner::key},
+        {{"store", "set KEY INT | get KEY", "write / print a settings value"}, &Runner::storeCommand},
+        {{"expect-text", "NAME TEXT", "check the text of the active UI text NAME"}, &Runner::expectText},
+        {{"expect-active", "NAME true|false", "check an object's activity (NAME may hold spaces)"},
+         &Runner::expectActive},
+        {{"expect-store", "KEY INT", "check a settings value"}, &Runner::expectStore},
+        {{"expect-count", "NAME N", "check how many active objects are named NAME"}, &Runner::expectCount},
+        {{"expect-modifiers", "N",
+          "check that every clock waiting to be reached carries N fading or pulsing modifiers"},
+         &Runner::expectModifiers},
+        {{"autoplay", "on|miss|off",
+          "the level bot taps whenever firing now reaches a clock (miss: whenever it would be lost)"},
+         &Runner::autoplay},
+        {{"level", "N", "start level N as its level button does, and wait until it plays"}, &Runner::level},
+        {{"dump", "",
+          "print one JSON object of the state: screen code, time left, shots, score, each clock (child index, "
+          "active, isActive, position, scale, speed), the point, texts of named objects"},
+         &Runner::dump},
+        {{"hash", "", "print a hash of the state that dump prints"}, &Runner::hash},
+        {{"expect-hash", "HEX", "check the hash of the state (the golden runs keep one)"}, &Runner::expectHash},
+        {{"screenshot", "FILE", "draw the frame into a PNG (software renderer)"}, &Runner::screenshot},
+    };
+    return table;
 }
 
 }  // namespace
 
-Aim aimNow(Game& game) {
-    LevelControl* control = game.scene.play.control;
-    Pont* point = game.scene.play.point;
-    if (!control || !point || !control->object().activeInHierarchy()) return Aim::NotReady;
-    if (point->object().activeSelf() || pause::p || game.world.time().timeScale == 0) return Aim::NotReady;
-    if (game.scene.ui && (!game.scene.ui->uiData.Shoot || !game.scene.ui->uiData.Shoot->activeInHierarchy()))
-        return Aim::NotReady;
-    ClockControl* from = point->currenClock;
-    if (!from || !from->hand()) return Aim::NotReady;
-    eng::Vec2 origin = from->object().position().xy();
-    eng::Vec2 dir = from->hand()->up();
-    const auto& cam = game.world.camera();
-    float halfH = cam.orthographicSize, halfW = cam.halfWidth();
-    // How far the shot flies before it leaves the screen.
-    float exit = 1e9f;
-    if (dir.x != 0) exit = std::min(exit, ((dir.x > 0 ? halfW : -halfW) - origin.x) / dir.x);
-    if (dir.y != 0) exit = std::min(exit, ((dir.y > 0 ? halfH : -halfH) - origin.y) / dir.y);
-    float pointRadius = 0.5f * point->object().lossyScale().x;
-    float best = -1;
-    bool grazes = false;
-    for (auto& child : control->object().children()) {
-        if (!child->activeSelf() || child.get() == &from->object()) continue;
-        auto* cc = child->getComponent<ClockControl>();
-        if (!cc || cc->clockData.isActive) continue;
-        float radius = 10.0f * std::fabs(child->lossyScale().x) + pointRadius;
-        float d = rayCircle(origin, dir, child->position().xy(), radius * 0.9f);
-        float nearMiss = rayCircle(origin, dir, child->position().xy(), radius * 1.6f);
-        if (d >= 0 && d < exit && (best < 0 || d < best)) best = d;
-        if (nearMiss >= 0 && nearMiss < exit) grazes = true;
-    }
-    // A shot that meets an obstacle first is lost, whatever lies behind it.
-    float reach = best >= 0 ? best : std::min(exit, 1e4f);
-    if (obstacleInTheWay(game.world.root(), {origin, origin + dir * reach}, pointRadius + 0.15f)) return Aim::Away;
-    if (best >= 0) return Aim::Clock;
-    return grazes ? Aim::Unsure : Aim::Away;
+std::vector<ScriptCommand> scriptCommands() {
+    std::vector<ScriptCommand> out;
+    for (const Command& c : Runner::commands()) out.push_back(c.info);
+    return out;
 }
 
 int runScriptText(Game& game, eng::HeadlessHost& host, const std::string& text, const std::string& name,

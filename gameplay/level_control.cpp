@@ -5,20 +5,12 @@
 
 #include "engine/core/world.h"
 #include "engine/resources/text_assets.h"
-#include "engine/ui/ui_button.h"
-#include "engine/ui/ui_image.h"
-#include "engine/ui/ui_pointer.h"
-#include "engine/ui/ui_rect.h"
-#include "engine/ui/ui_scroll.h"
 #include "engine/ui/ui_text.h"
 #include "gameplay/clock.h"
 #include "gameplay/layout.h"
 #include "gameplay/point.h"
 #include "gameplay/spawn_point.h"
 #include "progress/game_data.h"
-#include "screens/pause.h"
-#include "screens/results.h"
-#include "screens/ui_control.h"
 
 void LevelControl::onCreate() {
     _transform = &object();
@@ -32,9 +24,13 @@ void showText(eng::UiText* text, const std::string& s) {
     if (text) text->text = s;
 }
 
-eng::UiText* timeText(UiControl* ui) { return ui ? ui->uiData.TimeGame : nullptr; }
-
 }  // namespace
+
+int LevelControl::timeLimit(int level) const {
+    int idx = level - 1;
+    int limit = idx >= 0 && idx < int(gameData->timeLevel.size()) ? gameData->timeLevel[std::size_t(idx)] : 0;
+    return limit + world().settings().getInt(keys::time, 0);
+}
 
 bool LevelControl::LoadScene() {
     if (gameData->currenLevel < 1 || gameData->currenLevel > keys::kLevelCount) {
@@ -45,14 +41,13 @@ bool LevelControl::LoadScene() {
     Level = gameData->currenLevel;
     if (!GetData()) return false;
     Reset();
-    LevelCompleteStars::level = Level;
+    state.level = Level;
     int idx = Level - 1;
     if (idx >= 0 && idx < int(timeInLevels.size())) {
         if (int(gameData->timeLevel.size()) < int(timeInLevels.size())) gameData->timeLevel.resize(timeInLevels.size());
         gameData->timeLevel[std::size_t(idx)] = timeInLevels[std::size_t(idx)];
     }
-    int limit = idx >= 0 && idx < int(gameData->timeLevel.size()) ? gameData->timeLevel[std::size_t(idx)] : 0;
-    timeGame = float(limit + world().settings().getInt(keys::time, 0));
+    timeGame = float(timeLimit(Level));
     SetTime();
     startRoutine(UpdateTime());
     addHazards();
@@ -60,7 +55,7 @@ bool LevelControl::LoadScene() {
 }
 
 void LevelControl::RestartScene() {
-    LevelCompleteStars::level = Level;
+    state.level = Level;
     removeClockModifiers();
     for (int i = 0; i < CountClockConst && std::size_t(i) < _transform->childCount(); ++i) {
         eng::SceneObject* ch = _transform->child(std::size_t(i));
@@ -69,9 +64,7 @@ void LevelControl::RestartScene() {
     }
     CountClock = CountClockConst;
     Reset();
-    int idx = Level - 1;
-    int limit = idx >= 0 && idx < int(gameData->timeLevel.size()) ? gameData->timeLevel[std::size_t(idx)] : 0;
-    timeGame = float(limit + world().settings().getInt(keys::time, 0));
+    timeGame = float(timeLimit(Level));
     SetTime();
     startRoutine(UpdateTime());
     addClockModifiers();
@@ -96,18 +89,18 @@ eng::Routine LevelControl::UpdateTime() {
         co_return;
     }
     // Time is up, unless the pause screen is in or still sliding away.
-    if (eng::SceneObject* menuButton = world().find("ButtonMenu")) {
-        if (auto* slide = menuButton->getComponent<stopGame>(); slide && slide->enabled()) co_return;
-    }
+    if (uiControl && uiControl->pauseInProgress()) co_return;
     if (point) point->object().setActive(false);
-    showText(timeText(uiControl), "0");
+    if (uiControl) uiControl->showTime("0");
     stopAllRoutines();
     if (uiControl) uiControl->GameOver();
     if (suvival) SetHighScore();
     object().setActive(false);
 }
 
-void LevelControl::SetTime() { showText(timeText(uiControl), std::to_string(int(timeGame))); }
+void LevelControl::SetTime() {
+    if (uiControl) uiControl->showTime(std::to_string(int(timeGame)));
+}
 
 void LevelControl::CheckWinGame() {
     if (CountClock > 1) return;
@@ -116,7 +109,7 @@ void LevelControl::CheckWinGame() {
         gameData->levelUnlock = gameData->currenLevel;
         world().settings().setInt(keyLevelUnlock, gameData->levelUnlock);
     }
-    LevelCompleteStars::timeLeft = timeGame;
+    state.timeLeft = timeGame;
     LoadWinGame();
     stopAllRoutines();
 }
@@ -127,11 +120,11 @@ void LevelControl::LoadWinGame() {
 }
 
 void LevelControl::LoadGameOver() {
-    if (suvival) UiControl::numOfBullets = 0;
-    UiControl::numOfBullets -= 1;
+    if (suvival) state.numOfBullets = 0;
+    state.numOfBullets -= 1;
     if (eng::SceneObject* bullets = world().find("bullets"))
-        showText(bullets->getComponent<eng::UiText>(), std::to_string(UiControl::numOfBullets));
-    if (UiControl::numOfBullets < 1 || timeGame <= 0) {
+        showText(bullets->getComponent<eng::UiText>(), std::to_string(state.numOfBullets));
+    if (state.numOfBullets < 1 || timeGame <= 0) {
         if (uiControl) uiControl->GameOver();
         if (suvival) SetHighScore();
         object().setActive(false);

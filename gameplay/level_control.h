@@ -6,11 +6,11 @@
 
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "gameplay/play_events.h"
 #include "progress/keys.h"
 
 class GameManagerData;
 class ClockControl;
-class UiControl;
 class SoundManager;
 class SpawmPoint;
 class Pont;
@@ -23,7 +23,7 @@ public:
     std::string clock = "clock";  // template of one clock
     Pont* point = nullptr;
     GameManagerData* gameData = nullptr;
-    UiControl* uiControl = nullptr;
+    PlayEvents* uiControl = nullptr;  // the screen controller, told of wins and losses
     SoundManager* soundManager = nullptr;
     bool suvival = false;
     int CountClock = 0;
@@ -35,6 +35,8 @@ public:
     std::string keyLevelUnlock = keys::kLevelUnlockDefault;
     std::string keyHighScore = keys::kHighScoreDefault;
     int score = 0;
+    // The numbers the play screen shows; the screens read them.
+    PlayState state;
 
     // The game service and the survival identifiers, wired by the scene.
     class GameService* gameService = nullptr;
@@ -60,6 +62,8 @@ public:
     void LoadGameOver();
     void SetHighScore();
     void levelWinReset();
+    // Seconds a level gets: its limit from the level table plus the bought extra time.
+    int timeLimit(int level) const;
     void InputControl();
 
     // Survival.

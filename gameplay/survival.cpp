@@ -9,7 +9,6 @@
 #include "gameplay/spawn_point.h"
 #include "progress/game_data.h"
 #include "progress/game_service.h"
-#include "screens/ui_control.h"
 
 void SpawmPoint::SetPoint() {
     float step = world().camera().orthographicSize / deltaPoint;
@@ -62,8 +61,8 @@ void LevelControl::SuvivalGame() {
     score = 0;
     suvival = true;
     AddScore(0);
-    if (uiControl && uiControl->uiData.TimeGame && gameData)
-        uiControl->uiData.TimeGame->text = std::to_string(gameData->highScore);
+    // The time text shows the best score during survival.
+    if (uiControl && gameData) uiControl->showTime(std::to_string(gameData->highScore));
 }
 
 void LevelControl::AddScore(int addScore) {

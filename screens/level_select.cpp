@@ -75,11 +75,8 @@ void LevelUi::refresh() {
 }
 
 void LevelUi::ButtonLevel() {
-    UiControl::restartVariables();
     playSource(world(), "buttonClick");
-    UiControl::t = true;
-    UiControl::menu = 3;
-    if (uiData.data) uiData.data->currenLevel = level;
+    if (uiControl) uiControl->flow.startLevel(level);
 }
 
 // ---- paged scroll -----------------------------------------------------------------

@@ -35,13 +35,14 @@ void pause::pauza() {
     // The restart fade owns the screen while it runs.
     if (eng::SceneObject* canvas = world().find("Canvas"))
         if (auto* fade = canvas->getComponent<resetPosition>(); fade && fade->enabled()) return;
-    if (UiControl::canPlay) world().time().timeScale = 0;
+    bool canPlay = !uiControl || uiControl->canPlay;
+    if (canPlay) world().time().timeScale = 0;
     if (dontPlaySound) {
         dontPlaySound = false;
     } else {
         playClick(world());
     }
-    if (!UiControl::canPlay) return;
+    if (!canPlay) return;
     if (!p) {
         if (pauseTextAndButtons)
             if (auto* panel = pauseTextAndButtons->getComponent<stopGame>()) panel->setEnabled(true);
@@ -64,18 +65,22 @@ void stopGame::findRects() {
 void stopGame::onStart() { findRects(); }
 
 void stopGame::onEnable() {
-    bottom = -200;
-    title = 300;
+    if (!toggle) return;
+    PauseOffsets& o = toggle->offsets;
+    o = {};
     titleSpeed = 50;
     speed = 10;
     // On the very first enabling the rectangles are not known yet.
     if (!found_) return;
-    placeLowerEdge(textRect, title);
-    placeLowerEdge(pauseRect, bottom);
+    placeLowerEdge(textRect, o.title);
+    placeLowerEdge(pauseRect, o.bottom);
 }
 
 void stopGame::onFrame(float /*dt*/) {
-    if (pause::p) {
+    if (!toggle) return;
+    float& bottom = toggle->offsets.bottom;
+    float& title = toggle->offsets.title;
+    if (toggle->p) {
         if (bottom >= 0) return;
         bottom += float(speed);
         if (title > -700) {
@@ -86,8 +91,7 @@ void stopGame::onFrame(float /*dt*/) {
         return;
     }
     if (bottom <= -200) {
-        bottom = -200;
-        title = 300;
+        toggle->offsets = {};
         titleSpeed = 50;
         speed = 10;
         world().time().timeScale = 1;

@@ -7,11 +7,21 @@ namespace eng {
 class UiRect;
 }
 class stopGame;
+class UiControl;
+
+// The two offsets of the slide, shared by every slide component of one pause screen:
+// each adds its step, and each places its own rectangles at the shared values.
+struct PauseOffsets {
+    float bottom = -200;  // the lower edge of the panel
+    float title = 300;    // the lower edge of the title
+};
 
 class pause : public eng::Component {
 public:
-    static inline bool p = false;
-    static inline bool dontPlaySound = false;
+    bool p = false;                  // the game is paused (the pause screen is in or coming in)
+    bool dontPlaySound = false;      // the next toggle plays no click
+    PauseOffsets offsets;            // shared by the slides of this pause screen
+    UiControl* uiControl = nullptr;  // whether play may be frozen (its canPlay)
     stopGame* s = nullptr;
     eng::SceneObject* pauseScreen = nullptr;
     eng::SceneObject* pauseTextAndButtons = nullptr;
@@ -23,11 +33,10 @@ public:
 
 class stopGame : public eng::Component {
 public:
+    class pause* toggle = nullptr;  // its flag says which way to slide; it holds the shared offsets
     eng::SceneObject* pauseScreen = nullptr;
     eng::SceneObject* titleText = nullptr;
     eng::UiRect* pauseRect = nullptr;
-    static inline float bottom = -200;
-    static inline float title = 300;
     float titleSpeed = 50;
     int speed = 10;
     eng::UiRect* textRect = nullptr;

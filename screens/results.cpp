@@ -11,6 +11,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_scroll.h"
 #include "engine/ui/ui_text.h"
+#include "gameplay/play_events.h"
 #include "progress/achievements.h"
 #include "progress/keys.h"
 
@@ -66,8 +67,8 @@ void LevelCompleteStars::onEnable() {
     s1OnlyOnce = s2OnlyOnce = s3OnlyOnce = true;
     // This showing belongs to the level just won, even if the next level loads
     // while the window is still closing.
-    wonLevel_ = level;
-    wonTime_ = timeLeft;
+    wonLevel_ = play ? play->level : 1;
+    wonTime_ = play ? play->timeLeft : 0;
 }
 
 void LevelCompleteStars::onDisable() {

@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 
 class achievements;
+struct PlayState;
 namespace eng {
 class UiImage;
 class UiText;
@@ -17,8 +18,8 @@ class LevelCompleteStars : public eng::Component {
 public:
     std::vector<int> levelsThreshold;  // three per level: one, two and three stars
     int threshold1 = 0, threshold2 = 0, threshold3 = 0;
-    static inline float timeLeft = 0;
-    static inline int level = 1;
+    // Play's state: the level won (its `level`) and the time it was won with (its `timeLeft`).
+    const PlayState* play = nullptr;
     eng::UiText* score = nullptr;
     eng::UiText* highScore = nullptr;
     eng::SceneObject* star1 = nullptr;

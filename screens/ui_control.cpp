@@ -72,7 +72,9 @@ survivalOver* survivalWindow(eng::SceneObject* canvas) {
 void UiControl::onStart() {
     auto& store = world().settings();
     world().time().targetFrameRate = 300;
-    gameData->currenLevel = gameData->levelUnlock;
+    // A level asked for before this first frame (from the command line) keeps its number.
+    const bool levelAsked = flow.t() && flow.menu() == Screen::Campaign;
+    if (!levelAsked) gameData->currenLevel = gameData->levelUnlock;
     const std::string& unlockKey = control ? control->keyLevelUnlock : std::string(keys::kLevelUnlockDefault);
     const std::string& bestKey = control ? control->keyHighScore : std::string(keys::kHighScoreDefault);
     if (store.hasKey(unlockKey)) gameData->levelUnlock = store.getInt(unlockKey);
@@ -96,10 +98,11 @@ void UiControl::onStart() {
     }
     if (canvas) _openOptionsMenu = canvas->getComponent<openOptionsMenu>();
     if (scrollView) scrollViewRect = scrollView->getComponent<eng::UiRect>();
+    if (levelAsked) ShowHome(false);  // the home behaviours are known only now
 }
 
 void UiControl::onFrame(float dt) {
-    if (!t) return;
+    if (!flow.t()) return;
     timer += dt;
     setActive(transitionImage, true);
     if (!(timer > 0.02f)) return;
@@ -109,20 +112,20 @@ void UiControl::onFrame(float dt) {
     if (alpha < 0) {
         alpha = 0;
         plus = true;
-        t = false;
+        flow.finished();
         setActive(transitionImage, false);
     }
     if (alpha >= 1.25f) {
         plus = false;
         alpha = 1;
         // The screen switches at the fade's darkest tick.
-        switchScreen(menu);
+        switchScreen(flow.menu());
     }
 }
 
-void UiControl::switchScreen(int code) {
-    switch (code) {
-        case 1:
+void UiControl::switchScreen(Screen screen) {
+    switch (screen) {
+        case Screen::LevelSelect:
             enableIf(_levelSelectBackgroundImage, true);
             enableIf(scrollRect, true);
             ShowHome(false);
@@ -132,7 +135,7 @@ void UiControl::switchScreen(int code) {
             ShowLevel(true);
             enableIf(_openOptionsMenu, false);
             break;
-        case 2:
+        case Screen::Home:
             setActive(survivalData, false);
             setActive(pauseButton, false);
             enableIf(_levelSelectBackgroundImage, false);
@@ -144,17 +147,17 @@ void UiControl::switchScreen(int code) {
             if (auto* so = survivalWindow(canvas)) so->start = false;
             enableIf(_openOptionsMenu, true);
             break;
-        case 3:
+        case Screen::Campaign:
             enableIf(_levelSelectBackgroundImage, false);
             enableIf(scrollRect, false);
             LoadGamePlay();
             break;
-        case 4:
+        case Screen::Survival:
             setActive(survivalData, true);
             ShowHome(false);
             ShowSuvival(true);
             break;
-        default:
+        case Screen::None:
             break;
     }
 }
@@ -188,16 +191,15 @@ void UiControl::ShowGamePlay(bool b) {
     }
     setActive(playAndAds[0], true);
     setActive(playAndAds[1], false);
-    stopGame::bottom = -200;
-    stopGame::title = 300;
+    if (auto* toggle = pauseToggle()) toggle->offsets = {};
     setActiveOf(uiData.TimeGame, b);
     setActiveOf(uiData.Menu, b);
     setActive(uiData.Shoot, b);
     if (control) control->object().setActive(b);
     if (loadBullets) {
         if (auto* bullets = componentOn<eng::UiText>(world(), "bullets")) {
-            numOfBullets = world().settings().getInt(keys::nb, 0) + 1;
-            bullets->text = std::to_string(numOfBullets);
+            numOfBullets() = world().settings().getInt(keys::nb, 0) + 1;
+            bullets->text = std::to_string(numOfBullets());
         }
     }
 }
@@ -277,9 +279,10 @@ void UiControl::GameOver() {
         over->play();
     }
     destroyNamed(world(), "Engine(Clone)");
-    pause::dontPlaySound = true;
-    if (pauseButton)
-        if (auto* toggle = pauseButton->getComponent<class pause>()) toggle->pauza();
+    if (auto* toggle = pauseToggle()) {
+        toggle->dontPlaySound = true;
+        toggle->pauza();
+    }
     if (title)
         if (auto* text = title->getComponent<eng::UiText>()) text->text = "FAILED";
     setActive(playAndAds[0], false);
@@ -298,19 +301,17 @@ void UiControl::RestartSave() {
     // Play shows again as after the restart fade, then the shots, the pause screen and the clock.
     Reset();
     if (auto* bullets = componentOn<eng::UiText>(world(), "bullets")) {
-        if (numOfBullets <= 0) numOfBullets += 1;
-        bullets->text = std::to_string(numOfBullets);
+        if (numOfBullets() <= 0) numOfBullets() += 1;
+        bullets->text = std::to_string(numOfBullets());
     }
-    if (pauseButton)
-        if (auto* toggle = pauseButton->getComponent<class pause>()) toggle->pauza();
+    if (auto* toggle = pauseToggle()) toggle->pauza();
     if (control) startRoutine(control->UpdateTime());
 }
 
 void UiControl::Reset() {
     loadBullets = false;
     ShowGameOver(false);
-    menu = 0;
-    t = false;
+    flow.cancel();
     ShowGamePlay(true);
     setActive(uiData.Shoot, true);
     setActiveOf(uiData.TimeGame, true);
@@ -353,21 +354,21 @@ void UiControl::LoadGamePlay() {
     std::string message = "Level " + std::to_string(gameData->currenLevel) + " could not be loaded.";
     world().log().warn(control->layoutError);
     if (world().platform().toast) world().platform().toast(message);
-    switchScreen(1);
+    switchScreen(Screen::LevelSelect);
 }
 
 void UiControl::closePauseScreen() {
     // The slide components take the screen out; play runs at normal speed meanwhile.
-    pause::p = false;
+    if (auto* toggle = pauseToggle()) toggle->p = false;
     world().time().timeScale = 1;
 }
 
 void UiControl::onFocusLost() {
     bool playing = control && control->object().activeInHierarchy();
-    if (!playing || pause::p || !canPlay || t) return;
+    class pause* toggle = pauseToggle();
+    if (!playing || !toggle || toggle->p || !canPlay || flow.t()) return;
     if (auto* fade = object().getComponent<resetPosition>(); fade && fade->enabled()) return;
-    if (pauseButton && pauseButton->activeInHierarchy())
-        if (auto* toggle = pauseButton->getComponent<class pause>()) toggle->pauza();
+    if (pauseButton->activeInHierarchy()) toggle->pauza();
 }
 
 void UiControl::ResetButton() {
@@ -399,12 +400,12 @@ void UiControl::NextButton() {
 }
 
 void UiControl::MenuButton() {
+    class pause* toggle = pauseToggle();
     if (control && control->suvival) {
-        t = true;
-        menu = 2;
+        flow.request(Screen::Home);
         control->suvival = false;
         if (auto* so = survivalWindow(canvas)) so->start = false;
-        pause::p = false;
+        if (toggle) toggle->p = false;
         world().time().timeScale = 1;
         playClick();
     } else {
@@ -413,9 +414,8 @@ void UiControl::MenuButton() {
             control->RemoveBubbleScaller();
             control->RemoveInvisibleBubbles();
         }
-        t = true;
-        menu = 1;
-        pause::p = false;
+        flow.request(Screen::LevelSelect);
+        if (toggle) toggle->p = false;
         world().time().timeScale = 1;
         if (_levelComplete) _levelComplete->start = false;
     }
@@ -428,30 +428,51 @@ void UiControl::LoadLevelMenu() {
         if (auto* so = survivalWindow(canvas)) so->start = false;
         destroyObstacles(world(), world().root());
         playClick();
-        menu = 2;
+        flow.request(Screen::Home);
     } else {
         destroyObstacles(world(), world().root());
         playClick();
         if (_levelComplete) _levelComplete->start = false;
-        menu = 1;
+        flow.request(Screen::LevelSelect);
     }
-    t = true;
 }
 
 void UiControl::SurvivalButton() {
     playClick();
-    menu = 4;
-    t = true;
+    flow.request(Screen::Survival);
 }
 
 void UiControl::LoaHome() {
     playClick();
-    t = true;
-    menu = 2;
+    flow.request(Screen::Home);
 }
 
 void UiControl::levelWinReset() {
     if (control) control->levelWinReset();
+}
+
+int& UiControl::numOfBullets() { return control->state.numOfBullets; }
+
+class pause* UiControl::pauseToggle() const {
+    return pauseButton ? pauseButton->getComponent<class pause>() : nullptr;
+}
+
+void UiControl::showTime(const std::string& text) {
+    if (uiData.TimeGame) uiData.TimeGame->text = text;
+}
+
+bool UiControl::pauseInProgress() const {
+    // The slide on the pause button stays enabled until the pause screen has left.
+    auto* slide = pauseButton ? pauseButton->getComponent<stopGame>() : nullptr;
+    return slide && slide->enabled();
+}
+
+void ScreenFlow::startLevel(int n) {
+    // As if chosen on the level-select page: the home screen folds away, shots are refilled.
+    ui_.ShowHome(false);
+    ui_.restartVariables();
+    ui_.gameData->currenLevel = n;
+    request(Screen::Campaign);
 }
 
 void UiControl::playClick() {

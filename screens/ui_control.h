@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/core/scene.h"
+#include "gameplay/play_events.h"
 #include "progress/game_service.h"
+#include "screens/screen_flow.h"
 #include "services/rewarded_video.h"
 
 class GameManagerData;
@@ -19,6 +21,7 @@ class showButtons;
 class showInfo;
 class textTransparentcy;
 class Upgrade;
+class pause;
 namespace eng {
 class SpriteView;
 class UiImage;
@@ -44,7 +47,7 @@ public:
     eng::UiText* ScoreSuvival = nullptr;
 };
 
-class UiControl : public eng::Component {
+class UiControl : public eng::Component, public PlayEvents {
 public:
     eng::SpriteView* backGround = nullptr;
     UiDataBase uiData;
@@ -86,12 +89,11 @@ public:
     GameService* gameService = nullptr;
     std::string totalScoreLeaderboard;
 
-    static inline bool fromAds = false;
-    static inline bool t = false;
-    static inline int menu = 0;
-    static inline bool canPlay = true;
-    static inline int numOfBullets = 0;
-    static inline bool loadBullets = true;
+    // The one way screens change; it holds the pending screen and the fade's flag.
+    ScreenFlow flow{*this};
+    bool fromAds = false;     // a video was watched to its end in this level
+    bool canPlay = true;      // the pause toggle may freeze the game
+    bool loadBullets = true;  // the next entry to play refills the shots from the store
 
     void onStart() override;
     void onFrame(float dt) override;
@@ -104,11 +106,15 @@ public:
     void ShowSuvivalOver(bool b);
     void ShowSuvival(bool b);
 
-    void WinGame();
-    void GameOver();
-    void RestartSave();
+    // What play reports.
+    void WinGame() override;
+    void GameOver() override;
+    void RestartSave() override;
+    void showTime(const std::string& text) override;
+    bool pauseInProgress() const override;
+
     void Reset();
-    static void restartVariables();
+    void restartVariables();
     void refreshLevelData();
     void LoadGamePlay();
 
@@ -124,8 +130,11 @@ public:
     void closePauseScreen();
     // The window lost focus or went to the background: pause a running game.
     void onFocusLost();
-    void switchScreen(int code);
+    void switchScreen(Screen screen);
+    // Shots left in the level being played.
+    int& numOfBullets();
 
 private:
     void playClick();
+    class pause* pauseToggle() const;
 };

@@ -2,10 +2,10 @@
 // without drawing: the cost of the frame loop, the clocks and the physics.
 #include <benchmark/benchmark.h>
 
-#include "app/game.h"
 #include "gameplay/clock.h"
 #include "gameplay/level_control.h"
 #include "platform/headless/headless_host.h"
+#include "scene/game.h"
 
 namespace {
 

@@ -6,35 +6,14 @@
 
 #include "engine/store/sqlite_settings.h"
 #include "gameplay/level_control.h"
-#include "engine/ui/ui_pointer.h"
-#include "screens/home.h"
-#include "screens/pause.h"
-#include "screens/results.h"
 #include "screens/ui_control.h"
 
 namespace testing_support {
-
-void resetStatics() {
-    UiControl::fromAds = false;
-    UiControl::t = false;
-    UiControl::menu = 0;
-    UiControl::canPlay = true;
-    UiControl::numOfBullets = 0;
-    UiControl::loadBullets = true;
-    pause::p = false;
-    pause::dontPlaySound = false;
-    stopGame::bottom = -200;
-    stopGame::title = 300;
-    LevelCompleteStars::timeLeft = 0;
-    LevelCompleteStars::level = 1;
-    openOptionsMenu::alpha = 0;
-}
 
 void SceneFixture::SetUp() {
     // A test may start afresh inside itself: the host goes before its world.
     host.reset();
     game.reset();
-    resetStatics();
     game = std::make_unique<Game>();
     preStore = eng::SqliteSettings::openInMemory();
     host = std::make_unique<eng::HeadlessHost>(game->world);
@@ -52,7 +31,6 @@ void SceneFixture::TearDown() {
         std::error_code ec;
         std::filesystem::remove_all(extraLevels, ec);
     }
-    resetStatics();
 }
 
 void SceneFixture::build(unsigned seed) {
@@ -81,11 +59,8 @@ std::string SceneFixture::textOf(const std::string& name) {
 }
 
 void SceneFixture::startLevel(int n) {
-    game->config.gameData.currenLevel = n;
-    UiControl::restartVariables();
-    UiControl::menu = 3;
-    UiControl::t = true;
-    for (int i = 0; i < 60 && UiControl::t; ++i) frames(1);
+    ui().flow.startLevel(n);
+    for (int i = 0; i < 60 && ui().flow.t(); ++i) frames(1);
     ASSERT_TRUE(game->scene.play.control->object().activeSelf());
     ASSERT_EQ(game->scene.play.control->Level, n);
 }

@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "app/game.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
+#include "gameplay/level_control.h"
 #include "platform/headless/headless_host.h"
+#include "scene/game.h"
+#include "screens/pause.h"
+#include "screens/ui_control.h"
 
 namespace testing_support {
-
-// Puts every process-wide flag of the screens back to its start value.
-void resetStatics();
 
 class SceneFixture : public ::testing::Test {
 protected:
@@ -33,6 +33,14 @@ protected:
     eng::SettingsStore& store() { return built ? game->world.settings() : *preStore; }
     // Starts level n through the fade a level button takes, and waits until it plays.
     void startLevel(int n);
+    // The screen controller, the level controller, the pause toggle of the scene.
+    UiControl& ui() { return *game->scene.ui; }
+    LevelControl& control() { return *game->scene.play.control; }
+    class pause& pauseToggle() {
+        return *game->scene.pauseToggle;
+    }
+    // Shots left in the level being played.
+    int shots() { return control().state.numOfBullets; }
     // Writes a layout under a temporary data folder that is searched first.
     void writeLayout(int level, const std::string& text);
 

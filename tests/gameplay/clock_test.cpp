@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "app/game.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_view.h"
 #include "engine/resources/text_assets.h"
 #include "gameplay/clock.h"
 #include "gameplay/level_control.h"
 #include "progress/keys.h"
+#include "scene/game.h"
 #include "tests/common/scene_fixture.h"
 
 using testing_support::SceneFixture;

@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 
-#include "app/script.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_view.h"
 #include "gameplay/clock.h"
@@ -15,6 +14,7 @@
 #include "gameplay/hazards.h"
 #include "gameplay/level_control.h"
 #include "gameplay/point.h"
+#include "scene/level_bot.h"
 #include "screens/ui_control.h"
 #include "tests/common/scene_fixture.h"
 
@@ -34,14 +34,12 @@ const char* kPair = R"([{"p":[-6,0,0,0],"s":[0,25,0,25]},{"p":[6,0,0,0],"s":[0,2
 
 class HazardTest : public SceneFixture {
 protected:
-    LevelControl* control() { return game->scene.play.control; }
     Pont* point() { return game->scene.play.point; }
-    eng::SceneObject& list() { return control()->object(); }
-
+    eng::SceneObject& list() { return control().object(); }
 
     void restart() {
-        control()->stopAllRoutines();
-        control()->RestartScene();
+        control().stopAllRoutines();
+        control().RestartScene();
         frames(2);
     }
 
@@ -67,7 +65,7 @@ protected:
     // Fires from the clock the point sits on towards `target`; runs until the shot ends.
     void fireAt(eng::Vec2 target) {
         aimFrom(point()->currenClock, target);
-        control()->InputControl();
+        control().InputControl();
         for (int i = 0; i < 300 && point()->object().activeSelf(); ++i) frames(1);
     }
 
@@ -153,7 +151,7 @@ TEST_F(HazardTest, LevelsPlaceTheirCopiesWithWhatTheRowGives) {
             EXPECT_NEAR(copies[i]->localScale().x, c.copies[i].scale.x, 1e-6);
             EXPECT_NEAR(copies[i]->localScale().y, c.copies[i].scale.y, 1e-6);
         }
-        control()->stopAllRoutines();
+        control().stopAllRoutines();
     }
 }
 
@@ -161,16 +159,16 @@ TEST_F(HazardTest, GKeepsTheLastHazardOrTheContainer) {
     for (int level : {1, 55, 60}) writeLayout(level, kRing);
     build();
     eng::SceneObject marker(game->world, "marker");
-    control()->g = &marker;
+    control().g = &marker;
     startLevel(1);
-    EXPECT_EQ(control()->g, &marker);  // no row: g stays
+    EXPECT_EQ(control().g, &marker);  // no row: g stays
     startLevel(60);
     auto copies = hazardCopies();
     ASSERT_EQ(copies.size(), 2u);
-    EXPECT_EQ(control()->g, copies[1]);
+    EXPECT_EQ(control().g, copies[1]);
     EXPECT_EQ(copies[1]->position().x, 2.5f);
     startLevel(55);
-    EXPECT_EQ(control()->g, &list());
+    EXPECT_EQ(control().g, &list());
 }
 
 TEST_F(HazardTest, DeadlyPartsAreNamedObstacleAndLeavingTheLevelDestroysEveryCopy) {
@@ -187,7 +185,7 @@ TEST_F(HazardTest, DeadlyPartsAreNamedObstacleAndLeavingTheLevelDestroysEveryCop
             ASSERT_FALSE(areas.empty());
             for (auto* a : areas) EXPECT_EQ(a->object().name(), "obstacle");
         }
-        control()->stopAllRoutines();
+        control().stopAllRoutines();
         game->scene.ui->MenuButton();
         frames(1);
         EXPECT_TRUE(hazardCopies().empty());
@@ -255,7 +253,7 @@ TEST_F(HazardTest, LevelFiftySixFadesTheThirdClockAndPulsesTheOthers) {
         hazards::clearClockModifiers(list());
         for (std::size_t i = 0; i < list().childCount(); ++i) clockAt(int(i))->clockData.DeActiveLock();
         clockAt(startChild)->StartClock();
-        control()->Level56();
+        control().Level56();
         for (int i = 0; i < int(list().childCount()); ++i) {
             eng::SceneObject& c = *list().child(std::size_t(i));
             bool fades = i == 2 && startChild != 2;
@@ -263,7 +261,7 @@ TEST_F(HazardTest, LevelFiftySixFadesTheThirdClockAndPulsesTheOthers) {
             EXPECT_EQ(carries<bubbleDisappear>(c), fades) << "child " << i;
             EXPECT_EQ(carries<bubbleScaleUpDown>(c), pulses) << "child " << i;
         }
-        EXPECT_EQ(control()->g, &list());
+        EXPECT_EQ(control().g, &list());
     }
 }
 
@@ -290,7 +288,7 @@ TEST_F(HazardTest, PulseRestartDetachesAndPutsBackAndLogsEachDetach) {
             auto* pulse = c.getComponent<bubbleScaleUpDown>();
             EXPECT_NEAR(pulse ? pulse->startX : c.localScale().x, 0.05f, 1e-6) << "child " << i;
         }
-        control()->stopAllRoutines();
+        control().stopAllRoutines();
     }
 }
 
@@ -369,7 +367,7 @@ TEST_F(HazardTest, FaintClockCannotBeHitAndTheShotPassesThrough) {
         fade->alpha = c.alpha;
         fade->up = c.up;
         fade->step();
-        int shots = UiControl::numOfBullets;
+        int before = control().state.numOfBullets;
         fireAt(other.position().xy());
         if (c.lands) {
             EXPECT_EQ(point()->currenClock, other.getComponent<ClockControl>());
@@ -381,9 +379,9 @@ TEST_F(HazardTest, FaintClockCannotBeHitAndTheShotPassesThrough) {
             EXPECT_EQ(other.getComponent<bubbleDisappear>(), nullptr);
         } else {
             EXPECT_EQ(point()->currenClock, from);
-            EXPECT_EQ(UiControl::numOfBullets, shots - 1);
+            EXPECT_EQ(control().state.numOfBullets, before - 1);
         }
-        control()->stopAllRoutines();
+        control().stopAllRoutines();
         frames(90);
     }
 }
@@ -409,7 +407,7 @@ TEST_F(HazardTest, PulseBoundsFollowTheLevel) {
         ASSERT_NE(pulse, nullptr);
         ASSERT_TRUE(pulse->started());
         EXPECT_FLOAT_EQ(pulse->startX, c.top);
-        control()->stopAllRoutines();
+        control().stopAllRoutines();
         pulse->scaler = c.top;  // as at the first step
         pulse->up = false;
         pulse->step();
@@ -529,14 +527,14 @@ TEST_F(HazardTest, ShotsMeetDeadlyPartsAndPassAnOffBeam) {
         aimFrom(from, other.position().xy());
         // The level bot sees the same.
         EXPECT_EQ(aimNow(*game) == Aim::Clock, !c.lost);
-        int shots = UiControl::numOfBullets;
-        control()->InputControl();
+        int before = control().state.numOfBullets;
+        control().InputControl();
         for (int i = 0; i < 300 && point()->object().activeSelf(); ++i) frames(1);
         if (c.lost)
-            EXPECT_EQ(UiControl::numOfBullets, shots - 1);
+            EXPECT_EQ(control().state.numOfBullets, before - 1);
         else
             EXPECT_EQ(point()->currenClock, other.getComponent<ClockControl>());
-        control()->stopAllRoutines();
+        control().stopAllRoutines();
         game->world.destroy(h);
         frames(90);
     }

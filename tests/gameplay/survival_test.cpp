@@ -21,17 +21,15 @@ namespace {
 
 class SurvivalTest : public SceneFixture {
 protected:
-    LevelControl* control() { return game->scene.play.control; }
     Pont* point() { return game->scene.play.point; }
     SpawmPoint* spawn() { return game->scene.play.spawn; }
-    eng::SceneObject& list() { return control()->object(); }
+    eng::SceneObject& list() { return control().object(); }
 
     // The survival button's path: the fade, then the survival screen.
     void startSurvival() {
-        UiControl::menu = 4;
-        UiControl::t = true;
-        for (int i = 0; i < 60 && UiControl::t; ++i) frames(1);
-        ASSERT_TRUE(control()->suvival);
+        ui().flow.request(Screen::Survival);
+        for (int i = 0; i < 60 && ui().flow.t(); ++i) frames(1);
+        ASSERT_TRUE(control().suvival);
         ASSERT_TRUE(list().activeSelf());
     }
 
@@ -48,7 +46,7 @@ protected:
         eng::Vec2 d = to->position().xy() - from->object().position().xy();
         from->hand()->setLocalRotation(std::atan2(d.y, d.x) * eng::kRadToDeg - 90.0f);
         from->_speed = 0;
-        control()->InputControl();
+        control().InputControl();
         for (int i = 0; i < 240 && point()->object().activeSelf(); ++i) frames(1);
     }
 
@@ -61,7 +59,7 @@ protected:
         eng::Vec2 d = to->position().xy() - left->position().xy();
         point()->currenClock->hand()->setLocalRotation(std::atan2(d.y, d.x) * eng::kRadToDeg - 90.0f);
         point()->currenClock->_speed = 0;
-        control()->InputControl();
+        control().InputControl();
         left->setPosition({-7.5f, 4.5f, 0});
         for (int i = 0; i < 240 && point()->object().activeSelf(); ++i) frames(1);
     }
@@ -122,14 +120,14 @@ TEST_F(SurvivalTest, NineClocksStandApartAfterEveryShot) {
     const float apart = 1.0f - 2 * std::sqrt(2.0f) * spawn()->deltaCenter - 1e-4f;
     for (int shot = 0; shot < 25; ++shot) {
         shootAt(nearestOther());
-        ASSERT_TRUE(control()->suvival && list().activeSelf()) << "the game ended at shot " << shot;
+        ASSERT_TRUE(control().suvival && list().activeSelf()) << "the game ended at shot " << shot;
         auto clocks = clocksInPlay();
         ASSERT_EQ(clocks.size(), std::size_t(spawn()->active));
         for (std::size_t i = 0; i < clocks.size(); ++i)
             for (std::size_t j = i + 1; j < clocks.size(); ++j)
                 EXPECT_GT((clocks[i]->position() - clocks[j]->position()).xy().length(), apart) << "shot " << shot;
     }
-    EXPECT_EQ(control()->CountClock, spawn()->active);
+    EXPECT_EQ(control().CountClock, spawn()->active);
 }
 
 TEST_F(SurvivalTest, ContainerIsFilledUpOrTrimmedToNineClocks) {
@@ -142,7 +140,7 @@ TEST_F(SurvivalTest, ContainerIsFilledUpOrTrimmedToNineClocks) {
         SetUp();
         build();
         list().setActive(true);  // the controller is created with its object
-        control()->InstantiteObject(c.before);
+        control().InstantiteObject(c.before);
         startSurvival();
         EXPECT_EQ(int(list().childCount()), c.children);
         for (std::size_t i = 0; i < list().childCount(); ++i)
@@ -158,7 +156,7 @@ TEST_F(SurvivalTest, StartShowsScoreZeroAndTheBestInTheTimeText) {
     EXPECT_EQ(textOf("TimeGame"), "17");
     ASSERT_FALSE(reports().empty());
     EXPECT_TRUE(reports().back().score);
-    EXPECT_EQ(reports().back().id, control()->survivalLeaderboard);
+    EXPECT_EQ(reports().back().id, control().survivalLeaderboard);
     EXPECT_EQ(reports().back().value, 0);
 }
 
@@ -180,10 +178,10 @@ TEST_F(SurvivalTest, BonusesForQuickAndLongShots) {
         float gap = c.far ? point()->longShot + 0.5f : point()->longShot - 1.0f;
         to->setPosition({at.x + gap, at.y, 0});
         point()->beforTimeshot = float(game->world.time().unscaledTime) - (c.quick ? 0.1f : point()->quickShot + 1);
-        int before = control()->score;
+        int before = control().score;
         shootOnlyAt(to);
-        EXPECT_EQ(control()->score - before, c.points);
-        EXPECT_EQ(textOf("survivalCurrentScore"), "SCORE: " + std::to_string(control()->score));
+        EXPECT_EQ(control().score - before, c.points);
+        EXPECT_EQ(textOf("survivalCurrentScore"), "SCORE: " + std::to_string(control().score));
     }
 }
 
@@ -193,24 +191,24 @@ TEST_F(SurvivalTest, AchievementIsReportedFromOneHundredOnOncePerCall) {
     auto achievementReports = [&] {
         return std::count_if(reports().begin(), reports().end(), [](auto& r) { return !r.score; });
     };
-    control()->score = 98;
-    control()->AddScore(1);
+    control().score = 98;
+    control().AddScore(1);
     EXPECT_EQ(achievementReports(), 0);
     game->gameService.deliver();
-    EXPECT_EQ(store().getInt(control()->survivalAchievementFlag, 0), 0);
-    control()->AddScore(1);
+    EXPECT_EQ(store().getInt(control().survivalAchievementFlag, 0), 0);
+    control().AddScore(1);
     EXPECT_EQ(achievementReports(), 1);
-    control()->AddScore(0);
-    control()->AddScore(2);
+    control().AddScore(0);
+    control().AddScore(2);
     EXPECT_EQ(achievementReports(), 3);
     EXPECT_EQ(reports().back().value, 102);  // the score report follows the achievement's
     const auto& a = *std::find_if(reports().begin(), reports().end(), [](auto& r) { return !r.score; });
-    EXPECT_EQ(a.id, control()->survivalAchievement);
+    EXPECT_EQ(a.id, control().survivalAchievement);
     EXPECT_EQ(a.value, 100.0);
     // The flag is written when the service answers, whatever the answer.
-    EXPECT_EQ(store().getInt(control()->survivalAchievementFlag, 0), 0);
+    EXPECT_EQ(store().getInt(control().survivalAchievementFlag, 0), 0);
     game->gameService.deliver(false);
-    EXPECT_EQ(store().getInt(control()->survivalAchievementFlag, 0), 1);
+    EXPECT_EQ(store().getInt(control().survivalAchievementFlag, 0), 1);
 }
 
 TEST_F(SurvivalTest, LostShotEndsTheGameStoresTheBestAndANewGameStartsAtZero) {
@@ -218,7 +216,7 @@ TEST_F(SurvivalTest, LostShotEndsTheGameStoresTheBestAndANewGameStartsAtZero) {
     build();
     startSurvival();
     for (int i = 0; i < 3; ++i) shootAt(nearestOther());
-    int reached = control()->score;
+    int reached = control().score;
     ASSERT_GT(reached, 2);
     // Straight up from the clock, with nothing in the way: off the screen.
     ClockControl* from = point()->currenClock;
@@ -228,17 +226,17 @@ TEST_F(SurvivalTest, LostShotEndsTheGameStoresTheBestAndANewGameStartsAtZero) {
     shootOnlyAt(target);
     frames(60);
     EXPECT_FALSE(list().activeSelf());
-    EXPECT_EQ(UiControl::numOfBullets, -1);
-    EXPECT_EQ(store().getInt(keys::kHighScoreDefault, 0), control()->score);
-    EXPECT_EQ(textOf("survivalScore"), "SCORE: " + std::to_string(control()->score));
+    EXPECT_EQ(shots(), -1);
+    EXPECT_EQ(store().getInt(keys::kHighScoreDefault, 0), control().score);
+    EXPECT_EQ(textOf("survivalScore"), "SCORE: " + std::to_string(control().score));
     // The window compares with the best from before this game.
     EXPECT_EQ(textOf("survivalHighScore"), "HIGH SCORE: 2");
 
-    int best = control()->score;
+    int best = control().score;
     click("survivalRestart");
     frames(30);
     EXPECT_TRUE(list().activeSelf());
-    EXPECT_EQ(control()->score, 0);
+    EXPECT_EQ(control().score, 0);
     EXPECT_EQ(textOf("TimeGame"), std::to_string(best));
 }
 

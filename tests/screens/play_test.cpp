@@ -23,15 +23,13 @@ const char* kFourClocks = R"([{"p":[-4,0,0,0],"s":[0,40,0,40]},{"p":[-1,0,0,0],"
 
 class PlayTest : public SceneFixture {
 protected:
-    LevelControl* control() { return game->scene.play.control; }
     Pont* point() { return game->scene.play.point; }
-
 
     // Turns the active clock's hand towards another clock so that a tap reaches it.
     void aimAt(int child) {
         ClockControl* from = point()->currenClock;
         eng::Vec2 a = from->object().position().xy();
-        eng::Vec2 b = control()->object().child(std::size_t(child))->position().xy();
+        eng::Vec2 b = control().object().child(std::size_t(child))->position().xy();
         eng::Vec2 d = b - a;
         float deg = std::atan2(d.y, d.x) * eng::kRadToDeg - 90.0f;
         from->hand()->setLocalRotation(deg);
@@ -44,56 +42,56 @@ protected:
         from->hand()->setLocalRotation(0);  // straight up
         from->_speed = 0;
         eng::Vec2 a = from->object().position().xy();
-        for (auto& c : control()->object().children())
+        for (auto& c : control().object().children())
             if (c->activeSelf() && c.get() != &from->object() && std::fabs(c->position().x - a.x) < 1.5f)
                 c->setActive(false);
     }
 
-    void fire() { control()->InputControl(); }
+    void fire() { control().InputControl(); }
 
     int childOf(ClockControl* c) { return c->object().siblingIndex(); }
 };
 
 TEST_F(PlayTest, CountdownShowsEverySecondThenLosesAtZero) {
     build();
-    control()->timeInLevels[0] = 10;
+    control().timeInLevels[0] = 10;
     startLevel(1);
     EXPECT_EQ(textOf("TimeGame"), "10");
     std::vector<std::string> shown;
     for (int s = 0; s < 10; ++s) {
         seconds(1.0);
-        shown.push_back(game->scene.ui->uiData.TimeGame->text);
+        shown.push_back(ui().uiData.TimeGame->text);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}));
-    EXPECT_FALSE(control()->object().activeSelf());
+    EXPECT_FALSE(control().object().activeSelf());
     frames(30);
-    EXPECT_EQ(game->scene.ui->title->getComponent<eng::UiText>()->text, "FAILED");
-    EXPECT_FALSE(UiControl::canPlay);
+    EXPECT_EQ(ui().title->getComponent<eng::UiText>()->text, "FAILED");
+    EXPECT_FALSE(ui().canPlay);
 }
 
 TEST_F(PlayTest, TimeUpgradeAddsSecondsOnLoadAndRestart) {
     build();
-    control()->timeInLevels[0] = 10;
+    control().timeInLevels[0] = 10;
     store().setInt(keys::time, 5);
     startLevel(1);
-    EXPECT_FLOAT_EQ(control()->timeGame, 15);
+    EXPECT_FLOAT_EQ(control().timeGame, 15);
     seconds(3);
-    control()->stopAllRoutines();
-    control()->RestartScene();
-    EXPECT_FLOAT_EQ(control()->timeGame, 15);
+    control().stopAllRoutines();
+    control().RestartScene();
+    EXPECT_FLOAT_EQ(control().timeGame, 15);
 }
 
 TEST_F(PlayTest, TimeUpWhilePausedNeitherLosesNorCountsOn) {
     build();
-    control()->timeInLevels[0] = 2;
+    control().timeInLevels[0] = 2;
     startLevel(1);
     seconds(1.0);
     auto* slide = find("ButtonMenu")->getComponent<stopGame>();
     slide->setEnabled(true);
-    pause::p = true;  // the pause screen is in: its slide stays enabled
+    pauseToggle().p = true;  // the pause screen is in: its slide stays enabled
     seconds(1.5);
-    EXPECT_LE(control()->timeGame, 0);
-    EXPECT_TRUE(control()->object().activeSelf());  // not lost
+    EXPECT_LE(control().timeGame, 0);
+    EXPECT_TRUE(control().object().activeSelf());  // not lost
     EXPECT_EQ(textOf("TimeGame"), "1");
 }
 
@@ -102,12 +100,12 @@ TEST_F(PlayTest, LostShotWithTwoShotsContinuesWithOneLoses) {
     build();
     store().setInt(keys::nb, 1);  // two shots
     startLevel(1);
-    EXPECT_EQ(UiControl::numOfBullets, 2);
+    EXPECT_EQ(control().state.numOfBullets, 2);
     aimOffScreen();
     fire();
     frames(90);
-    EXPECT_EQ(UiControl::numOfBullets, 1);
-    EXPECT_TRUE(control()->object().activeSelf());
+    EXPECT_EQ(control().state.numOfBullets, 1);
+    EXPECT_TRUE(control().object().activeSelf());
     // The restart fade ran and put the point back on the clock it was fired from.
     EXPECT_TRUE(point()->currenClock->object().activeSelf());
     EXPECT_FALSE(find("Canvas")->getComponent<resetPosition>()->enabled());
@@ -115,32 +113,32 @@ TEST_F(PlayTest, LostShotWithTwoShotsContinuesWithOneLoses) {
     aimOffScreen();
     fire();
     frames(90);
-    EXPECT_EQ(UiControl::numOfBullets, 0);
-    EXPECT_FALSE(control()->object().activeSelf());
-    EXPECT_EQ(game->scene.ui->title->getComponent<eng::UiText>()->text, "FAILED");
+    EXPECT_EQ(control().state.numOfBullets, 0);
+    EXPECT_FALSE(control().object().activeSelf());
+    EXPECT_EQ(ui().title->getComponent<eng::UiText>()->text, "FAILED");
 }
 
 TEST_F(PlayTest, FourClocksAreWonOnTheThirdClockReached) {
     writeLayout(1, kFourClocks);
     build();
     startLevel(1);
-    EXPECT_EQ(control()->CountClock, 4);
+    EXPECT_EQ(control().CountClock, 4);
     std::vector<int> counts;
     for (int shot = 0; shot < 3; ++shot) {
         int from = childOf(point()->currenClock);
         int target = -1;
         for (int i = 0; i < 4; ++i)
-            if (i != from && control()->object().child(std::size_t(i))->activeSelf()) target = i;
+            if (i != from && control().object().child(std::size_t(i))->activeSelf()) target = i;
         ASSERT_GE(target, 0);
         aimAt(target);
         fire();
         for (int f = 0; f < 120 && point()->object().activeSelf(); ++f) frames(1);
-        counts.push_back(control()->CountClock);
+        counts.push_back(control().CountClock);
     }
     EXPECT_EQ(counts, (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(game->config.gameData.currenLevel, 2);
     EXPECT_EQ(store().getInt("levelUnlock"), 2);
-    EXPECT_FALSE(control()->object().activeSelf());
+    EXPECT_FALSE(control().object().activeSelf());
     EXPECT_EQ(store().getInt(keys::hits), 3);
     EXPECT_EQ(store().getInt(keys::totalBullets), 3);
 }
@@ -163,11 +161,11 @@ TEST_F(PlayTest, LeavingTheScreenWithOneSecondLeftCostsNoShot) {
     writeLayout(1, kFourClocks);
     build();
     startLevel(1);
-    control()->timeGame = 1;
+    control().timeGame = 1;
     aimOffScreen();
     fire();
     frames(120);
-    EXPECT_EQ(UiControl::numOfBullets, 1);
+    EXPECT_EQ(control().state.numOfBullets, 1);
     EXPECT_FALSE(point()->object().activeSelf());
 }
 
@@ -186,13 +184,11 @@ TEST_F(PlayTest, ALayoutThatFailsToLoadChangesNothingAndReturnsToLevelSelect) {
     writeLayout(2, R"([{"p":[0,0,0,0],"s":[0,40,0,40]},{"p":[1,0]}])");
     build();
     startLevel(1);
-    eng::Vec3 before = control()->object().child(0)->position();
-    game->config.gameData.currenLevel = 2;
-    UiControl::menu = 3;
-    UiControl::t = true;
+    eng::Vec3 before = control().object().child(0)->position();
+    ui().flow.startLevel(2);
     frames(40);
-    EXPECT_EQ(control()->object().child(0)->position(), before);
-    EXPECT_NE(control()->layoutError.find("level 2"), std::string::npos);
+    EXPECT_EQ(control().object().child(0)->position(), before);
+    EXPECT_NE(control().layoutError.find("level 2"), std::string::npos);
     EXPECT_EQ(find("Scroll View")->localScale().y, 1);  // level select is shown again
     EXPECT_EQ(textOf("toastText"), "Level 2 could not be loaded.");
     seconds(3);
@@ -209,20 +205,20 @@ TEST_F(PlayTest, AfterAContinueALaterLostShotTakesTheRestartFade) {
     store().setInt(keys::nb, 1);
     startLevel(1);
     // Lost: the "FAILED" screen, then a finished video continues play directly.
-    UiControl::numOfBullets = 1;
+    control().state.numOfBullets = 1;
     aimOffScreen();
     fire();
     frames(90);
-    ASSERT_FALSE(UiControl::canPlay);
-    UiControl::fromAds = true;
-    game->scene.ui->RestartSave();
+    ASSERT_FALSE(ui().canPlay);
+    ui().fromAds = true;
+    ui().RestartSave();
     frames(40);
-    EXPECT_TRUE(control()->object().activeSelf());
-    EXPECT_TRUE(UiControl::canPlay);
-    EXPECT_FALSE(pause::p);
-    EXPECT_EQ(UiControl::numOfBullets, 1);
+    EXPECT_TRUE(control().object().activeSelf());
+    EXPECT_TRUE(ui().canPlay);
+    EXPECT_FALSE(pauseToggle().p);
+    EXPECT_EQ(control().state.numOfBullets, 1);
     // A later lost shot with a shot to spare fades and resets; the pause screen stays shut.
-    UiControl::numOfBullets = 2;
+    control().state.numOfBullets = 2;
     aimOffScreen();
     fire();
     bool faded = false;
@@ -231,35 +227,35 @@ TEST_F(PlayTest, AfterAContinueALaterLostShotTakesTheRestartFade) {
         faded = faded || find("Canvas")->getComponent<resetPosition>()->enabled();
     }
     EXPECT_TRUE(faded);
-    EXPECT_FALSE(pause::p);
+    EXPECT_FALSE(pauseToggle().p);
     EXPECT_EQ(game->world.time().timeScale, 1);
     // Exactly one countdown: a second of play takes one second off.
-    float before = control()->timeGame;
+    float before = control().timeGame;
     seconds(1.0);
-    EXPECT_FLOAT_EQ(control()->timeGame, before - 1);
+    EXPECT_FLOAT_EQ(control().timeGame, before - 1);
 }
 
 TEST_F(PlayTest, AfterTheLastLevelThereIsNoNextLevel) {
     writeLayout(150, kFourClocks);
     build();
     startLevel(150);
-    control()->CountClock = 1;
-    control()->CheckWinGame();
+    control().CountClock = 1;
+    control().CheckWinGame();
     frames(30);
     EXPECT_EQ(game->config.gameData.currenLevel, 151);
     EXPECT_FALSE(game->scene.nextButton->activeSelf());
-    EXPECT_FALSE(control()->LoadScene());  // and nothing loads a level above 150
-    EXPECT_EQ(control()->Level, 150);
+    EXPECT_FALSE(control().LoadScene());  // and nothing loads a level above 150
+    EXPECT_EQ(control().Level, 150);
 }
 
 TEST_F(PlayTest, LosingFocusPausesARunningLevelOnce) {
     build();
     startLevel(1);
-    game->scene.ui->onFocusLost();
-    EXPECT_TRUE(pause::p);
+    ui().onFocusLost();
+    EXPECT_TRUE(pauseToggle().p);
     EXPECT_EQ(game->world.time().timeScale, 0);
-    game->scene.ui->onFocusLost();  // already paused: the toggle is not pressed again
-    EXPECT_TRUE(pause::p);
+    ui().onFocusLost();  // already paused: the toggle is not pressed again
+    EXPECT_TRUE(pauseToggle().p);
 }
 
 }  // namespace

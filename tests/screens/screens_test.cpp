@@ -22,18 +22,16 @@ namespace {
 
 class ScreensTest : public SceneFixture {
 protected:
-    UiControl* ui() { return game->scene.ui; }
-    eng::UiImage* overlay() { return ui()->transImage; }
+    eng::UiImage* overlay() { return ui().transImage; }
     // One frame of exactly dt seconds.
     void frameOf(float dt) { game->world.step(dt); }
 };
 
 TEST_F(ScreensTest, FadeDarkensInFiveTicksSwitchesAtThePeakAndClearsInFifteen) {
     build();
-    UiControl::menu = 1;
-    UiControl::t = true;
+    ui().flow.request(Screen::LevelSelect);
     std::vector<float> shown;
-    for (int i = 0; i < 30 && UiControl::t; ++i) {
+    for (int i = 0; i < 30 && ui().flow.t(); ++i) {
         frameOf(0.021f);
         shown.push_back(overlay()->color.a);
     }
@@ -43,28 +41,26 @@ TEST_F(ScreensTest, FadeDarkensInFiveTicksSwitchesAtThePeakAndClearsInFifteen) {
     EXPECT_NEAR(shown[5], 0.93f, 1e-4);
     EXPECT_NEAR(shown[19], -0.05f, 1e-4);  // the last tick, before the fade ends
     EXPECT_EQ(shown.size(), 20u);
-    EXPECT_FALSE(UiControl::t);
-    EXPECT_FALSE(ui()->transitionImage->activeSelf());
+    EXPECT_FALSE(ui().flow.t());
+    EXPECT_FALSE(ui().transitionImage->activeSelf());
     EXPECT_EQ(find("Scroll View")->localScale().y, 1);  // level select shown at the peak
 }
 
 TEST_F(ScreensTest, FadeTicksOnlyAfterMoreThanTwoHundredthsOfASecond) {
     build();
-    UiControl::menu = 0;
-    UiControl::t = true;
+    ui().flow.request(Screen::None);
     frameOf(0.02f);
-    EXPECT_FLOAT_EQ(ui()->alpha, 0);  // exactly 0.02 s: no tick
+    EXPECT_FLOAT_EQ(ui().alpha, 0);  // exactly 0.02 s: no tick
     frameOf(0.001f);
-    EXPECT_NEAR(ui()->alpha, 0.3f, 1e-5);
+    EXPECT_NEAR(ui().alpha, 0.3f, 1e-5);
 }
 
 TEST_F(ScreensTest, ARequestWhileDarkeningReplacesThePendingScreen) {
     build();
-    UiControl::menu = 1;
-    UiControl::t = true;
+    ui().flow.request(Screen::LevelSelect);
     frameOf(0.021f);
     frameOf(0.021f);
-    UiControl::menu = 4;  // survival asked for before the peak
+    ui().flow.request(Screen::Survival);  // survival asked for before the peak
     for (int i = 0; i < 3; ++i) frameOf(0.021f);
     EXPECT_TRUE(game->scene.play.control->suvival);
     EXPECT_NE(find("Scroll View")->localScale().y, 1);
@@ -80,9 +76,9 @@ TEST_F(ScreensTest, RestartFadeCallsResetOnceAndBlocksTapsUntilHalfClear) {
     int resets = 0;
     std::vector<bool> catching;
     while (fade->enabled() && catching.size() < 100) {
-        UiControl::menu = 7;  // Reset puts it back to 0
+        ui().loadBullets = true;  // Reset clears it
         frameOf(0.021f);
-        if (UiControl::menu == 0) ++resets;
+        if (!ui().loadBullets) ++resets;
         catching.push_back(img->catchesTaps);
     }
     EXPECT_EQ(resets, 1);
@@ -106,32 +102,26 @@ protected:
     class pause* toggle() {
         return game->scene.pauseToggle;
     }
-    void startPlay() {
-        game->config.gameData.currenLevel = 1;
-        UiControl::restartVariables();
-        UiControl::menu = 3;
-        UiControl::t = true;
-        for (int i = 0; i < 60 && UiControl::t; ++i) frames(1);
-    }
+    void startPlay() { startLevel(1); }
 };
 
 TEST_F(PauseTest, SlidesInFreezesTimeAndSlidesOutRestoringIt) {
     build();
     startPlay();
     toggle()->pauza();
-    EXPECT_TRUE(pause::p);
+    EXPECT_TRUE(toggle()->p);
     EXPECT_EQ(game->world.time().timeScale, 0);
     float before = game->scene.play.control->timeGame;
     frames(60);
-    EXPECT_EQ(stopGame::bottom, 0);
-    EXPECT_GE(stopGame::title, -700);
+    EXPECT_EQ(toggle()->offsets.bottom, 0);
+    EXPECT_GE(toggle()->offsets.title, -700);
     EXPECT_EQ(game->scene.play.control->timeGame, before);  // no time ran
     toggle()->pauza();
-    EXPECT_FALSE(pause::p);
+    EXPECT_FALSE(toggle()->p);
     EXPECT_EQ(game->world.time().timeScale, 0);  // frozen until the screen has left
     frames(30);
-    EXPECT_EQ(stopGame::bottom, -200);
-    EXPECT_EQ(stopGame::title, 300);
+    EXPECT_EQ(toggle()->offsets.bottom, -200);
+    EXPECT_EQ(toggle()->offsets.title, 300);
     EXPECT_EQ(game->world.time().timeScale, 1);
     EXPECT_FALSE(find("ButtonMenu")->getComponent<stopGame>()->enabled());
 }
@@ -141,15 +131,15 @@ TEST_F(PauseTest, ToggleIsIgnoredDuringTheRestartFadeAndInertOnTheFailedScreen) 
     startPlay();
     find("Canvas")->getComponent<resetPosition>()->setEnabled(true);
     toggle()->pauza();
-    EXPECT_FALSE(pause::p);
+    EXPECT_FALSE(toggle()->p);
     EXPECT_EQ(game->world.time().timeScale, 1);
     find("Canvas")->getComponent<resetPosition>()->setEnabled(false);
 
-    UiControl::canPlay = false;
-    pause::dontPlaySound = true;
+    ui().canPlay = false;
+    toggle()->dontPlaySound = true;
     toggle()->pauza();
-    EXPECT_FALSE(pause::p);
-    EXPECT_FALSE(pause::dontPlaySound);  // used up by exactly one toggle
+    EXPECT_FALSE(toggle()->p);
+    EXPECT_FALSE(toggle()->dontPlaySound);  // used up by exactly one toggle
     EXPECT_EQ(game->world.time().timeScale, 1);
 }
 
@@ -160,9 +150,9 @@ protected:
         auto* s = stars();
         s->levelsThreshold.assign(450, 100000);
         for (int k = 0; k < 3; ++k) s->levelsThreshold[std::size_t(3 * (level - 1) + k)] = thresholds[std::size_t(k)];
-        LevelCompleteStars::level = level;
-        LevelCompleteStars::timeLeft = timeLeft;
-        ui()->WinGame();
+        control().state.level = level;
+        control().state.timeLeft = timeLeft;
+        ui().WinGame();
     }
     float starAlpha(int i) {
         eng::SceneObject* star = i == 1 ? stars()->star1 : i == 2 ? stars()->star2 : stars()->star3;
@@ -206,7 +196,7 @@ TEST_F(ResultsTest, RecordsGoToTheWonLevelEvenWhenTheNextLoadsWhileClosing) {
     win(4, 3, {100, 200, 5000});
     frames(40);
     game->scene.ui->_levelComplete->closeOptions();
-    LevelCompleteStars::level = 5;  // the next level has loaded meanwhile
+    control().state.level = 5;  // the next level has loaded meanwhile
     frames(3);
     EXPECT_EQ(store().getInt("l5hs"), 0);
     EXPECT_EQ(store().getInt("l5s"), 0);
@@ -236,9 +226,8 @@ class LevelSelectTest : public ScreensTest {
 protected:
     ScrollSnapRect* snap() { return find("levelSelectBackground")->getComponent<ScrollSnapRect>(); }
     void showLevelSelect() {
-        UiControl::menu = 1;
-        UiControl::t = true;
-        for (int i = 0; i < 60 && UiControl::t; ++i) frames(1);
+        ui().flow.request(Screen::LevelSelect);
+        for (int i = 0; i < 60 && ui().flow.t(); ++i) frames(1);
         frames(2);
     }
     // A drag of d canvas units lasting `secs`, as the page scroll hears it.

@@ -36,10 +36,7 @@ struct Picture {
 
 TEST_F(SceneFixture, ScreenshotShowsClocksWhereTheyStandAndTheTimeInItsRect) {
     build();
-    game->config.gameData.currenLevel = 1;
-    game->scene.ui->ShowHome(false);
-    UiControl::menu = 3;
-    UiControl::t = true;
+    ui().flow.startLevel(1);
     frames(60);
     LevelControl* control = game->scene.play.control;
     ASSERT_TRUE(control->object().activeSelf());

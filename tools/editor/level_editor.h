@@ -19,14 +19,14 @@ public:
     // The game must be built with "<dataFolder>/Resources" as its first layout folder.
     LevelEditor(Game& game, std::string dataFolder);
 
-    bool load(int level);   // false with error() when the layout does not load
+    bool load(int level);  // false with error() when the layout does not load
     // The clock under a world position (nullptr when none), made the selection.
     eng::SceneObject* pick(eng::Vec2 world);
     eng::SceneObject* selected() const { return selected_; }
-    void moveTo(eng::Vec2 world);          // the selected clock
-    void resize(float factor);             // the selected clock, kept within the campaign's sizes
+    void moveTo(eng::Vec2 world);            // the selected clock
+    void resize(float factor);               // the selected clock, kept within the campaign's sizes
     eng::SceneObject* add(eng::Vec2 world);  // a new clock at the campaign's middle size, selected
-    void remove();                         // the selected clock
+    void remove();                           // the selected clock
     int clockCount() const;
     // Exports "<dataFolder>/Resources/<level>.json" and loads it back.
     bool save();
@@ -40,8 +40,3 @@ private:
     eng::SceneObject* selected_ = nullptr;
     std::string error_;
 };
-
-// The editor in a window: drag a clock to move it; Up/Down or +/- to resize the
-// selected clock; A adds a clock under the pointer, Delete or Backspace removes
-// the selected one; S saves and reloads. 0 when the window closed normally.
-int runLevelEditor(int level, const std::string& dataFolder, const std::string& resourceDir);

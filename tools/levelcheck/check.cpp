@@ -10,10 +10,9 @@
 #include <iostream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/resources/text_assets.h"
 #include "gameplay/hazards.h"
+#include "scene/config.h"
 #include "tools/levelcheck/geometry.h"
 
 namespace levelcheck {
@@ -25,17 +24,6 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     std::size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-std::vector<int> readLimits(const std::string& dataDir) {
-    std::vector<int> limits;
-    auto text = eng::readTextFile(dataDir + "/config/levels.json");
-    if (!text) return limits;
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_object() && doc.contains("timeInLevels") && doc["timeInLevels"].is_array())
-        for (const auto& v : doc["timeInLevels"])
-            if (v.is_number_integer()) limits.push_back(v.get<int>());
-    return limits;
 }
 
 std::string fixed1(double v) {
@@ -123,7 +111,14 @@ std::string tablesText(const std::vector<int>& limits, const std::vector<int>& t
 int checkLevels(const CheckOptions& o, std::ostream& out) {
     auto began = std::chrono::steady_clock::now();
     const std::string dataDir = o.play.resourceDir + "/data";
-    std::vector<int> limits = readLimits(dataDir);
+    // The limits and thresholds as the game reads them, through the same checks.
+    scene::Config config;
+    std::string configError;
+    if (!scene::loadConfig(dataDir, config, &configError)) {
+        out << "the configuration cannot be read: " << configError << "\n";
+        return 1;
+    }
+    const std::vector<int>& limits = config.timeInLevels;
     int jobs = o.jobs > 0 ? o.jobs : int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
 
     std::vector<Job> all;
@@ -161,10 +156,11 @@ int checkLevels(const CheckOptions& o, std::ostream& out) {
             }
             out << std::setw(5) << level << std::setw(7) << s.clocks << std::setw(9) << (s.hazards ? "yes" : "-")
                 << " | " << std::setw(4) << s.perfectWon << "/" << std::setw(2) << o.seeds << std::setw(6)
-                << fixed1(s.perfectBest) << std::setw(7) << fixed1(s.perfectMedian) << std::setw(6) << fixed1(s.perfectWorst)
-                << " | " << std::setw(4) << s.personWon << "/" << std::setw(2) << o.seeds << std::setw(7)
-                << fixed1(s.personMedian) << std::setw(6) << fixed1(s.personWorst) << " | " << std::setw(5) << limit
-                << " | " << std::setw(10) << s.shotsLost << " | " << unreached << (ok ? "" : "   NOT WINNABLE") << "\n";
+                << fixed1(s.perfectBest) << std::setw(7) << fixed1(s.perfectMedian) << std::setw(6)
+                << fixed1(s.perfectWorst) << " | " << std::setw(4) << s.personWon << "/" << std::setw(2) << o.seeds
+                << std::setw(7) << fixed1(s.personMedian) << std::setw(6) << fixed1(s.personWorst) << " | "
+                << std::setw(5) << limit << " | " << std::setw(10) << s.shotsLost << " | " << unreached
+                << (ok ? "" : "   NOT WINNABLE") << "\n";
             for (const auto& f : s.faults) out << "      " << f << "\n";
             if (!ok)
                 for (const RunResult& r : results)
@@ -179,21 +175,17 @@ int checkLevels(const CheckOptions& o, std::ostream& out) {
         summaries.push_back(s);
     }
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    out << (o.to - o.from + 1) << " levels x " << o.seeds << " seeds x 2 players in " << fixed1(took) << " s on " << jobs
-        << " processes: " << (failing == 0 ? "all winnable within their limits" : std::to_string(failing) + " failing")
+    out << (o.to - o.from + 1) << " levels x " << o.seeds << " seeds x 2 players in " << fixed1(took) << " s on "
+        << jobs
+        << " threads: " << (failing == 0 ? "all winnable within their limits" : std::to_string(failing) + " failing")
         << "\n";
 
     if (!o.writeTables.empty()) {
         // Levels outside the range keep their entries.
         std::vector<int> newLimits = limits;
         newLimits.resize(150, 0);
-        std::vector<int> thresholds(450, 0);
-        if (auto text = eng::readTextFile(dataDir + "/config/levels.json")) {
-            auto doc = nlohmann::json::parse(*text, nullptr, false);
-            if (doc.is_object() && doc.contains("levelsThreshold") && doc["levelsThreshold"].is_array())
-                for (std::size_t i = 0; i < doc["levelsThreshold"].size() && i < 450; ++i)
-                    thresholds[i] = doc["levelsThreshold"][i].get<int>();
-        }
+        std::vector<int> thresholds = config.levelsThreshold;
+        thresholds.resize(450, 0);
         for (const LevelSummary& s : summaries) {
             Tables t = tablesFor(s);
             std::size_t i = std::size_t(s.level - 1);

@@ -1,18 +1,10 @@
 #include "tools/levelcheck/play.h"
 
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <atomic>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <random>
-#include <sstream>
+#include <thread>
 
-#include "app/game.h"
-#include "app/script.h"
 #include "engine/physics/physics.h"
 #include "engine/store/sqlite_settings.h"
 #include "gameplay/clock.h"
@@ -21,6 +13,8 @@
 #include "gameplay/point.h"
 #include "platform/headless/headless_host.h"
 #include "progress/keys.h"
+#include "scene/game.h"
+#include "scene/level_bot.h"
 #include "screens/ui_control.h"
 
 namespace levelcheck {
@@ -77,7 +71,7 @@ bool stillThereOnArrival(Game& game) {
         // From a little before the shot is due until it is there, the clock must stay hittable.
         int from = std::max(0, steps - 8);
         least = 1;
-        for (int i = 0; i < steps; ++i, least = i > from ? std::min(least, alpha) : least) {
+        for (int i = 0; i<steps; ++i, least = i> from ? std::min(least, alpha) : least) {
             if (up) {
                 alpha += fade->speed;
                 if (alpha >= 1) up = false;
@@ -132,15 +126,10 @@ RunResult playLevel(int level, unsigned seed, Player player, const PlayOptions& 
         r.error = error;
         return r;
     }
-    host.step();
     LevelControl* control = game.scene.play.control;
-    // As a level button does: the current level and the fade to play.
-    if (game.scene.ui) game.scene.ui->ShowHome(false);
-    game.config.gameData.currenLevel = level;
+    // As a level button does: the level, and the fade to play.
     game.config.gameData.levelUnlock = std::max(game.config.gameData.levelUnlock, level);
-    UiControl::restartVariables();
-    UiControl::menu = 3;
-    UiControl::t = true;
+    game.scene.ui->flow.startLevel(level);
     for (int i = 0; i < 600 && !control->object().activeSelf(); ++i) host.step();
     if (!control->object().activeSelf() || control->Level != level) {
         r.error = control->layoutError.empty() ? "the level did not start" : control->layoutError;
@@ -152,7 +141,8 @@ RunResult playLevel(int level, unsigned seed, Player player, const PlayOptions& 
     double readyAt = start + (player == Player::Person ? options.reaction : 0);
     double tapAt = -1;  // a late tap on its way
     ClockControl* sitting = game.scene.play.point->currenClock;
-    int shotsBefore = UiControl::numOfBullets;
+    const int& shots = control->state.numOfBullets;
+    int shotsBefore = shots;
 
     auto tap = [&] {
         eng::Vec2 c{float(game.world.camera().pixelWidth) / 2, float(game.world.camera().pixelHeight) / 2};
@@ -175,14 +165,16 @@ RunResult playLevel(int level, unsigned seed, Player player, const PlayOptions& 
                 tapAt = -1;
             }
         } else if (now >= readyAt && worthFiring(game)) {
-            if (player == Player::Person && u01(rng) < options.lateChance) tapAt = now + options.lateBy * (0.5f + 0.5f * u01(rng));
-            else fire = true;
+            if (player == Player::Person && u01(rng) < options.lateChance)
+                tapAt = now + options.lateBy * (0.5f + 0.5f * u01(rng));
+            else
+                fire = true;
         }
         if (fire) tap();
         host.step();
-        if (UiControl::numOfBullets < shotsBefore) {
-            r.shotsLost += shotsBefore - UiControl::numOfBullets;
-            shotsBefore = UiControl::numOfBullets;
+        if (shots < shotsBefore) {
+            r.shotsLost += shotsBefore - shots;
+            shotsBefore = shots;
         }
     }
     r.seconds = game.world.time().time - start;
@@ -197,101 +189,22 @@ RunResult playLevel(int level, unsigned seed, Player player, const PlayOptions& 
     return r;
 }
 
-std::string encode(const RunResult& r) {
-    std::ostringstream o;
-    o << r.level << ' ' << r.seed << ' ' << int(r.player) << ' ' << int(r.won) << ' ' << r.seconds << ' ' << r.shotsLost
-      << ' ' << r.unreached.size();
-    for (int u : r.unreached) o << ' ' << u;
-    o << ' ' << r.error;
-    return o.str();
-}
-
-bool decode(const std::string& text, RunResult& r) {
-    std::istringstream in(text);
-    int player = 0, won = 0;
-    std::size_t n = 0;
-    if (!(in >> r.level >> r.seed >> player >> won >> r.seconds >> r.shotsLost >> n)) return false;
-    r.player = Player(player);
-    r.won = won != 0;
-    r.unreached.assign(n, 0);
-    for (auto& u : r.unreached)
-        if (!(in >> u)) return false;
-    std::getline(in, r.error);
-    while (!r.error.empty() && r.error.front() == ' ') r.error.erase(r.error.begin());
-    return true;
-}
-
 std::vector<RunResult> playAll(const std::vector<Job>& jobs, const PlayOptions& options, int parallel) {
+    // Every run is a game of its own; the threads only share the next job's index.
     std::vector<RunResult> results(jobs.size());
-    struct Running {
-        std::size_t job;
-        int fd;
-        std::string got;
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < jobs.size();) {
+            PlayOptions mine = options;
+            if (jobs[i].giveUpAfter > 0) mine.giveUpAfter = jobs[i].giveUpAfter;
+            results[i] = playLevel(jobs[i].level, jobs[i].seed, jobs[i].player, mine);
+        }
     };
-    std::map<pid_t, Running> running;
-    std::size_t next = 0;
-    parallel = std::max(1, parallel);
-    std::fflush(nullptr);
-    auto collect = [&](pid_t pid, int status) {
-        auto it = running.find(pid);
-        if (it == running.end()) return;
-        Running& run = it->second;
-        char buf[4096];
-        for (ssize_t n; (n = read(run.fd, buf, sizeof buf)) > 0;) run.got.append(buf, std::size_t(n));
-        close(run.fd);
-        RunResult& r = results[run.job];
-        if (!decode(run.got, r)) {
-            r = RunResult{};
-            r.level = jobs[run.job].level;
-            r.seed = jobs[run.job].seed;
-            r.player = jobs[run.job].player;
-            r.error = "the run ended without a result (status " + std::to_string(status) + ")";
-        }
-        running.erase(it);
-    };
-    while (next < jobs.size() || !running.empty()) {
-        while (next < jobs.size() && int(running.size()) < parallel) {
-            int fds[2];
-            if (pipe(fds) != 0) break;
-            pid_t pid = fork();
-            if (pid == 0) {
-                close(fds[0]);
-                const Job& j = jobs[next];
-                PlayOptions mine = options;
-                if (j.giveUpAfter > 0) mine.giveUpAfter = j.giveUpAfter;
-                std::string line = encode(playLevel(j.level, j.seed, j.player, mine));
-                for (std::size_t done = 0; done < line.size();) {
-                    ssize_t n = write(fds[1], line.data() + done, line.size() - done);
-                    if (n <= 0) break;
-                    done += std::size_t(n);
-                }
-                close(fds[1]);
-                _exit(0);
-            }
-            close(fds[1]);
-            if (pid < 0) {
-                close(fds[0]);
-                break;
-            }
-            running[pid] = {next, fds[0], {}};
-            ++next;
-        }
-        if (running.empty()) break;
-        // Drain the pipes so that no child waits on a full one.
-        std::vector<pollfd> pf;
-        for (auto& [pid, run] : running) pf.push_back({run.fd, POLLIN, 0});
-        poll(pf.data(), pf.size(), 50);
-        for (auto& [pid, run] : running) {
-            for (auto& p : pf)
-                if (p.fd == run.fd && (p.revents & POLLIN)) {
-                    char buf[4096];
-                    ssize_t n = read(run.fd, buf, sizeof buf);
-                    if (n > 0) run.got.append(buf, std::size_t(n));
-                }
-        }
-        int status = 0;
-        for (pid_t pid; (pid = waitpid(-1, &status, WNOHANG)) > 0;) collect(pid, status);
-    }
+    std::vector<std::thread> threads;
+    int n = std::max(1, std::min(parallel, int(jobs.size())));
+    for (int t = 1; t < n; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
     return results;
 }
 

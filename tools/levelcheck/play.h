@@ -12,15 +12,15 @@ namespace levelcheck {
 enum class Player { Perfect, Person };
 
 struct PlayOptions {
-    std::string resourceDir;    // holds data/ (and art/ for screenshots)
+    std::string resourceDir;  // holds data/ (and art/ for screenshots)
     // Frame time. At 30 frames a second the clock modifiers step on every
     // frame, as they do every second frame at 60: the same fades and pulses
     // for half the frames.
     float dt = 1.0f / 30.0f;
-    double giveUpAfter = 90;   // game seconds a run may take at most
-    float reaction = 0.25f;     // Person: seconds after a landing before the next tap
-    float lateChance = 0.2f;    // Person: chance that a tap comes late
-    float lateBy = 0.2f;        // Person: how late (seconds, the most)
+    double giveUpAfter = 90;  // game seconds a run may take at most
+    float reaction = 0.25f;   // Person: seconds after a landing before the next tap
+    float lateChance = 0.2f;  // Person: chance that a tap comes late
+    float lateBy = 0.2f;      // Person: how late (seconds, the most)
 };
 
 struct RunResult {
@@ -28,21 +28,17 @@ struct RunResult {
     unsigned seed = 0;
     Player player = Player::Perfect;
     bool won = false;
-    double seconds = 0;        // game time from the start of the level to the win (or the end)
+    double seconds = 0;  // game time from the start of the level to the win (or the end)
     int shotsLost = 0;
     std::vector<int> unreached;  // clocks (child index) still standing when the run ended
-    std::string error;         // set when the level could not even be started
+    std::string error;           // set when the level could not even be started
 };
 
-// Plays one run. One run per process: the screens keep process-wide state.
+// Plays one run on a game of its own.
 RunResult playLevel(int level, unsigned seed, Player player, const PlayOptions& options);
 
-// Text form of a run for passing between processes, and back.
-std::string encode(const RunResult& r);
-bool decode(const std::string& text, RunResult& r);
-
-// Runs every (level, seed, player) in its own child process, at most `jobs`
-// at once, and gives the results in the order asked.
+// Plays every (level, seed, player), `parallel` games at once on threads of
+// this process, and gives the results in the order asked.
 struct Job {
     int level;
     unsigned seed;

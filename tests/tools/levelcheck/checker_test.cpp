@@ -55,27 +55,27 @@ TEST(Checker, ALevelThatDoesNotLoadIsReportedNotPlayed) {
     EXPECT_FALSE(r.error.empty());
 }
 
-TEST(Checker, RunsCrossBetweenProcessesIntact) {
-    RunResult r;
-    r.level = 87;
-    r.seed = 12;
-    r.player = Player::Person;
-    r.won = false;
-    r.seconds = 41.25;
-    r.shotsLost = 1;
-    r.unreached = {2, 5};
-    r.error = "two words";
-    RunResult back;
-    ASSERT_TRUE(decode(encode(r), back));
-    EXPECT_EQ(back.level, 87);
-    EXPECT_EQ(back.seed, 12u);
-    EXPECT_EQ(back.player, Player::Person);
-    EXPECT_FALSE(back.won);
-    EXPECT_DOUBLE_EQ(back.seconds, 41.25);
-    EXPECT_EQ(back.shotsLost, 1);
-    EXPECT_EQ(back.unreached, (std::vector<int>{2, 5}));
-    EXPECT_EQ(back.error, "two words");
-    EXPECT_FALSE(decode("not a run", back));
+TEST(Checker, GamesOnThreadsPlayAsGamesOneAtATime) {
+    // Each run is a game of its own: nothing one game does may reach another.
+    PlayOptions o;
+    o.resourceDir = CLOCKHOP_RUNTIME_DIR;
+    std::vector<Job> jobs;
+    for (int level : {3, 66, 120})
+        for (unsigned seed : {1u, 2u})
+            for (Player p : {Player::Perfect, Player::Person}) jobs.push_back({level, seed, p, 40});
+    std::vector<RunResult> alone = playAll(jobs, o, 1);
+    std::vector<RunResult> together = playAll(jobs, o, 4);
+    ASSERT_EQ(alone.size(), jobs.size());
+    ASSERT_EQ(together.size(), jobs.size());
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(jobs[i].level) + " seed " + std::to_string(jobs[i].seed));
+        EXPECT_TRUE(alone[i].error.empty()) << alone[i].error;
+        EXPECT_EQ(alone[i].level, jobs[i].level);
+        EXPECT_EQ(together[i].won, alone[i].won);
+        EXPECT_DOUBLE_EQ(together[i].seconds, alone[i].seconds);
+        EXPECT_EQ(together[i].shotsLost, alone[i].shotsLost);
+        EXPECT_EQ(together[i].unreached, alone[i].unreached);
+    }
 }
 
 TEST(Checker, SummaryCountsOnlyWinsInsideTheLimit) {

@@ -1,4 +1,7 @@
-#include "app/game.h"
+#include "scene/game.h"
+
+#include <cstdint>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -21,8 +24,10 @@ Game::~Game() {
 
 bool Game::build(GameSetup setup, std::string* error) {
     world.resourceDir = setup.resourceDir;
-    if (setup.seedGiven) world.random().seed(setup.seed);
-    else world.random().seed(std::random_device{}());
+    if (setup.seedGiven)
+        world.random().seed(setup.seed);
+    else
+        world.random().seed(std::random_device{}());
 
     if (!scene::loadConfig(setup.resourceDir + "/data", config, error)) return false;
 
@@ -86,13 +91,14 @@ std::string dumpClocks(Game& game) {
 std::string dumpState(Game& game) {
     nlohmann::ordered_json j;
     LevelControl* control = game.scene.play.control;
-    j["screen"] = UiControl::menu;
-    j["fading"] = UiControl::t;
+    UiControl* ui = game.scene.ui;
+    j["screen"] = ui ? int(ui->flow.menu()) : 0;
+    j["fading"] = ui ? ui->flow.t() : false;
     j["level"] = control ? control->Level : 0;
     j["playing"] = control ? control->object().activeSelf() : false;
     j["survival"] = control ? control->suvival : false;
     j["timeLeft"] = control ? control->timeGame : 0.0f;
-    j["shots"] = UiControl::numOfBullets;
+    j["shots"] = control ? control->state.numOfBullets : 0;
     j["score"] = control ? control->score : 0;
     j["clocksLeft"] = control ? control->CountClock : 0;
     j["clocks"] = clocksJson(game);
@@ -107,4 +113,16 @@ std::string dumpState(Game& game) {
         if (!texts.contains(t->object().name())) texts[t->object().name()] = t->text;
     j["texts"] = texts;
     return j.dump();
+}
+
+std::string stateHash(Game& game) {
+    // FNV-1a over the dump: any change in what the state shows changes it.
+    std::uint64_t h = 14695981039346656037ULL;
+    for (unsigned char c : dumpState(game)) {
+        h ^= c;
+        h *= 1099511628211ULL;
+    }
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
 }

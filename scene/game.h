@@ -56,3 +56,5 @@ private:
 std::string dumpState(Game& game);
 // Only the clocks of the container.
 std::string dumpClocks(Game& game);
+// Sixteen hex digits that change with anything dumpState shows.
+std::string stateHash(Game& game);

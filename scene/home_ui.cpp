@@ -1,0 +1,112 @@
+// The home screen: the title, the play button and the two modes, the corner
+// groups and the totals.
+#include <string>
+
+#include "progress/upgrade.h"
+#include "scene/builder.h"
+#include "screens/home.h"
+#include "screens/ui_control.h"
+
+namespace scene {
+
+using eng::Vec2;
+using namespace scene::ui;
+
+namespace {
+
+// Turns its object at a steady speed: the hands of the home screen's clocks.
+class SpinningHand : public eng::Component {
+public:
+    float degreesPerSecond = 45;
+    void onFrame(float dt) override { object().rotateZ(-degreesPerSecond * dt); }
+};
+
+}  // namespace
+
+void Builder::home(eng::SceneObject* canvas) {
+    // The whole home screen folds away with the title's scale when play is shown.
+    eng::SceneObject* homeRoot = fill(w, canvas, "homeScreen");
+    uc->uiData.TitGameHome = homeRoot;
+    eng::SceneObject* bg = fill(w, homeRoot, "homeBackground");
+    image(bg, "bg_menu");
+
+    // A few clocks tick away around the title, one of them in its active look.
+    struct Decor {
+        Vec2 at;
+        float size, speed;
+        bool active;
+    };
+    const Decor decor[] = {{{-700, 120}, 190, 38, false},
+                           {{720, 60}, 160, -55, true},
+                           {{-520, -300}, 120, 70, false},
+                           {{560, -330}, 110, -30, false}};
+    int d = 0;
+    for (const Decor& c : decor) {
+        eng::SceneObject* clock = node(w, homeRoot, "homeClock" + std::to_string(d++), kCentre, c.at, {c.size, c.size});
+        image(clock, "clock_body");
+        eng::SceneObject* face = node(w, clock, "face", kCentre, {0, 0}, {c.size, c.size});
+        image(face, "clock_face", c.active ? eng::Color{0.1f, 0.1f, 0.1f, 0.9f} : eng::Color::white());
+        eng::SceneObject* hand = node(w, clock, "hand", kCentre, {0, 0}, {c.size, c.size});
+        image(hand, c.active ? "hand_active" : "hand_idle",
+              c.active ? cfg.gameData.Clock : eng::Color{0.09f, 0.16f, 0.32f, 1});
+        hand->setLocalRotation(float(d) * 83.0f);
+        hand->addComponent<SpinningHand>()->degreesPerSecond = c.speed;
+    }
+
+    eng::SceneObject* titleMain = node(w, homeRoot, "titleMain", kTop, {0, -250}, {1000, 300});
+    image(titleMain, "logo");
+    titleMain->addComponent<titleAnimation>();
+
+    eng::SceneObject* pb = node(w, homeRoot, "playButton", kCentre, {0, -90}, {230, 230});
+    image(pb, "button_round_warm", eng::Color::white(), true);
+    image(node(w, pb, "playIcon", kCentre, {8, 0}, {120, 120}), "icon_play");
+    auto* play = pb->addComponent<playButton>();
+    button(pb, [play] { play->onPlayClick(); });
+
+    auto* story = labelButton(
+        w, homeRoot, "campaignButton", kCentre, {-400, -90}, {400, 120}, "CAMPAIGN", [uc = uc] { uc->LoadLevelMenu(); },
+        false, "icon_campaign");
+    auto* survival = labelButton(
+        w, homeRoot, "survivalButton", kCentre, {400, -90}, {400, 120}, "SURVIVAL", [uc = uc] { uc->SurvivalButton(); },
+        false, "icon_survival");
+    play->story = story;
+    play->survival = survival;
+    uc->uiData.Survival = survival;
+    play->leftLine = node(w, homeRoot, "leftLine", kCentre, {-160, -90}, {60, 6});
+    image(play->leftLine, "white", {1, 1, 1, 0});
+    play->rightLine = node(w, homeRoot, "rightLine", kCentre, {160, -90}, {60, 6});
+    image(play->rightLine, "white", {1, 1, 1, 0});
+
+    // Totals of the campaign, under the play button.
+    eng::SceneObject* totals = node(w, homeRoot, "totals", kBottom, {0, 150}, {900, 70});
+    image(totals, "panel_dark", {1, 1, 1, 0.85f});
+    text(node(w, totals, "totalScore", kCentre, {-120, 0}, {560, 60}), "TOTAL SCORE: 0", 34);
+    image(node(w, totals, "totalStarsIcon", kCentre, {250, 2}, {54, 54}), "star_on");
+    text(node(w, totals, "totalStars", kCentre, {330, 0}, {120, 60}), "0", 38, kWarm);
+
+    // The corner groups; their windows arrive with the menus.
+    eng::SceneObject* settings = node(w, homeRoot, "settingsButton", kBottomLeft, {110, 110}, {150, 150});
+    auto* groupA = settings->addComponent<showButtons>();
+    auto* settingsButton = iconButton(w, settings, "settingsToggle", kCentre, {0, 0}, 130, "icon_menu",
+                                      [groupA] { groupA->buttonShow(); });
+    (void)settingsButton;
+    eng::SceneObject* achLeader = node(w, homeRoot, "ach&leaderButton", kBottomRight, {-110, 110}, {150, 150});
+    auto* groupB = achLeader->addComponent<showButtons>();
+    iconButton(w, achLeader, "achToggle", kCentre, {0, 0}, 130, "icon_achievements",
+               [groupB] { groupB->buttonShow(); });
+
+    eng::SceneObject* options = node(w, homeRoot, "optionsMenu", kTopRight, {-100, -100}, {130, 130});
+    options->addComponent<showInfo>();
+    iconButton(w, options, "infoButton", kCentre, {0, 0}, 120, "icon_info", nullptr);
+
+    eng::SceneObject* heading = node(w, homeRoot, "title", kTop, {0, -60}, {600, 60}, false);
+    text(heading, "Upgrade", 40);
+    heading->addComponent<textTransparentcy>()->text = heading->getComponent<eng::UiText>();
+    eng::SceneObject* stats = node(w, homeRoot, "allStats", kTop, {0, -60}, {600, 60}, false);
+    text(stats, "", 30);
+    stats->addComponent<textTransparentcy>()->text = stats->getComponent<eng::UiText>();
+    eng::SceneObject* upgrade = node(w, homeRoot, "upgradeWindow", kCentre, {0, 0}, {0, 0});
+    upgrade->addComponent<Upgrade>();
+}
+
+}  // namespace scene

@@ -1,0 +1,83 @@
+// Level select: ten pages of fifteen level buttons, page dots and arrows.
+#include <string>
+
+#include "engine/ui/ui_scroll.h"
+#include "scene/builder.h"
+#include "screens/level_select.h"
+#include "screens/ui_control.h"
+
+namespace scene {
+
+using eng::Vec2;
+using namespace scene::ui;
+
+void Builder::levelSelect(eng::SceneObject* canvas) {
+    eng::SceneObject* view = fill(w, canvas, "Scroll View");
+    uc->scrollView = view;
+    eng::SceneObject* back = fill(w, view, "levelSelectBackground");
+    uc->levelSelectBackgroundImage = back;
+    auto* backImage = image(back, "bg_menu", eng::Color::white(), true);
+    backImage->setEnabled(false);
+    auto* scroll = back->addComponent<eng::UiScroll>();
+    scroll->vertical = false;
+    scroll->horizontal = true;
+    scroll->inertia = false;
+    eng::SceneObject* content = w.createObject("Content", back);
+    auto* contentRect = place(content, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+    scroll->setContent(contentRect);
+
+    text(node(w, view, "levelSelectTitle", kTop, {0, -80}, {900, 90}), "CHOOSE A LEVEL", 58);
+
+    auto* snap = back->addComponent<ScrollSnapRect>();
+    snap->setEnabled(false);
+    snap->unselectedPage = "page_dot_off";
+    snap->selectedPage = "page_dot_on";
+    auto* menu = back->addComponent<deactiveLevelMenu>();
+
+    const char* pageNames[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
+    for (int c = 1; c <= 10; ++c) {
+        eng::SceneObject* page = w.createObject("Page" + std::to_string(c), content);
+        place(page, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+        snap->scrollPages.push_back(page);
+        menu->chapter.push_back(page);
+        for (int k = 0; k < 15; ++k) {
+            int col = k % 5, row = k / 5;
+            eng::SceneObject* b = w.createObject("levelButton", page);
+            place(b, {0.5f, 0.5f}, {float(col - 2) * 250.0f, 170.0f - float(row) * 235.0f}, {200, 200});
+            b->setTag("level");
+            auto* face = image(b, "level_button", eng::Color::white(), true);
+            auto* lu = b->addComponent<LevelUi>();
+            lu->chapter = c;
+            lu->uiControl = uc;
+            lu->uiData.data = data;
+            lu->uiData.levelIma = face;
+            eng::SceneObject* number = node(w, b, "number", kCentre, {0, 28}, {180, 90});
+            lu->uiData.textLevel = text(number, "", 64);
+            for (int s = 0; s < 3; ++s) {
+                eng::SceneObject* star =
+                    node(w, b, "star" + std::to_string(s + 1), kCentre, {float(s - 1) * 48.0f, -30}, {44, 44});
+                image(star, "star_on", {0.15f, 0.18f, 0.3f, 0.9f});
+            }
+            eng::SceneObject* score = node(w, b, "scoreText", kCentre, {0, -72}, {190, 30});
+            text(score, "HIGH SCORE: 0", 17, kMuted, eng::UiAlign::MiddleCenter, "regular");
+            auto* bt = button(b, [lu] { lu->ButtonLevel(); });
+            lu->uiData.button = bt;
+        }
+        // After the buttons: a button's level comes from its place among its siblings.
+        text(node(w, page, "chapterName", kTop, {0, -160}, {600, 50}), std::string("CHAPTER ") + pageNames[c - 1], 30,
+             kMuted);
+    }
+
+    snap->prevButton = &iconButton(w, view, "prevPage", {0, 0.5f}, {110, 0}, 140, "arrow_left", nullptr)->object();
+    snap->nextButton = &iconButton(w, view, "nextPage", {1, 0.5f}, {-110, 0}, 140, "arrow_right", nullptr)->object();
+    eng::SceneObject* dots = node(w, view, "pageIcons", kBottom, {0, 80}, {10 * 44.0f, 40});
+    for (int i = 0; i < 10; ++i) {
+        eng::SceneObject* dot =
+            node(w, dots, "dot" + std::to_string(i), {0, 0.5f}, {22 + 44.0f * float(i), 0}, {32, 32});
+        image(dot, "page_dot_off");
+    }
+    snap->pageSelectionIcons = dots;
+    iconButton(w, view, "levelSelectHome", kTopLeft, {100, -100}, 120, "icon_home", [uc = uc] { uc->LoaHome(); });
+}
+
+}  // namespace scene

@@ -1,0 +1,143 @@
+// What play shows: the tap area, time and shots, the pause button, the survival
+// panel, and the pause screen that doubles as the "FAILED" screen.
+#include <string>
+
+#include "gameplay/level_control.h"
+#include "scene/builder.h"
+#include "screens/pause.h"
+#include "screens/ui_control.h"
+
+namespace scene {
+
+using eng::Vec2;
+using namespace scene::ui;
+
+void Builder::hud(eng::SceneObject* canvas) {
+    eng::SceneObject* shoot = fill(w, canvas, "Shoot", false);
+    image(shoot, "", {0, 0, 0, 0}, true);
+    auto* tap = shoot->addComponent<eng::UiButton>();
+    tap->normalColor = tap->pressedColor = {1, 1, 1, 1};
+    LevelControl* control = h.play.control;
+    tap->onPress.push_back([control] { control->InputControl(); });
+    uc->uiData.Shoot = shoot;
+
+    eng::SceneObject* panel = node(w, canvas, "timeAndBullets", kTopLeft, {190, -75}, {330, 110}, false);
+    image(panel, "panel_dark", {1, 1, 1, 0.9f});
+    eng::SceneObject* timeIcon = node(w, panel, "timeIcon", {0, 0.5f}, {50, 0}, {56, 56});
+    image(timeIcon, "clock_body");
+    eng::SceneObject* bulletsIcon = node(w, panel, "bulletsIcon", {0, 0.5f}, {200, 0}, {44, 44});
+    image(bulletsIcon, "point");
+    text(node(w, panel, "bullets", {0, 0.5f}, {270, 0}, {90, 80}), "1", 52, kWarm);
+    uc->timeAndBullets = panel;
+
+    eng::SceneObject* timeText = node(w, canvas, "TimeGame", kTopLeft, {145, -75}, {130, 90}, false);
+    uc->uiData.TimeGame = text(timeText, "0", 58);
+
+    // The pause button's object fills the screen: the pause slide moves the lower edge of the
+    // rectangle it sits on, and the button hangs from the top right, out of the slide's way.
+    eng::SceneObject* pauseObj = fill(w, canvas, "ButtonMenu", false);
+    eng::SceneObject* pauseFace = node(w, pauseObj, "pauseButtonFace", kTopRight, {-100, -90}, {130, 130});
+    auto* faceImage = image(pauseFace, "button_round", eng::Color::white(), true);
+    image(node(w, pauseFace, "pauseIcon", kCentre, {0, 0}, {70, 70}), "icon_pause");
+    auto* toggle = pauseObj->addComponent<class pause>();
+    toggle->uiControl = uc;
+    auto* slide = pauseObj->addComponent<stopGame>();
+    slide->toggle = toggle;
+    auto* pauseBt = button(pauseObj, [toggle] { toggle->pauza(); });
+    pauseBt->setTarget(faceImage);
+    uc->pauseButton = pauseObj;
+    uc->uiData.Menu = pauseBt;
+    h.pauseToggle = toggle;
+
+    // Survival: the running score and the bonus labels.
+    eng::SceneObject* survival = node(w, canvas, "survivalData", kTop, {0, -70}, {520, 100}, false);
+    image(survival, "panel_dark", {1, 1, 1, 0.9f});
+    text(node(w, survival, "survivalCurrentScore", kCentre, {0, 0}, {500, 90}), "SCORE: 0", 50);
+    // During survival the time text shows the best score: say so above it.
+    text(node(w, survival, "survivalBestCaption", kCentre, {-815, 52}, {200, 30}), "BEST", 24, kMuted);
+    uc->survivalData = survival;
+    eng::SceneObject* quick = node(w, canvas, "quickShotLabel", kBottomLeft, {200, 60}, {360, 60}, false);
+    text(quick, "QUICK SHOT +2", 30, kWarm);
+    eng::SceneObject* longLabel = node(w, canvas, "longShotLabel", kBottomRight, {-200, 60}, {360, 60}, false);
+    text(longLabel, "LONG SHOT +3", 30, kWarm);
+    uc->quickShoot = quick;
+    uc->longShot = longLabel;
+}
+
+void Builder::pauseScreen(eng::SceneObject* canvas) {
+    eng::SceneObject* screen = fill(w, canvas, "pauseScreen", false);
+    image(screen, "white", kShade, true);
+    uc->pauseMenu = screen;
+    h.pauseToggle->pauseScreen = screen;
+    h.pauseToggle->object().getComponent<stopGame>()->pauseScreen = screen;
+
+    // The title hangs from the top edge: its lower edge (the slide's "title" offset) drops from
+    // 300 above the screen to 700 below the top, and the text sits on that edge.
+    eng::SceneObject* titleObj = w.createObject("pauseTitle", screen);
+    auto* titleRect = titleObj->addComponent<eng::UiRect>();
+    titleRect->setAnchors(kTop, kTop);
+    titleRect->setOffsetMax({450, 1400});
+    titleRect->setOffsetMin({-450, 300});
+    text(titleObj, "PAUSE", 110, kInk, eng::UiAlign::LowerCenter);
+    uc->title = titleObj;
+
+    // The panel fills the screen; its lower edge (the slide's "bottom") rises from 200 below
+    // the screen to the screen's edge, and the card rides on it.
+    eng::SceneObject* panel = w.createObject("pauseTextAndButtons", screen);
+    auto* panelRect = panel->addComponent<eng::UiRect>();
+    panelRect->setAnchors({0, 0}, {1, 1});
+    panelRect->setOffsetMax({0, 0});
+    panelRect->setOffsetMin({0, -200});
+    auto* panelSlide = panel->addComponent<stopGame>();
+    panelSlide->toggle = h.pauseToggle;
+    panelSlide->pauseScreen = screen;
+    panelSlide->titleText = titleObj;
+    h.pauseToggle->object().getComponent<stopGame>()->titleText = titleObj;
+    h.pauseToggle->pauseTextAndButtons = panel;
+
+    eng::SceneObject* card = w.createObject("pauseCard", panel);
+    place(card, kBottom, {0, 40}, {980, 330}, {0.5f, 0});
+    image(card, "panel", {1, 1, 1, 0.96f});
+    class pause* toggle = h.pauseToggle;
+    // Playing on: resume, restart, level select.
+    eng::SceneObject* resume = node(w, card, "resumeGroup", kCentre, {0, 0}, {900, 260});
+    labelButton(
+        w, resume, "resumeButton", kCentre, {-310, 0}, {290, 120}, "PLAY", [toggle] { toggle->pauza(); }, true,
+        "icon_play");
+    labelButton(
+        w, resume, "pauseRestart", kCentre, {0, 0}, {290, 120}, "RESTART",
+        [uc = uc] {
+            uc->ResetButton();
+            uc->closePauseScreen();
+        },
+        false, "icon_restart");
+    labelButton(
+        w, resume, "pauseMenuButton", kCentre, {310, 0}, {290, 120}, "LEVELS", [uc = uc] { uc->MenuButton(); }, false,
+        "icon_menu");
+    // After a loss: restart, level select, continue by video.
+    eng::SceneObject* lost = node(w, card, "lostGroup", kCentre, {0, 0}, {900, 260}, false);
+    auto* restart = labelButton(
+        w, lost, "lostRestart", kCentre, {-170, -55}, {300, 120}, "RETRY",
+        [uc = uc] {
+            uc->ResetButton();
+            uc->closePauseScreen();
+        },
+        true, "icon_restart");
+    labelButton(
+        w, lost, "lostMenu", kCentre, {170, -55}, {300, 120}, "LEVELS", [uc = uc] { uc->MenuButton(); }, false,
+        "icon_menu");
+    auto* save =
+        labelButton(w, lost, "continueButton", kCentre, {0, 75}, {380, 110}, "CONTINUE", nullptr, false, "icon_video");
+    save->object().setActive(false);
+    // A hint where the continue offer stands when there is none.
+    std::string tip = cfg.tips.gameOverTip.empty() ? "Watch the hand, not the bubble." : cfg.tips.gameOverTip.front();
+    eng::SceneObject* hint = node(w, lost, "lostTip", kCentre, {0, 80}, {860, 60});
+    text(hint, tip, 34, kMuted, eng::UiAlign::MiddleCenter, "regular");
+    save->object().setParent(lost, false);  // drawn over the hint when it shows
+    uc->uiData.Restart = restart;
+    uc->uiData.Save = save;
+    uc->playAndAds[0] = resume;
+    uc->playAndAds[1] = lost;
+}
+
+}  // namespace scene
