@@ -9,7 +9,7 @@ packages=(
   librsvg2-bin fonts-comfortaa sox
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev xvfb xauth)
+  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy xvfb xauth)
 fi
 missing=()
 for p in "${packages[@]}"; do

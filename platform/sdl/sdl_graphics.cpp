@@ -298,8 +298,13 @@ bool SdlGraphics::loadSprites(const std::string& artDir) {
         SpriteFrame frame;
     };
     std::vector<Loaded> loaded;
-    for (const auto& [name, entry] : doc["sprites"].items()) {
-        const std::string where = listPath + ": sprite \"" + name + "\"";
+    for (const auto& item : doc["sprites"].items()) {
+        const std::string& name = item.key();
+        const auto& entry = item.value();
+        std::string where = listPath;
+        where += ": sprite \"";
+        where += name;
+        where += "\"";
         if (!entry.is_object()) {
             s.warn(where + " is not an object");
             continue;

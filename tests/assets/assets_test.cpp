@@ -95,7 +95,7 @@ std::optional<Image> loadPng(const fs::path& path, std::string* error) {
     SDL_LockSurface(rgba);
     for (int y = 0; y < img.h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch;
-        std::copy(row, row + img.w * 4, img.px.begin() + std::size_t(y) * img.w * 4);
+        std::copy(row, row + std::ptrdiff_t(img.w) * 4, img.px.begin() + std::ptrdiff_t(y) * img.w * 4);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
@@ -116,10 +116,10 @@ const Image* builtSprite(const std::string& name, std::string* error) {
     return it->second ? &*it->second : nullptr;
 }
 
-#define LOAD_SPRITE(var, name)                          \
-    std::string var##_error;                            \
-    const Image* var = builtSprite(name, &var##_error); \
-    ASSERT_NE(var, nullptr) << "sprite " << name << ": " << var##_error
+#define LOAD_SPRITE(var, name)                            \
+    std::string var##_error;                              \
+    const Image* var = builtSprite((name), &var##_error); \
+    ASSERT_NE(var, nullptr) << "sprite " << (name) << ": " << var##_error
 
 std::vector<std::string> builtSpriteNames() {
     std::string error;
