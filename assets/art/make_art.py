@@ -1367,8 +1367,10 @@ def sprites():
     out["hand_active"] = (clock, hand(True))
     out["point"] = (entry(64, 64, 64), point())
     out["trail"] = (entry(64, 64, 64), trail())
+    # A burst keeps the world scale it had under its clock, 40 x the clock's scale squared:
+    # 15 units at scale 1 puts its ring round a clock of the campaign's middle size (0.055).
     for i, frame in enumerate(burst_frames()):
-        out[f"burst_{i}"] = (entry(256, 256, 512), frame)
+        out[f"burst_{i}"] = (entry(256, 256, 256 / 15), frame)
     out["obstacle_bar"] = (entry(512, 64, 128), obstacle_bar())
     out["propeller"] = (entry(512, 512, 128), propeller())
     out["propeller_blade"] = (entry(512, 512, 128), propeller_blade())

@@ -269,7 +269,8 @@ TEST(ArtManifest, ListsEverySpriteTheGameDraws) {
 }
 
 // World sizes at scale 1 that the scene's metrics are built on: a clock's parts
-// share one square 20 units across, its halo is 25, a burst frame is 0.5.
+// share one square 20 units across, its halo is 25, a burst frame is 15 (it keeps the
+// world size it had under its clock, 40 x the clock's scale squared).
 TEST(ArtManifest, WorldSizesMatchTheScene) {
     struct Case {
         const char* name;
@@ -278,7 +279,7 @@ TEST(ArtManifest, WorldSizesMatchTheScene) {
     const Case cases[] = {
         {"clock_body", 20, 20},    {"clock_face", 20, 20},         {"hand_idle", 20, 20},
         {"hand_active", 20, 20},   {"clock_glow", 25, 25},         {"point", 1, 1},
-        {"burst_0", 0.5, 0.5},     {"obstacle_bar", 4, 0.5},       {"propeller", 4, 4},
+        {"burst_0", 15, 15},       {"obstacle_bar", 4, 0.5},       {"propeller", 4, 4},
         {"propeller_blade", 4, 4}, {"bg_field", 1920.0 / 108, 10}, {"bg_menu", 1920.0 / 108, 10},
     };
     std::string error;
