@@ -41,7 +41,7 @@ std::optional<WavInfo> readWavInfo(const std::string& path, std::string* error) 
             info.sampleRate = int(le32(fmt + 4));
             info.bitsPerSample = le16(fmt + 14);
             haveFormat = true;
-            in.seekg(std::streamoff(size - 16 + (size & 1)), std::ios::cur);
+            in.seekg(std::streamoff(size) - 16 + std::streamoff(size & 1), std::ios::cur);
         } else if (id == "data") {
             if (!haveFormat) return fail(error, path, "has its data before its format");
             // A header written before the samples were known may claim more than the file holds.

@@ -307,9 +307,9 @@ struct PhysicsSystem::Impl {
     }
 
     static FixtureRec* recordOf(b2Fixture* f) {
+        if (!f) return nullptr;
         // Box2D keeps a fixture's user data as an integer wide enough for a pointer.
-        return f ? reinterpret_cast<FixtureRec*>(f->GetUserData().pointer)
-                 : nullptr;  // NOLINT(performance-no-int-to-ptr)
+        return reinterpret_cast<FixtureRec*>(f->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
     }
 
     void setPose(BodyRec& r, Vec2 position, float degrees) {

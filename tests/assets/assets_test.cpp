@@ -116,10 +116,13 @@ const Image* builtSprite(const std::string& name, std::string* error) {
     return it->second ? &*it->second : nullptr;
 }
 
+// `var` names the variables it declares, so it cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define LOAD_SPRITE(var, name)                            \
     std::string var##_error;                              \
     const Image* var = builtSprite((name), &var##_error); \
     ASSERT_NE(var, nullptr) << "sprite " << (name) << ": " << var##_error
+// NOLINTEND(bugprone-macro-parentheses)
 
 std::vector<std::string> builtSpriteNames() {
     std::string error;

@@ -78,6 +78,7 @@ TEST_F(AudioFixture, PlaysOnTheSilentDriverLikeOnADevice) {
 TEST_F(AudioFixture, ManySourcesGetChannelsOfTheirOwn) {
     auto audio = open("dummy");
     std::vector<int> channels;
+    channels.reserve(20);
     for (int i = 0; i < 20; ++i) channels.push_back(audio->openChannel());
     for (int ch : channels) ASSERT_TRUE(audio->play(ch, "theme", false, 0.1f, 0));
     for (int ch : channels) EXPECT_TRUE(audio->isPlaying(ch)) << ch;
