@@ -5,9 +5,8 @@
 #include <random>
 
 #include "engine/store/sqlite_settings.h"
-#include "gameplay/level_control.h"
 #include "engine/ui/ui_pointer.h"
-#include "screens/home.h"
+#include "gameplay/level_control.h"
 #include "screens/pause.h"
 #include "screens/results.h"
 #include "screens/ui_control.h"
@@ -27,7 +26,6 @@ void resetStatics() {
     stopGame::title = 300;
     LevelCompleteStars::timeLeft = 0;
     LevelCompleteStars::level = 1;
-    openOptionsMenu::alpha = 0;
 }
 
 void SceneFixture::SetUp() {
