@@ -24,6 +24,7 @@ struct Builder {
     Config& cfg;
     GameManagerData* data;
     Handles h;
+    Services services;
     UiControl* uc = nullptr;
 
     void home(eng::SceneObject* canvas);         // home_ui.cpp

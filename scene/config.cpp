@@ -63,6 +63,10 @@ bool loadConfig(const std::string& dataDir, Config& out, std::string* error) {
         {"scene.json", readScene},
         {"levels.json", readLevels},
         {"services.json", readServices},
+        {"sayings.json",
+         [](const std::string& t, Config& k, std::string* e) { return loadQuoteTable(t, k.quotes, e); }},
+        {"video_break.json",
+         [](const std::string& t, Config& k, std::string* e) { return loadVideoBreakSettings(t, k.videoBreak, e); }},
     };
     for (const auto& f : files) {
         auto text = eng::readTextFile(dir + f.name);

@@ -5,6 +5,8 @@
 
 #include "engine/core/math.h"
 #include "progress/game_data.h"
+#include "progress/quote_of_the_day.h"
+#include "services/video_break.h"
 
 namespace scene {
 
@@ -26,6 +28,9 @@ struct Config {
     std::vector<std::string> achievementIds;
     std::string adsGameId;
     std::string storePackage;
+    // The saying of the day and the video break.
+    QuoteTable quotes;
+    VideoBreakSettings videoBreak;
 };
 
 // Reads data/config under dataDir. Missing files keep the defaults above;

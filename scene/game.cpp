@@ -17,6 +17,11 @@
 
 Game::Game() = default;
 
+void Game::setClock(eng::LocalTime t) {
+    fixedClock.set(t);
+    world.setWallClock(&fixedClock);
+}
+
 Game::~Game() {
     // The systems leave the world before the world goes.
     world.removeSystem(&answers_);
@@ -25,6 +30,7 @@ Game::~Game() {
 
 bool Game::build(GameSetup setup, std::string* error) {
     world.resourceDir = setup.resourceDir;
+    if (setup.now) setClock(*setup.now);
     if (setup.seedGiven)
         world.random().seed(setup.seed);
     else
@@ -50,9 +56,10 @@ bool Game::build(GameSetup setup, std::string* error) {
     ui = std::make_unique<eng::UiSystem>(world);
     ui->install();
 
-    scene = scene::build(world, config);
-    scene.ui->gameService = &gameService;
-    scene.play.control->gameService = &gameService;
+    scene::Services services;
+    services.gameService = &gameService;
+    services.purchase = &purchase;
+    scene = scene::build(world, config, services);
     answers_.service = &gameService;
     world.addSystem(&answers_);
     return true;

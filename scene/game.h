@@ -3,14 +3,17 @@
 // the engine systems and the scene. The host (window or headless) is made
 // first and hands the world its drawing and sound; then build() makes the rest.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/core/wall_clock.h"
 #include "engine/resources/text_assets.h"
 #include "progress/game_service.h"
 #include "scene/config.h"
 #include "scene/scene.h"
+#include "services/local_purchase.h"
 
 namespace eng {
 class PhysicsSystem;
@@ -24,6 +27,8 @@ struct GameSetup {
     bool seedGiven = false;
     // A store made beforehand (tests write to it before the scene reads it).
     std::unique_ptr<eng::SettingsStore> store;
+    // The wall clock stands at this time instead of the system's (tests, scripts, --now).
+    std::optional<eng::LocalTime> now;
 };
 
 class Game {
@@ -44,6 +49,12 @@ public:
     // Stands in for the online game service: keeps every report and answers it
     // on the next frame, on the game thread.
     RecordingGameService gameService;
+    // Star packs: asked for in the shop, granted after one confirmation in the game.
+    LocalPurchase purchase;
+    // A wall clock of the game's own, for runs that say what time it is.
+    eng::FixedClock fixedClock;
+    // From now on the wall clock reads `t` (and moves only when told).
+    void setClock(eng::LocalTime t);
 
 private:
     struct ServiceAnswers : eng::System {

@@ -7,6 +7,8 @@
 
 class UiControl;
 class SoundManager;
+class GameService;
+class PurchaseService;
 class pause;  // the pause toggle (spelled `class pause` where a C library's pause() is in scope)
 
 namespace scene {
@@ -20,9 +22,15 @@ struct Handles {
     eng::SceneObject* nextButton = nullptr;
 };
 
+// The services the scene's components talk to; they must outlive the world.
+struct Services {
+    GameService* gameService = nullptr;
+    PurchaseService* purchase = nullptr;
+};
+
 // Builds the whole scene on the home screen. The configuration (and its
 // GameManagerData) must outlive the world.
-Handles build(eng::World& w, Config& cfg);
+Handles build(eng::World& w, Config& cfg, const Services& services = {});
 
 // Builds only the playfield (no screens): for tools that play levels directly.
 Handles buildPlayOnly(eng::World& w, Config& cfg);
