@@ -56,11 +56,21 @@ bool Game::build(GameSetup setup, std::string* error) {
     ui = std::make_unique<eng::UiSystem>(world);
     ui->install();
 
+    gameService = setup.gameService;
+    if (!gameService) {
+        auto* records = dynamic_cast<eng::RecordStore*>(store.get());
+        if (!records) {
+            recordsOnly = eng::SqliteSettings::openInMemory();
+            records = recordsOnly.get();
+        }
+        localService = std::make_unique<services::LocalGameService>(world, *records, config.records);
+        gameService = localService.get();
+    }
     scene::Services services;
-    services.gameService = &gameService;
+    services.gameService = gameService;
     services.purchase = &purchase;
     scene = scene::build(world, config, services);
-    answers_.service = &gameService;
+    answers_.service = localService.get();
     world.addSystem(&answers_);
     return true;
 }

@@ -7,8 +7,10 @@
 
 class UiControl;
 class SoundManager;
-class GameService;
 class PurchaseService;
+namespace services {
+class GameService;
+}
 class pause;  // the pause toggle (spelled `class pause` where a C library's pause() is in scope)
 
 namespace scene {
@@ -24,7 +26,7 @@ struct Handles {
 
 // The services the scene's components talk to; they must outlive the world.
 struct Services {
-    GameService* gameService = nullptr;
+    services::GameService* gameService = nullptr;
     PurchaseService* purchase = nullptr;
 };
 
