@@ -147,6 +147,9 @@ Handles build(eng::World& w, Config& cfg, const Services& services) {
     b.levelSelect(canvas);
     b.pauseScreen(canvas);
     b.results(canvas);
+    b.windows(canvas);
+    b.records(canvas);
+    b.quote(canvas);
     b.overlays(canvas);
     b.toast(canvas);
     w.createObject("exitOnDoubleTap")->addComponent<exitOnDoubleTap>();
