@@ -358,7 +358,7 @@ const std::vector<Command>& Runner::commands() {
           "active, isActive, position, scale, speed, fade, pulse), the obstacles, the point, texts of named "
           "objects"},
          &Runner::dump},
-        {{"hash", "", "print a hash of the state that dump prints"}, &Runner::hash},
+        {{"hash", "", "print a hash of the state of play that dump prints (all of it but the texts)"}, &Runner::hash},
         {{"expect-hash", "HEX", "check the hash of the state (the golden runs keep one)"}, &Runner::expectHash},
         {{"clock", "YYYY-MM-DDTHH:MM:SS | +H",
           "the wall clock stands at that local time, or moves on H hours (the day check at start-up has already "

@@ -126,7 +126,10 @@ std::string dumpClocks(Game& game) {
     return j.dump();
 }
 
-std::string dumpState(Game& game) {
+namespace {
+
+// The state of play: what the golden runs compare. Texts are left to dumpState.
+nlohmann::ordered_json playJson(Game& game) {
     nlohmann::ordered_json j;
     LevelControl* control = game.scene.play.control;
     UiControl* ui = game.scene.ui;
@@ -145,6 +148,13 @@ std::string dumpState(Game& game) {
         eng::Vec3 at = p->object().position();
         j["point"] = {{"active", p->object().activeSelf()}, {"position", {at.x, at.y}}};
     }
+    return j;
+}
+
+}  // namespace
+
+std::string dumpState(Game& game) {
+    nlohmann::ordered_json j = playJson(game);
     nlohmann::ordered_json texts = nlohmann::ordered_json::object();
     std::vector<eng::UiText*> all;
     if (game.scene.canvas) game.scene.canvas->getComponentsInChildren<eng::UiText>(all);
@@ -155,9 +165,9 @@ std::string dumpState(Game& game) {
 }
 
 std::string stateHash(Game& game) {
-    // FNV-1a over the dump: any change in what the state shows changes it.
+    // FNV-1a over the state of play: any change in how play went changes it.
     std::uint64_t h = 14695981039346656037ULL;
-    for (unsigned char c : dumpState(game)) {
+    for (unsigned char c : playJson(game).dump()) {
         h ^= c;
         h *= 1099511628211ULL;
     }

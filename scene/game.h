@@ -77,5 +77,5 @@ private:
 std::string dumpState(Game& game);
 // Only the clocks of the container.
 std::string dumpClocks(Game& game);
-// Sixteen hex digits that change with anything dumpState shows.
+// Sixteen hex digits that change with anything dumpState shows of play (its texts aside).
 std::string stateHash(Game& game);
