@@ -47,6 +47,8 @@ int runHeadless(const Options& o) {
     Game game;
     eng::HeadlessOptions ho;
     ho.dt = o.dt;
+    ho.width = o.width;
+    ho.height = o.height;
     eng::HeadlessHost host(game.world, ho);
     GameSetup setup{resourceFolder(), o.save, o.seed, o.seedGiven, nullptr, nullptr, eng::parseIso(o.now)};
     std::string error;

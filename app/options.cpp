@@ -46,6 +46,7 @@ std::string usage() {
            "  --headless                  run without a window or sound device\n"
            "  --frames F                  headless: frames to run (of --dt seconds)\n"
            "  --dt S                      headless: frame time in seconds (default 1/60)\n"
+           "  --size WxH                  headless: the screen's size in pixels (default 1920x1080)\n"
            "  --seed N                    seed of the random source\n"
            "  --script FILE               headless: run a scenario script\n"
            "  --screenshot FILE           headless: write the last frame as a PNG\n"
@@ -122,6 +123,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 if (n < 1 || n > 150) return fail(a + " takes a level from 1 to 150");
                 o.level = n;
             }
+        } else if (a == "--size") {
+            const std::string* v = value("size");
+            auto x = v ? v->find('x') : std::string::npos;
+            int width = 0, height = 0;
+            if (x == std::string::npos || !toInt(v->substr(0, x), width) || !toInt(v->substr(x + 1), height) ||
+                width < 16 || height < 16 || width > 8192 || height > 8192)
+                return fail("--size needs WIDTHxHEIGHT in pixels, each from 16 to 8192");
+            o.width = width;
+            o.height = height;
         } else if (a == "--now") {
             const std::string* v = value("now");
             if (!v || !eng::parseIso(*v)) return fail("--now needs a local date and time as YYYY-MM-DDTHH:MM:SS");

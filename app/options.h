@@ -12,11 +12,12 @@ struct Options {
     int frames = 0;     // --frames F: headless frames to run
     unsigned seed = 0;  // --seed S
     bool seedGiven = false;
-    float dt = 1.0f / 60.0f;  // --dt S: headless frame time
-    std::string script;       // --script FILE
-    std::string save;         // --save DIR: where the settings database lives
-    std::string screenshot;   // --screenshot FILE
-    std::string now;          // --now YYYY-MM-DDTHH:MM:SS: the wall clock stands there
+    float dt = 1.0f / 60.0f;          // --dt S: headless frame time
+    int width = 1920, height = 1080;  // --size WxH: the headless screen
+    std::string script;               // --script FILE
+    std::string save;                 // --save DIR: where the settings database lives
+    std::string screenshot;           // --screenshot FILE
+    std::string now;                  // --now YYYY-MM-DDTHH:MM:SS: the wall clock stands there
     // The level checker: --check-levels [--levels A-B] [--seeds N] [--jobs N] [--write-tables FILE]
     bool checkLevels = false;
     int checkFrom = 1, checkTo = 150;
