@@ -330,6 +330,28 @@ bool remakeTable(sqlite3* db, const char* name, const char* sql, std::string& er
     return exec(db, sql, error);
 }
 
+// The end of a schema transaction begun with BEGIN IMMEDIATE: when the steps
+// went well (`ok`) and `stamp` asks for it, the version record is brought up
+// to date; then everything is committed, or nothing is.
+bool finishSchemaChange(sqlite3* db, bool ok, bool stamp, std::string& error) {
+    if (ok && stamp) {
+        int rc = SQLITE_OK;
+        auto version = prepare(db, "INSERT OR REPLACE INTO meta(key, value) VALUES('schema_version', ?1)", rc);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_int(version.get(), 1, SqliteSettings::kSchemaVersion);
+            rc = sqlite3_step(version.get());
+        }
+        ok = rc == SQLITE_DONE;
+        if (!ok) error = describe(rc, db);
+    }
+    if (ok) ok = exec(db, "COMMIT", error);
+    if (!ok) {
+        std::string ignored;
+        exec(db, "ROLLBACK", ignored);
+    }
+    return ok;
+}
+
 // Makes or rebuilds the records tables that need it, with the rows that read
 // well, and brings the version record up to date; one transaction, and the key
 // table is not touched.
@@ -348,22 +370,7 @@ bool prepareRecords(sqlite3* db, const Contents& contents, std::string& error) {
         for (auto it = contents.records.boards.begin(); ok && it != contents.records.boards.end(); ++it)
             ok = writeBoard(db, it->first, it->second, error);
     }
-    if (ok && contents.version < SqliteSettings::kSchemaVersion) {
-        int rc = SQLITE_OK;
-        auto version = prepare(db, "INSERT OR REPLACE INTO meta(key, value) VALUES('schema_version', ?1)", rc);
-        if (rc == SQLITE_OK) {
-            sqlite3_bind_int(version.get(), 1, SqliteSettings::kSchemaVersion);
-            rc = sqlite3_step(version.get());
-        }
-        ok = rc == SQLITE_DONE;
-        if (!ok) error = describe(rc, db);
-    }
-    if (ok) ok = exec(db, "COMMIT", error);
-    if (!ok) {
-        std::string ignored;
-        exec(db, "ROLLBACK", ignored);
-    }
-    return ok;
+    return finishSchemaChange(db, ok, contents.version < SqliteSettings::kSchemaVersion, error);
 }
 
 // ---- the whole store ---------------------------------------------------------
@@ -432,22 +439,7 @@ bool createSchema(sqlite3* db, std::string& error) {
                    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);",
                    error) &&
               exec(db, kAchievementsSql, error) && exec(db, kBoardsSql, error);
-    if (ok) {
-        int rc = SQLITE_OK;
-        auto version = prepare(db, "INSERT OR REPLACE INTO meta(key, value) VALUES('schema_version', ?1)", rc);
-        if (rc == SQLITE_OK) {
-            sqlite3_bind_int(version.get(), 1, SqliteSettings::kSchemaVersion);
-            rc = sqlite3_step(version.get());
-        }
-        ok = rc == SQLITE_DONE;
-        if (!ok) error = describe(rc, db);
-    }
-    if (ok) ok = exec(db, "COMMIT", error);
-    if (!ok) {
-        std::string ignored;
-        exec(db, "ROLLBACK", ignored);
-    }
-    return ok;
+    return finishSchemaChange(db, ok, true, error);
 }
 
 // Copies every page of `from` into `to`, replacing what `to` held.
