@@ -8,23 +8,23 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     bool help = false;
-    int level = 0;          // --level N: play (or, headless, load) level N
-    int frames = 0;         // --frames F: headless frames to run
-    unsigned seed = 0;      // --seed S
+    int level = 0;      // --level N: play (or, headless, load) level N
+    int frames = 0;     // --frames F: headless frames to run
+    unsigned seed = 0;  // --seed S
     bool seedGiven = false;
     float dt = 1.0f / 60.0f;  // --dt S: headless frame time
-    std::string script;     // --script FILE
-    std::string save;       // --save DIR: where the settings database lives
-    std::string screenshot; // --screenshot FILE
+    std::string script;       // --script FILE
+    std::string save;         // --save DIR: where the settings database lives
+    std::string screenshot;   // --screenshot FILE
     // The level checker: --check-levels [--levels A-B] [--seeds N] [--jobs N] [--write-tables FILE]
     bool checkLevels = false;
     int checkFrom = 1, checkTo = 150;
     int checkSeeds = 20;
-    int jobs = 0;             // 0: one per core
+    int jobs = 0;  // 0: one per core
     std::string writeTables;
     // The level editor: --edit-level N [--data DIR]
     int editLevel = 0;
-    std::string dataDir;      // where the editor saves Resources/<N>.json (default: the save folder)
+    std::string dataDir;  // where the editor saves Resources/<N>.json (default: the save folder)
 };
 
 // Parses argv; on a bad command line returns nullopt and sets error.

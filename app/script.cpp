@@ -341,7 +341,8 @@ const std::vector<Command>& Runner::commands() {
         {{"level", "N", "start level N as its level button does, and wait until it plays"}, &Runner::level},
         {{"dump", "",
           "print one JSON object of the state: screen code, time left, shots, score, each clock (child index, "
-          "active, isActive, position, scale, speed), the point, texts of named objects"},
+          "active, isActive, position, scale, speed, fade, pulse), the obstacles, the point, texts of named "
+          "objects"},
          &Runner::dump},
         {{"hash", "", "print a hash of the state that dump prints"}, &Runner::hash},
         {{"expect-hash", "HEX", "check the hash of the state (the golden runs keep one)"}, &Runner::expectHash},

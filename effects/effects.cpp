@@ -14,11 +14,8 @@ void bubbleBurstEffect::onDisable() {
     burst->setLocalScale({40 * s.x, 40 * s.y, 0});
     eng::Vec3 at = object().position();
     burst->setPosition({at.x, at.y, 0});
-    // Free of the clock, it stays in sight while the clock is hidden. Keeping its world size
-    // would leave it the clock's scale squared; at the top of the scene the same numbers make
-    // it as wide as the bubble it replaces.
+    // Free of the clock it stays in sight while the clock is hidden, as large as it was under it.
     burst->setParent(nullptr, true);
-    burst->setLocalScale({40 * s.x, 40 * s.y, 0});
 }
 
 void bubbleBurstParticleDestroy::onStart() { images = object().getComponent<eng::SpriteView>(); }

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "gameplay/clock.h"
+#include "gameplay/hazard_behaviours.h"
 #include "gameplay/level_control.h"
 #include "gameplay/point.h"
 #include "screens/ui_control.h"
@@ -75,7 +76,27 @@ nlohmann::ordered_json clocksJson(Game& game) {
         o["position"] = {p.x, p.y};
         o["scale"] = {s.x, s.y, s.z};
         o["speed"] = cc ? cc->_speed : 0.0f;
+        // A fading or pulsing clock: where its fade or pulse stands.
+        if (auto* fade = c->getComponent<bubbleDisappear>()) o["fade"] = fade->alpha;
+        if (auto* pulse = c->getComponent<bubbleScaleUpDown>()) o["pulse"] = pulse->scaler;
         arr.push_back(std::move(o));
+    }
+    return arr;
+}
+
+// The level's obstacles where they stand now: a propeller's turn, a beam switched on or off.
+nlohmann::ordered_json hazardsJson(const eng::SceneObject& from) {
+    nlohmann::ordered_json arr = nlohmann::ordered_json::array();
+    for (auto& c : from.children()) {
+        const std::string& n = c->name();
+        if (n.rfind("obstacle", 0) == 0 || n.rfind("propeller", 0) == 0) {
+            eng::Vec3 p = c->position();
+            arr.push_back({{"name", n},
+                           {"active", c->activeInHierarchy()},
+                           {"position", {p.x, p.y}},
+                           {"rotation", c->rotation()}});
+        }
+        for (auto& h : hazardsJson(*c)) arr.push_back(h);
     }
     return arr;
 }
@@ -102,6 +123,7 @@ std::string dumpState(Game& game) {
     j["score"] = control ? control->score : 0;
     j["clocksLeft"] = control ? control->CountClock : 0;
     j["clocks"] = clocksJson(game);
+    j["hazards"] = hazardsJson(game.world.root());
     if (Pont* p = game.scene.play.point) {
         eng::Vec3 at = p->object().position();
         j["point"] = {{"active", p->object().activeSelf()}, {"position", {at.x, at.y}}};

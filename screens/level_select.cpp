@@ -326,5 +326,6 @@ void scrollRectDelay::onFrame(float dt) {
         timer = 0;
         if (s) s->setEnabled(true);
     }
-    if (openOptionsMenu::alpha < 0.2f && s) s->setEnabled(false);
+    const float alpha = optionsMenu ? optionsMenu->alpha : 0.0f;
+    if (alpha < 0.2f && s) s->setEnabled(false);
 }

@@ -14,6 +14,7 @@
 
 class GameManagerData;
 class UiControl;
+class openOptionsMenu;
 
 // The widgets of one level button and its three looks.
 class LevelUiData {
@@ -115,6 +116,7 @@ class scrollRectDelay : public eng::Component {
 public:
     eng::UiScroll* s = nullptr;
     float timer = 0;
+    openOptionsMenu* optionsMenu = nullptr;  // the window whose opacity lets it scroll; read as closed when empty
     void onStart() override;
     void onEnable() override;
     void onDisable() override;

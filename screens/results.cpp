@@ -78,7 +78,7 @@ void LevelCompleteStars::onDisable() {
 void LevelCompleteStars::onFrame(float /*dt*/) {
     int n = wonLevel_;
     auto threshold = [&](int k) {
-        std::size_t i = std::size_t(3 * (n - 1) + k);
+        std::size_t i = 3 * std::size_t(n - 1) + std::size_t(k);
         return i < levelsThreshold.size() ? levelsThreshold[i] : 0;
     };
     threshold1 = threshold(0);

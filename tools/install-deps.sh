@@ -12,7 +12,7 @@ packages=(
   libvorbis-dev libogg-dev
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev xvfb xauth)
+  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy xvfb xauth)
 fi
 missing=()
 for p in "${packages[@]}"; do

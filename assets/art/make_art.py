@@ -9,8 +9,9 @@ result before keeping it:
     python3 assets/art/make_art.py
 
 A file edited by hand is overwritten by the next run, so either keep editing
-here or stop running this script for that sprite (remove it from SPRITES and
-keep its entry in sprites.json by hand).
+here or stop running this script for that sprite (take it out of sprites()
+and keep its entry in sprites.json by hand: a run keeps the entries of listed
+sprites it does not make, as long as their SVG is still here).
 """
 import json
 import math
@@ -265,7 +266,7 @@ def burst_frames(n=8):
 
 
 # ---------------------------------------------------------------- hazards
-def obstacle_bar():
+def obstacle_bar_parts():
     w, h = 512, 64
     defs = "\n".join([
         linear("tube", [(0, HAZARD_L), (0.3, HAZARD), (0.8, HAZARD_D), (1, HAZARD_DD)]),
@@ -276,7 +277,12 @@ def obstacle_bar():
 <rect x="22" y="17" width="{w - 44}" height="9" rx="4.5" fill="url(#core)" opacity="0.85"/>
 <rect x="26" y="19" width="{w - 52}" height="4" rx="2" fill="#ffffff" opacity="0.9"/>
 <rect x="5" y="7" width="{w - 10}" height="{h - 14}" rx="25" fill="none" stroke="#ffffff" stroke-opacity="0.25" stroke-width="2"/>"""
-    return svg(w, h, body, defs)
+    return defs, body
+
+
+def obstacle_bar():
+    defs, body = obstacle_bar_parts()
+    return svg(512, 64, body, defs)
 
 
 def blade_shape(c, deg):
@@ -305,7 +311,7 @@ def blade(c, deg):
             f'{b} fill="url(#blade)"/>\n{hl}')
 
 
-def propeller():
+def propeller_body():
     c = 256
     blades = "\n".join(blade(c, 120 * i) for i in range(3))
     body = f"""{blades}
@@ -314,14 +320,18 @@ def propeller():
 <circle cx="{c}" cy="{c}" r="48" fill="none" stroke="{HAZARD}" stroke-opacity="0.8" stroke-width="4"/>
 <circle cx="{c}" cy="{c}" r="16" fill="{HAZARD}"/>
 <circle cx="{c - 5}" cy="{c - 5}" r="6" fill="#ffffff" opacity="0.8"/>"""
-    return svg(512, 512, body, propeller_defs())
+    return body
+
+
+def propeller():
+    return svg(512, 512, propeller_body(), propeller_defs())
 
 
 def propeller_blade():
     return svg(512, 512, blade(256, 0), propeller_defs())
 
 
-def laser_emitter():
+def laser_emitter_parts():
     defs = "\n".join([
         radial("case", [(0, STEEL_L), (0.75, STEEL), (1, STEEL_D)], fx=0.38, fy=0.32),
         radial("lens", [(0, "#ffffff"), (0.35, HAZARD_L), (0.8, HAZARD), (1, HAZARD_D)]),
@@ -331,6 +341,11 @@ def laser_emitter():
 <circle cx="32" cy="32" r="27" fill="none" stroke="{HAZARD}" stroke-opacity="0.7" stroke-width="2.5"/>
 <circle cx="32" cy="32" r="14" fill="url(#lens)"/>
 <circle cx="27" cy="27" r="4" fill="#ffffff" opacity="0.85"/>"""
+    return defs, body
+
+
+def laser_emitter():
+    defs, body = laser_emitter_parts()
     return svg(64, 64, body, defs)
 
 
@@ -677,6 +692,663 @@ def logo():
     return svg(w, h, body, defs)
 
 
+# ---------------------------------------------------------------- upgrade and home icons (white glyphs)
+def arrow_out(cx, cy, deg, r0, r1, head=13):
+    """A line from r0 to r1 along deg with a chevron head at r1."""
+    x0, y0 = polar(cx, cy, r0, deg)
+    x1, y1 = polar(cx, cy, r1, deg)
+    ax, ay = polar(x1, y1, head, deg + 180 - 42)
+    bx, by = polar(x1, y1, head, deg + 180 + 42)
+    return (f'M{x0:.1f} {y0:.1f} L{x1:.1f} {y1:.1f} '
+            f'M{ax:.1f} {ay:.1f} L{x1:.1f} {y1:.1f} L{bx:.1f} {by:.1f}')
+
+
+def shots_glyph():
+    out = []
+    for x, y in ((64, 40), (36, 86), (92, 86)):
+        out.append(f'<circle cx="{x}" cy="{y}" r="14"/>'
+                   f'<circle cx="{x}" cy="{y}" r="21" fill="none" {STROKE} stroke-width="4" opacity="0.45"/>')
+    return "".join(out)
+
+
+def time_glyph():
+    return icon(f'<circle cx="56" cy="70" r="36" fill="none" {STROKE} stroke-width="10"/>'
+                f'<path d="M56 70 V48 M56 70 L71 80" fill="none" {STROKE} stroke-width="9"/>',
+                cutouts='<circle cx="97" cy="31" r="25"/>',
+                over=f'<path d="M97 16 V46 M82 31 H112" fill="none" {STROKE} stroke-width="11"/>')
+
+
+def size_glyph():
+    arrows = " ".join(arrow_out(64, 64, deg, 32, 54) for deg in (45, 135, 225, 315))
+    return icon(f'<path d="{arrows}" fill="none" {STROKE} stroke-width="9"/>'
+                f'<circle cx="64" cy="64" r="21"/>',
+                cutouts=f'<path d="{arc_path(64, 64, 14, -70, -20)}" fill="none" stroke-width="4" stroke-linecap="round"/>')
+
+
+def slow_hand_glyph():
+    # a snail whose shell is a clock face: the hand that takes its time
+    sx, sy, r = 54, 60, 33
+    ticks = "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="3.5"/>'
+                    for x, y in (polar(sx, sy, 25, a) for a in (0, 90, 180, 270)))
+    return icon(f'<rect x="12" y="90" width="96" height="16" rx="8"/>'
+                f'<path d="M98 96 L104 70" fill="none" {STROKE} stroke-width="17"/>'
+                f'<path d="M101 66 L94 44 M108 68 L116 48" fill="none" {STROKE} stroke-width="5"/>'
+                f'<circle cx="94" cy="42" r="5.5"/><circle cx="117" cy="46" r="5.5"/>'
+                f'<circle cx="{sx}" cy="{sy}" r="{r}"/>',
+                cutouts=f'<circle cx="{sx}" cy="{sy}" r="{r + 3}" fill="none" stroke-width="6"/>'
+                        f'<path d="M{sx} {sy} V{sy - 19} M{sx} {sy} L{sx + 13} {sy + 8}" fill="none" stroke-width="6" stroke-linecap="round"/>'
+                        + ticks)
+
+
+def gear_glyph():
+    teeth = "".join(f'<rect x="55" y="12" width="18" height="30" rx="5" transform="rotate({i * 45} 64 64)"/>'
+                    for i in range(8))
+    return icon(f'{teeth}<circle cx="64" cy="64" r="38"/>', cutouts='<circle cx="64" cy="64" r="15"/>')
+
+
+def quill_glyph():
+    # drawn upright about the centre, then leant to write
+    vane = "M64 12 C94 30 90 70 69 94 L59 94 C38 70 34 30 64 12 Z"
+    barbs = ('<path d="M64 30 V88 M64 50 L80 40 M64 66 L48 54 M64 78 L76 70" fill="none" stroke-width="4" '
+             'stroke-linecap="round" transform="rotate(35 64 64)"/>')
+    return icon(f'<g transform="rotate(35 64 64)"><path d="{vane}"/>'
+                f'<path d="M64 92 L64 114" fill="none" {STROKE} stroke-width="8"/></g>'
+                f'<path d="M58 112 Q68 100 78 110 T100 108" fill="none" {STROKE} stroke-width="6"/>',
+                cutouts=barbs)
+
+
+def store_glyph():
+    # a little shop front: a scalloped, striped awning over a counter with a door
+    scallops = "".join(f'<circle cx="{x}" cy="54" r="11"/>' for x in (31, 53, 75, 97))
+    stripes = "".join(f'<path d="M{x} 22 V48" fill="none" stroke-width="5" stroke-linecap="round"/>'
+                      for x in (42, 64, 86))
+    return icon(f'<path d="M26 26 H102 L108 54 H20 Z" {STROKE} stroke-width="6"/>{scallops}'
+                '<rect x="24" y="72" width="80" height="38" rx="6"/>',
+                cutouts=stripes + '<rect x="54" y="82" width="20" height="34" rx="4"/>'
+                                  '<rect x="32" y="82" width="14" height="14" rx="3"/>'
+                                  '<rect x="82" y="82" width="14" height="14" rx="3"/>')
+
+
+def quote_glyph():
+    marks = []
+    for x in (42, 86):
+        marks.append(f'<circle cx="{x}" cy="76" r="17"/>'
+                     f'<path d="M{x - 15} 78 C{x - 17} 58 {x - 8} 42 {x + 10} 34" fill="none" {STROKE} stroke-width="11"/>')
+    return icon("".join(marks))
+
+
+NEW_ICONS = {
+    "icon_up_shots": lambda: icon(shots_glyph()),
+    "icon_up_time": time_glyph,
+    "icon_up_speed": lambda: icon(f'<circle cx="86" cy="64" r="22"/>'
+                                  f'<path d="M20 42 H52 M12 64 H50 M22 86 H52" fill="none" {STROKE} stroke-width="9"/>'),
+    "icon_up_size": size_glyph,
+    "icon_up_hand": lambda: icon(slow_hand_glyph()),
+    "icon_options": gear_glyph,
+    "icon_author": quill_glyph,
+    "icon_store": store_glyph,
+    "icon_skip": lambda: icon(f'<path d="M18 34 L18 94 L52 64 Z M50 34 L50 94 L84 64 Z" {STROKE} stroke-width="10"/>'
+                              f'<rect x="92" y="30" width="16" height="68" rx="7"/>'),
+    "icon_check": lambda: icon(f'<path d="M26 66 L52 92 L102 38" fill="none" {STROKE} stroke-width="18"/>'),
+    "icon_quote": quote_glyph,
+}
+
+
+# ---------------------------------------------------------------- illustration pieces
+def art_defs(*extra):
+    """Gradients shared by the coloured pictures (each picture is its own file, so ids only clash within one)."""
+    return "\n".join([
+        radial("bub", [(0, CYAN_L), (0.42, CYAN), (0.78, TEAL), (1, TEAL_D)], fx=0.36, fy=0.3),
+        radial("dial_light", [(0, "#ffffff"), (0.8, "#eef1f5"), (1, "#c9ced6")], fx=0.4, fy=0.35),
+        radial("dial_dark", [(0, "#2a3150"), (1, "#141a30")]),
+        linear("gold", [(0, "#fff0a8"), (0.45, "#ffc93c"), (1, "#f08a1c")]),
+        radial("orb", [(0, "#ffffff"), (0.34, "#ffffff"), (0.5, AMBER_L), (0.68, AMBER, 0.75),
+                       (0.85, CORAL, 0.25), (1, CORAL, 0)]),
+        radial("warm_glow", [(0, "#ffe9a8", 0.8), (0.4, AMBER, 0.35), (1, AMBER, 0)]),
+        radial("cool_glow", [(0, CYAN_L, 0.5), (0.5, CYAN, 0.18), (1, CYAN, 0)]),
+        linear("card", [(0, NIGHT_2), (1, NIGHT_1)]),
+        *extra,
+    ])
+
+
+def mini_clock(cx, cy, r, deg, active=False):
+    """A bubble clock as the game shows it: cyan rim, light face (dark when it holds the shot), a hand."""
+    face, hand_colour = ("url(#dial_dark)", AMBER) if active else ("url(#dial_light)", INK)
+    ticks = []
+    for i in range(12):
+        x, y = polar(cx, cy, r * 0.66, i * 30)
+        ticks.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r * (0.055 if i % 3 == 0 else 0.03):.1f}" fill="{TEAL}"/>')
+    hx, hy = polar(cx, cy, r * 0.6, deg)
+    return f"""<circle cx="{cx}" cy="{cy}" r="{r * 1.04:.1f}" fill="{TEAL_DD}"/>
+<circle cx="{cx}" cy="{cy}" r="{r}" fill="url(#bub)"/>
+<circle cx="{cx}" cy="{cy}" r="{r * 0.78:.1f}" fill="{face}"/>
+{"".join(ticks)}
+<line x1="{cx}" y1="{cy}" x2="{hx:.1f}" y2="{hy:.1f}" stroke="{hand_colour}" stroke-width="{r * 0.1:.1f}" stroke-linecap="round"/>
+<circle cx="{cx}" cy="{cy}" r="{r * 0.1:.1f}" fill="{hand_colour}"/>
+<path d="{arc_path(cx, cy, r * 0.9, -70, -22)}" fill="none" stroke="#ffffff" stroke-opacity="0.75" stroke-width="{r * 0.06:.1f}" stroke-linecap="round"/>"""
+
+
+def hand_tip(cx, cy, r, deg):
+    return polar(cx, cy, r * 0.6, deg)
+
+
+def gold_star(cx, cy, r, rot=0):
+    pts = star_points(cx, cy, r, r * 0.45, rot=rot)
+    path = pts_path(pts)
+    facets = "".join(f'<path d="{pts_path([(cx, cy), pts[2 * i], pts[(2 * i + 1) % 10]])}" fill="#7a3300" opacity="0.16"/>'
+                     for i in range(5))
+    gx, gy = polar(cx, cy, r * 0.42, rot - 40)
+    return f"""<path d="{path}" fill="#9c4a0c" stroke="#9c4a0c" stroke-width="{r * 0.25:.1f}" stroke-linejoin="round"/>
+<path d="{path}" fill="url(#gold)" stroke="url(#gold)" stroke-width="{r * 0.1:.1f}" stroke-linejoin="round"/>
+{facets}
+<ellipse cx="{gx:.1f}" cy="{gy:.1f}" rx="{r * 0.16:.1f}" ry="{r * 0.09:.1f}" transform="rotate({rot - 35} {gx:.1f} {gy:.1f})" fill="#ffffff" opacity="0.85"/>"""
+
+
+def sparkle(x, y, r, colour=AMBER_L, op=0.95):
+    return f'<path d="{pts_path(star_points(x, y, r, r * 0.28, n=4))}" fill="{colour}" opacity="{op}"/>'
+
+
+def shot(x, y, r):
+    return f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r}" fill="url(#orb)"/>'
+
+
+def dotted(d, colour=CYAN_L, op=0.85, width=6, gap=16):
+    return (f'<path d="{d}" fill="none" stroke="{colour}" stroke-opacity="{op}" stroke-width="{width}" '
+            f'stroke-dasharray="1 {gap}" stroke-linecap="round"/>')
+
+
+def cross(x, y, s):
+    d = f"M{x - s} {y - s} L{x + s} {y + s} M{x + s} {y - s} L{x - s} {y + s}"
+    return (f'<path d="{d}" fill="none" stroke="{HAZARD_DD}" stroke-width="{s * 0.9:.1f}" stroke-linecap="round"/>'
+            f'<path d="{d}" fill="none" stroke="{HAZARD_L}" stroke-width="{s * 0.5:.1f}" stroke-linecap="round"/>')
+
+
+def placed(body, x, y, scale, w, h=None):
+    """A picture drawn at w x h (square unless h is given), centred on (x, y) at the given scale."""
+    h = w if h is None else h
+    return f'<g transform="translate({x} {y}) scale({scale}) translate({-w / 2:g} {-h / 2:g})">{body}</g>'
+
+
+def card(w, h, seed):
+    """The night frame an info picture sits in."""
+    rnd = random.Random(seed)
+    stars = []
+    for _ in range(22):
+        x, y = rnd.uniform(16, w - 16), rnd.uniform(14, h - 14)
+        stars.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{rnd.choice([1, 1.3, 1.8])}" fill="#dbe8ff" '
+                     f'opacity="{rnd.uniform(0.15, 0.5):.2f}"/>')
+    return (f'<rect x="4" y="4" width="{w - 8}" height="{h - 8}" rx="24" fill="url(#card)"/>'
+            f'<rect x="4" y="4" width="{w - 8}" height="{h - 8}" rx="24" fill="url(#lift)"/>' + "".join(stars))
+
+
+def card_edge(w, h):
+    return (f'<rect x="5.5" y="5.5" width="{w - 11}" height="{h - 11}" rx="22.5" fill="none" stroke="#7aa6ef" '
+            f'stroke-opacity="0.4" stroke-width="3"/>')
+
+
+def info(w, h, seed, body, extra_defs=()):
+    defs = art_defs(radial("lift", [(0, NIGHT_3, 0.7), (1, NIGHT_3, 0)], cx=0.5, cy=0.4, r=0.6), *extra_defs)
+    return svg(w, h, card(w, h, seed) + "\n" + body + "\n" + card_edge(w, h), defs)
+
+
+# ---------------------------------------------------------------- upgrade dots and option tabs
+def dot_empty():
+    return svg(48, 48, '<circle cx="24" cy="24" r="16" fill="#050a1d" opacity="0.45"/>\n'
+                       '<circle cx="24" cy="24" r="16" fill="none" stroke="#ffffff" stroke-opacity="0.6" stroke-width="4"/>')
+
+
+def dot_check():
+    defs = "\n".join([
+        radial("halo", [(0, AMBER, 0.5), (0.6, AMBER, 0.2), (1, AMBER, 0)]),
+        linear("disc", [(0, AMBER_L), (0.5, AMBER), (1, CORAL)]),
+    ])
+    check = "M16 25 L22 31 L33 18"
+    body = f"""<circle cx="24" cy="24" r="24" fill="url(#halo)"/>
+<circle cx="24" cy="24" r="18" fill="{CORAL_D}"/>
+<circle cx="24" cy="24" r="16.5" fill="url(#disc)"/>
+<path d="{check}" transform="translate(0 1.5)" fill="none" stroke="#8a2e14" stroke-opacity="0.6" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>
+<path d="{check}" fill="none" stroke="#ffffff" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/>"""
+    return svg(48, 48, body, defs)
+
+
+def tab(on):
+    if on:
+        return tile(360, 96, 36, "#7ff3f7", "#16a3c4", "#0b5f86", "#e4feff")
+    return tile(360, 96, 36, "#1b2a5c", "#111c44", "#04081a", "#4a68aa", opacity=0.94)
+
+
+# ---------------------------------------------------------------- shop packs
+def pack(stars, glow_r, extra_back="", extra_front="", sparkles=()):
+    back = f'<circle cx="128" cy="136" r="{glow_r}" fill="url(#warm_glow)"/>'
+    body = [back, extra_back]
+    body += [gold_star(x, y, r, rot) for x, y, r, rot in stars]
+    body.append(extra_front)
+    body += [sparkle(x, y, r) for x, y, r in sparkles]
+    return svg(256, 256, "\n".join(body), art_defs(star_rays_defs()))
+
+
+def star_rays_defs():
+    return radial("rayfade", [(0, "#fff3c4", 0.8), (0.55, AMBER, 0.35), (1, AMBER, 0)], r=0.5)
+
+
+def rays(cx, cy, n, long, short, half):
+    out = []
+    for i in range(n):
+        r = long if i % 2 == 0 else short
+        a, b = polar(cx, cy, r, i * 360 / n - half), polar(cx, cy, r, i * 360 / n + half)
+        out.append(f"M{cx} {cy} L{a[0]:.1f} {a[1]:.1f} L{b[0]:.1f} {b[1]:.1f} Z")
+    return f'<path d="{" ".join(out)}" fill="url(#rayfade)"/>'
+
+
+def pack_10():
+    return pack([(128, 138, 84, 0)], 124, sparkles=((46, 60, 13), (208, 78, 10), (214, 196, 8)))
+
+
+def heap(rows, r, gap, bottom, rise, rnd):
+    """Stars stacked in rows, the back rows first so the front ones overlap them."""
+    out = []
+    for row, count in enumerate(rows):
+        y = bottom - row * rise
+        for k in range(count):
+            x = 128 + (k - (count - 1) / 2) * gap + rnd.uniform(-3, 3)
+            out.append((x, y + rnd.uniform(-3, 3), r * rnd.uniform(0.92, 1.05), rnd.uniform(-18, 18)))
+    return list(reversed(out))
+
+
+def pack_50():
+    stars = heap([3, 2, 1], 38, 66, 190, 52, random.Random(3))
+    return pack(stars, 128, sparkles=((36, 72, 11), (220, 60, 9), (226, 150, 7)))
+
+
+def chest_lid():
+    return f"""<path d="M60 134 L72 66 Q128 48 184 66 L196 134 Z" fill="{TEAL_DD}" stroke="#061c38" stroke-width="6" stroke-linejoin="round"/>
+<path d="M74 126 L83 76 Q128 62 173 76 L182 126 Z" fill="#061c38" opacity="0.7"/>
+<path d="M72 66 Q128 48 184 66" fill="none" stroke="url(#trim)" stroke-width="9" stroke-linecap="round"/>"""
+
+
+def chest_box():
+    top, bottom = 134, 222
+    return f"""<rect x="40" y="{top}" width="176" height="{bottom - top}" rx="16" fill="#061c38"/>
+<rect x="44" y="{top + 4}" width="168" height="{bottom - top - 8}" rx="13" fill="url(#wood)"/>
+<rect x="44" y="{top + 4}" width="168" height="20" rx="8" fill="url(#trim)"/>
+<rect x="66" y="{top + 4}" width="18" height="{bottom - top - 8}" fill="url(#trim)"/>
+<rect x="172" y="{top + 4}" width="18" height="{bottom - top - 8}" fill="url(#trim)"/>
+<rect x="52" y="{top + 27}" width="152" height="3" rx="1.5" fill="#ffffff" opacity="0.25"/>
+<rect x="112" y="{top + 16}" width="32" height="38" rx="8" fill="#9c4a0c"/>
+<rect x="115" y="{top + 19}" width="26" height="32" rx="6" fill="url(#trim)"/>
+<circle cx="128" cy="{top + 32}" r="5" fill="#5a2418"/>
+<rect x="126" y="{top + 33}" width="4" height="10" rx="2" fill="#5a2418"/>"""
+
+
+def pack_100():
+    spill = heap([5, 4, 2], 27, 40, 132, 28, random.Random(5))
+    extra = "\n".join([
+        linear("wood", [(0, TEAL), (1, TEAL_D)]),
+        linear("trim", [(0, AMBER_L), (0.5, AMBER), (1, "#e0822a")]),
+    ])
+    body = ['<circle cx="128" cy="120" r="128" fill="url(#warm_glow)"/>', chest_lid(),
+            '<ellipse cx="128" cy="118" rx="70" ry="26" fill="#fff3c4" opacity="0.55"/>']
+    body += [gold_star(x, y, r, rot) for x, y, r, rot in spill]
+    body.append(chest_box())
+    body += [sparkle(x, y, r) for x, y, r in ((30, 70, 11), (224, 48, 9), (232, 120, 7), (40, 150, 6))]
+    return svg(256, 256, "\n".join(body), art_defs(extra))
+
+
+def pack_450():
+    rnd = random.Random(9)
+    stars = heap([5, 4, 3, 2, 1], 27, 44, 208, 34, rnd)
+    back = (rays(128, 128, 20, 128, 96, 5.5) +
+            '<ellipse cx="128" cy="214" rx="118" ry="26" fill="url(#warm_glow)"/>')
+    front = '<circle cx="128" cy="120" r="120" fill="url(#warm_glow)" opacity="0.35"/>'
+    return pack(stars, 128, back, front, sparkles=((26, 52, 12), (228, 40, 11), (236, 132, 8),
+                                                    (20, 148, 8), (176, 24, 7)))
+
+
+# ---------------------------------------------------------------- the author's window
+def studio_mark():
+    rnd = random.Random(17)
+    stars = "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{rnd.choice([1.4, 2, 2.6])}" fill="#dbe8ff" opacity="{rnd.uniform(0.3, 0.7):.2f}"/>'
+                    for x, y in (polar(128, 128, rnd.uniform(30, 96), rnd.uniform(0, 360)) for _ in range(16)))
+    extra = "\n".join([
+        linear("ring", [(0, "#fff2c2"), (0.45, AMBER), (1, CORAL)]),
+        radial("night", [(0, NIGHT_3), (1, NIGHT_1)], fy=0.35),
+    ])
+    cx, cy, r = 98, 150, 50
+    tx, ty = hand_tip(cx, cy, r, 40)
+    hop = f"M{tx:.1f} {ty:.1f} Q 150 34 192 120"
+    body = f"""<circle cx="128" cy="128" r="124" fill="{INK}"/>
+<circle cx="128" cy="128" r="118" fill="url(#ring)"/>
+<circle cx="128" cy="128" r="104" fill="#5a2418"/>
+<circle cx="128" cy="128" r="101" fill="url(#night)"/>
+<path d="{arc_path(128, 128, 111, -60, -15)}" fill="none" stroke="#ffffff" stroke-opacity="0.7" stroke-width="5" stroke-linecap="round"/>
+{stars}
+<path d="M40 192 Q128 168 216 192 A101 101 0 0 1 40 192 Z" fill="#060b22" opacity="0.55"/>
+{dotted(hop, width=7, gap=15)}
+{mini_clock(cx, cy, r, 40, active=True)}
+<circle cx="192" cy="128" r="22" fill="url(#warm_glow)"/>
+{shot(192, 128, 14)}
+{sparkle(186, 64, 9)}"""
+    return svg(256, 256, body, art_defs(extra))
+
+
+# ---------------------------------------------------------------- info pictures
+def info_tap():
+    c1, c2 = (84, 122, 50), (246, 70, 38)
+    deg = 64
+    tx, ty = hand_tip(*c1, deg)
+    path = f"M{tx:.1f} {ty:.1f} Q 160 52 {c2[0] - c2[2] - 6} {c2[1] + 4}"
+    ripple = "".join(f'<circle cx="262" cy="160" r="{r}" fill="none" stroke="#ffffff" stroke-opacity="{op}" stroke-width="3.5"/>'
+                     for r, op in ((14, 0.9), (24, 0.55), (34, 0.25)))
+    body = f"""{mini_clock(*c2, 200)}
+{dotted(path)}
+{mini_clock(*c1, deg, active=True)}
+{shot(158, 72, 13)}
+{ripple}
+<circle cx="262" cy="160" r="7" fill="#ffffff"/>"""
+    return info(320, 200, 31, body)
+
+
+def info_bar():
+    bar_defs, bar_body = obstacle_bar_parts()
+    c = (70, 152, 34)
+    deg = 40
+    tx, ty = hand_tip(*c, deg)
+    hit = (150, 108)
+    body = f"""<g opacity="0.5">{mini_clock(232, 46, 28, 150)}</g>
+{dotted(f"M{tx:.1f} {ty:.1f} L{hit[0]} {hit[1]}")}
+{dotted(f"M{hit[0]} {hit[1]} L206 168", op=0.45)}
+{placed(bar_body, 160, 96, 0.44, 512, 64)}
+{mini_clock(*c, deg, active=True)}
+<circle cx="{hit[0]}" cy="{hit[1]}" r="20" fill="url(#warm_glow)"/>
+{sparkle(hit[0], hit[1] + 2, 12, "#ffffff")}
+{cross(218, 172, 10)}"""
+    return info(320, 200, 37, body, (bar_defs,))
+
+
+def info_propeller():
+    c = (58, 150, 32)
+    deg = 60
+    tx, ty = hand_tip(*c, deg)
+    spin = "".join(f'<path d="{arc_path(168, 96, 88, a, a + 50)}" fill="none" stroke="#ffffff" stroke-opacity="0.35" '
+                   f'stroke-width="5" stroke-linecap="round"/>' for a in (20, 140, 260))
+    body = f"""{mini_clock(276, 52, 26, 220)}
+{spin}
+{placed(propeller_body(), 168, 96, 0.3, 512)}
+{dotted(f"M{tx:.1f} {ty:.1f} L112 118")}
+{mini_clock(*c, deg, active=True)}
+{cross(118, 116, 10)}"""
+    return info(320, 200, 41, body, (propeller_defs(),))
+
+
+def info_laser():
+    emitter_defs, emitter_body = laser_emitter_parts()
+    beam = linear("beam", [(0, HAZARD, 0), (0.2, HAZARD, 0.25), (0.36, HAZARD, 0.85), (0.44, HAZARD_L),
+                           (0.5, "#ffffff"), (0.56, HAZARD_L), (0.64, HAZARD, 0.85), (0.8, HAZARD, 0.25),
+                           (1, HAZARD, 0)])
+    glow = radial("beam_glow", [(0, HAZARD, 0.35), (1, HAZARD, 0)])
+    c = (112, 160, 28)
+    deg = 20
+    tx, ty = hand_tip(*c, deg)
+    body = f"""{mini_clock(214, 42, 26, 200)}
+<ellipse cx="160" cy="100" rx="140" ry="26" fill="url(#beam_glow)"/>
+<rect x="44" y="90" width="232" height="20" fill="url(#beam)"/>
+{placed(emitter_body, 42, 100, 0.8, 64)}
+{placed(emitter_body, 278, 100, 0.8, 64)}
+{dotted(f"M{tx:.1f} {ty:.1f} L126 114")}
+{mini_clock(*c, deg, active=True)}
+{cross(128, 112, 10)}"""
+    return info(320, 200, 43, body, (emitter_defs, beam, glow))
+
+
+def info_fade():
+    ghost = (f'<circle cx="256" cy="100" r="36" fill="{CYAN}" fill-opacity="0.08"/>'
+             f'<circle cx="256" cy="100" r="36" fill="none" stroke="{CYAN_L}" stroke-opacity="0.75" stroke-width="4" '
+             f'stroke-dasharray="10 9" stroke-linecap="round"/>')
+    chevrons = "".join(f'<path d="M{x - 5} 89 L{x + 6} 100 L{x - 5} 111" fill="none" stroke="#ffffff" stroke-opacity="0.55" '
+                       f'stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/>' for x in (112, 208))
+    body = f"""{mini_clock(64, 100, 36, 320)}
+<g opacity="0.45">{mini_clock(160, 100, 36, 320)}</g>
+<circle cx="160" cy="100" r="37.5" fill="none" stroke="{CYAN_L}" stroke-opacity="0.5" stroke-width="2.5" stroke-dasharray="8 8"/>
+{ghost}
+{chevrons}"""
+    return info(320, 200, 47, body)
+
+
+def info_pulse():
+    rings = "".join(f'<circle cx="160" cy="100" r="{r}" fill="none" stroke="{CYAN_L}" stroke-opacity="{op}" stroke-width="{w}"/>'
+                    for r, op, w in ((58, 0.7, 4), (72, 0.42, 3.5), (86, 0.2, 3)))
+    arrows = " ".join(arrow_out(160, 100, deg, 60, 82, head=9) for deg in (90, 270))
+    body = f"""<circle cx="160" cy="100" r="92" fill="url(#cool_glow)"/>
+{rings}
+<path d="{arrows}" fill="none" stroke="#ffffff" stroke-opacity="0.8" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/>
+{mini_clock(160, 100, 44, 45)}"""
+    return info(320, 200, 53, body)
+
+
+def info_stars():
+    stars = [gold_star(x, y, r, rot) for x, y, r, rot in
+             ((70, 76, 26, -12), (104, 128, 28, 10), (50, 138, 24, 4))]
+    flow = dotted("M128 100 Q 160 78 190 100", AMBER_L, 0.9, 7, 15)
+    chev = "M230 114 L252 92 L274 114 M230 138 L252 116 L274 138"
+    button = f"""<circle cx="252" cy="{110 + 5}" r="46" fill="#0b5f86"/>
+<circle cx="252" cy="110" r="46" fill="url(#btn)"/>
+<circle cx="252" cy="110" r="44.5" fill="none" stroke="#e4feff" stroke-opacity="0.55" stroke-width="3"/>
+<path d="{arc_path(252, 110, 38, -50, 50)}" fill="none" stroke="#ffffff" stroke-opacity="0.35" stroke-width="4" stroke-linecap="round"/>
+<path d="{chev}" transform="translate(0 -14)" fill="none" stroke="#ffffff" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>"""
+    sparks = "".join(sparkle(x, y, r) for x, y, r in ((150, 56, 8), (188, 150, 6), (40, 40, 7)))
+    body = f"""<circle cx="80" cy="112" r="80" fill="url(#warm_glow)" opacity="0.6"/>
+{"".join(stars)}
+{flow}
+<path d="M186 88 L200 101 L184 112" fill="none" stroke="{AMBER_L}" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>
+{button}
+{sparks}"""
+    return info(320, 200, 59, body, (linear("btn", [(0, "#7ff3f7"), (1, "#16a3c4")]),))
+
+
+# ---------------------------------------------------------------- achievement badges
+BADGE_RIMS = {
+    "cool": ((CYAN_L, TEAL, TEAL_D), TEAL_DD),
+    "gold": (("#fff0a8", "#ffc93c", "#f08a1c"), "#9c4a0c"),
+    "warm": ((AMBER_L, CORAL, CORAL_D), "#5a2418"),
+    "dim": ((STEEL_L, STEEL, STEEL_D), "#0a0e1c"),
+}
+
+
+def badge(rim, emblem, number=None, rays_behind=False, extra_defs=()):
+    (top, mid, bottom), dark = BADGE_RIMS[rim]
+    cx, cy = 96, 86
+    defs = art_defs(linear("rim", [(0, top), (0.5, mid), (1, bottom)]),
+                    radial("inner", [(0, NIGHT_3), (1, NIGHT_1)], fy=0.3),
+                    linear("ribbon", [(0, AMBER_L), (0.45, AMBER), (1, CORAL)]),
+                    star_rays_defs(), *extra_defs)
+    # the rim is scalloped: a ring of small bumps round the disc
+    bumps = "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="11"/>' for x, y in
+                    (polar(cx, cy, 72, i * 360 / 16) for i in range(16)))
+    parts = []
+    if rays_behind:
+        parts.append(f'<circle cx="{cx}" cy="{cy}" r="96" fill="url(#warm_glow)"/>')
+        parts.append(rays(cx, cy, 16, 96, 84, 6))
+    parts.append(f"""<g fill="{dark}" stroke="{dark}" stroke-width="8">{bumps}<circle cx="{cx}" cy="{cy}" r="72"/></g>
+<g fill="url(#rim)">{bumps}<circle cx="{cx}" cy="{cy}" r="72"/></g>
+<circle cx="{cx}" cy="{cy}" r="60" fill="{dark}"/>
+<circle cx="{cx}" cy="{cy}" r="57" fill="url(#inner)"/>
+<path d="{arc_path(cx, cy, 74, -64, -20)}" fill="none" stroke="#ffffff" stroke-opacity="0.6" stroke-width="4" stroke-linecap="round"/>
+{emblem}""")
+    if number:
+        parts.append(f"""<path d="M40 150 L22 150 L32 163 L22 178 L52 178 Z M152 150 L170 150 L160 163 L170 178 L140 178 Z" fill="{CORAL_D}" stroke="#5a2418" stroke-width="4" stroke-linejoin="round"/>
+<rect x="38" y="140" width="116" height="34" rx="10" fill="#5a2418"/>
+<rect x="41" y="143" width="110" height="28" rx="8" fill="url(#ribbon)"/>
+<rect x="50" y="146" width="92" height="3" rx="1.5" fill="#ffffff" opacity="0.5"/>
+<text x="96" y="166" font-family="Comfortaa" font-weight="bold" font-size="22" text-anchor="middle" fill="#5a2418" stroke="#5a2418" stroke-width="5" stroke-linejoin="round">{number}</text>
+<text x="96" y="166" font-family="Comfortaa" font-weight="bold" font-size="22" text-anchor="middle" fill="#ffffff">{number}</text>""")
+    return svg(192, 192, "\n".join(parts), defs)
+
+
+def burst_lines(cx, cy, r0, r1, n, colour="#ffffff", width=5, rot=0):
+    d = []
+    for i in range(n):
+        (x0, y0), (x1, y1) = polar(cx, cy, r0, rot + i * 360 / n), polar(cx, cy, r1, rot + i * 360 / n)
+        d.append(f"M{x0:.1f} {y0:.1f} L{x1:.1f} {y1:.1f}")
+    return f'<path d="{" ".join(d)}" fill="none" stroke="{colour}" stroke-width="{width}" stroke-linecap="round"/>'
+
+
+def ach_hits(big):
+    if not big:
+        emblem = f"""{mini_clock(102, 92, 30, 300)}
+{burst_lines(102, 92, 38, 48, 8, CYAN_L, 4, 22.5)}
+{shot(62, 62, 12)}"""
+        return badge("cool", emblem, "100")
+    emblem = f"""<circle cx="96" cy="86" r="54" fill="url(#warm_glow)"/>
+{burst_lines(96, 86, 36, 52, 12, AMBER_L, 5)}
+{mini_clock(96, 86, 30, 30, active=True)}
+{shot(60, 54, 11)}{shot(136, 60, 9)}{shot(126, 122, 8)}
+{sparkle(66, 116, 8)}"""
+    return badge("gold", emblem, "9000", rays_behind=True)
+
+
+def ach_stars(big):
+    if not big:
+        return badge("cool", gold_star(96, 88, 36), "50")
+    emblem = (gold_star(66, 96, 22, -14) + gold_star(126, 96, 22, 14) + gold_star(96, 80, 32) +
+              sparkle(130, 50, 7))
+    return badge("gold", emblem, "450", rays_behind=True)
+
+
+def ach_survival():
+    loop = "M96 86 C110 62 138 62 138 86 C138 110 110 110 96 86 C82 62 54 62 54 86 C54 110 82 110 96 86 Z"
+    emblem = f"""<path d="{loop}" fill="none" stroke="#5a2418" stroke-width="17" stroke-linejoin="round"/>
+<path d="{loop}" fill="none" stroke="url(#loop)" stroke-width="11" stroke-linejoin="round"/>
+{shot(138, 86, 12)}"""
+    return badge("warm", emblem, "100", extra_defs=(linear("loop", [(0, "#fff2c2"), (0.5, AMBER), (1, CORAL)]),))
+
+
+def ach_locked():
+    lock = (f'<path d="M78 84 V72 A18 18 0 0 1 114 72 V84" fill="none" stroke="#8d97bd" stroke-width="10" stroke-linecap="round"/>'
+            f'<rect x="68" y="80" width="56" height="42" rx="10" fill="#8d97bd"/>'
+            f'<circle cx="96" cy="97" r="6.5" fill="{STEEL_D}"/><rect x="92.5" y="98" width="7" height="13" rx="3" fill="{STEEL_D}"/>')
+    return badge("dim", f'<g opacity="0.9">{lock}</g>')
+
+
+def medal_best():
+    defs = art_defs(linear("gem", [(0, CYAN_L), (1, TEAL)]))
+    crown = "M18 68 L12 32 L32 48 L48 20 L64 48 L84 32 L78 68 Z"
+    body = f"""<circle cx="48" cy="50" r="48" fill="url(#warm_glow)"/>
+<path d="{crown}" fill="#9c4a0c" stroke="#9c4a0c" stroke-width="9" stroke-linejoin="round"/>
+<rect x="16" y="64" width="64" height="16" rx="5" fill="#9c4a0c" stroke="#9c4a0c" stroke-width="6"/>
+<path d="{crown}" fill="url(#gold)" stroke="url(#gold)" stroke-width="3" stroke-linejoin="round"/>
+<rect x="16" y="64" width="64" height="16" rx="5" fill="url(#gold)"/>
+<rect x="20" y="66" width="56" height="3" rx="1.5" fill="#ffffff" opacity="0.55"/>
+<circle cx="12" cy="30" r="6" fill="url(#gold)" stroke="#9c4a0c" stroke-width="3"/>
+<circle cx="48" cy="17" r="7" fill="url(#gold)" stroke="#9c4a0c" stroke-width="3"/>
+<circle cx="84" cy="30" r="6" fill="url(#gold)" stroke="#9c4a0c" stroke-width="3"/>
+<path d="M48 40 L56 52 L48 64 L40 52 Z" fill="url(#gem)" stroke="{TEAL_DD}" stroke-width="2.5" stroke-linejoin="round"/>
+<circle cx="28" cy="72" r="3.5" fill="{CORAL_D}"/><circle cx="48" cy="72" r="3.5" fill="{TEAL_D}"/><circle cx="68" cy="72" r="3.5" fill="{CORAL_D}"/>
+<ellipse cx="30" cy="52" rx="5" ry="2.5" transform="rotate(-60 30 52)" fill="#ffffff" opacity="0.8"/>"""
+    return svg(96, 96, body, defs)
+
+
+# ---------------------------------------------------------------- the achievement banner
+BANNER_BORDER = [112, 60, 112, 50]
+
+
+def banner():
+    # Nine-slice: the tails and rounded ends sit in the side borders; the tails'
+    # notches have a straight middle so the banner stretches in height too.
+    w, h = 900, 140
+    defs = "\n".join([
+        linear("face", [(0, "#ffe7a8"), (0.45, AMBER), (1, CORAL)]),
+        linear("tail", [(0, CORAL), (1, CORAL_D)]),
+    ])
+    tails = []
+    for mirror in (False, True):
+        pts = [(92, 34), (8, 34), (32, 56), (32, 98), (8, 132), (92, 132)]
+        if mirror:
+            pts = [(w - x, y) for x, y in pts]
+        tails.append(f'<path d="{pts_path(pts)}" fill="url(#tail)" stroke="#7a2414" stroke-width="4" stroke-linejoin="round"/>')
+    folds = (f'<path d="M72 114 L92 132 L92 114 Z" fill="#5c1a0e"/>'
+             f'<path d="M{w - 72} 114 L{w - 92} 132 L{w - 92} 114 Z" fill="#5c1a0e"/>')
+    body = f"""{"".join(tails)}
+{folds}
+<rect x="64" y="22" width="{w - 128}" height="100" rx="22" fill="{CORAL_D}"/>
+<rect x="64" y="14" width="{w - 128}" height="100" rx="22" fill="url(#face)"/>
+<rect x="65.5" y="15.5" width="{w - 131}" height="97" rx="20.5" fill="none" stroke="#fff1c9" stroke-opacity="0.6" stroke-width="3"/>
+<rect x="84" y="22" width="{w - 168}" height="5" rx="2.5" fill="#ffffff" opacity="0.45"/>
+<rect x="74" y="30" width="{w - 148}" height="74" rx="14" fill="none" stroke="#ffffff" stroke-opacity="0.3" stroke-width="2" stroke-dasharray="2 10" stroke-linecap="round"/>"""
+    return svg(w, h, body, defs)
+
+
+# ---------------------------------------------------------------- the video break
+def break_bg():
+    w, h = 960, 540
+    rnd = random.Random(29)
+    defs = "\n".join([
+        linear("sky", [(0, "#0c1a44"), (0.45, "#1a2a6e"), (0.78, "#3a3a86"), (1, "#5a4a8e")]),
+        radial("dusk", [(0, "#ffcf7a", 0.6), (0.35, CORAL, 0.28), (1, CORAL, 0)], cx=0.5, cy=0.74, r=0.6),
+        linear("hill_far", [(0, "#26307a"), (1, "#161f55")]),
+        linear("hill_mid", [(0, "#121c50"), (1, "#0b1238")]),
+        linear("hill_near", [(0, "#080e2c"), (1, "#04081a")]),
+        radial("deco", [(0, CYAN_L, 0.35), (0.6, CYAN, 0.25), (1, TEAL, 0.6)], fx=0.36, fy=0.3),
+        soft_blob_defs(),
+    ])
+    stars = []
+    for _ in range(90):
+        x, y = rnd.uniform(0, w), rnd.uniform(0, h * 0.6)
+        stars.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{rnd.choice([0.8, 1, 1.3, 1.7])}" fill="#dbe8ff" '
+                     f'opacity="{rnd.uniform(0.15, 0.6) * (1 - y / (h * 0.75)):.2f}"/>')
+    bubbles = [deco_bubble(x, y, r, op, d) for x, y, r, op, d in (
+        (120, 150, 46, 0.4, 30), (820, 110, 60, 0.38, 300), (690, 250, 26, 0.35, 200),
+        (300, 70, 22, 0.35, 120), (520, 170, 16, 0.3, 80))]
+    body = f"""<rect width="{w}" height="{h}" fill="url(#sky)"/>
+<rect width="{w}" height="{h}" fill="url(#dusk)"/>
+<circle cx="220" cy="320" r="260" fill="url(#blob_violet)" opacity="0.12"/>
+<circle cx="780" cy="260" r="220" fill="url(#blob_teal)" opacity="0.12"/>
+{chr(10).join(stars)}
+{chr(10).join(bubbles)}
+<path d="M-10 380 Q 140 320 300 360 T 620 350 T 970 340 V550 H-10 Z" fill="url(#hill_far)" opacity="0.9"/>
+<path d="M-10 430 Q 180 380 380 420 T 760 410 T 970 400 V550 H-10 Z" fill="url(#hill_mid)"/>
+<path d="M-10 480 Q 240 440 480 476 T 970 460 V550 H-10 Z" fill="url(#hill_near)"/>"""
+    return svg(w, h, body, defs)
+
+
+def break_hopper():
+    cx, cy, r = 128, 116, 88
+    defs = art_defs(linear("wing", [(0, "#ffffff"), (1, CYAN_L)]),
+                    linear("foot", [(0, AMBER_L), (0.5, AMBER), (1, CORAL)]))
+    wing = "M0 0 C-30 -26 -64 -18 -62 6 C-60 24 -30 26 0 14 Z"
+    face_r = 42
+    fcx, fcy = cx, cy + 30
+    ticks = "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{3.2 if i % 3 == 0 else 1.8}" fill="{TEAL}"/>'
+                    for i, (x, y) in enumerate(polar(fcx, fcy, face_r * 0.8, i * 30) for i in range(12)))
+    h1 = polar(fcx, fcy, 24, 300)
+    h2 = polar(fcx, fcy, 30, 60)
+    eyes = "".join(f"""<ellipse cx="{x}" cy="72" rx="11" ry="14" fill="{INK}"/>
+<circle cx="{x + 4}" cy="66" r="4.5" fill="#ffffff"/>
+<circle cx="{x - 3}" cy="78" r="2" fill="#ffffff" opacity="0.7"/>""" for x in (100, 156))
+    wings = "".join(f"""<g transform="translate({x} {cy - 14}) scale({side * 0.75} 0.75) rotate(25)">
+<path d="{wing}" fill="{TEAL_D}" stroke="{TEAL_D}" stroke-width="10" stroke-linejoin="round"/>
+<path d="{wing}" fill="url(#wing)"/>
+<path d="M-8 4 C-24 -6 -40 -6 -50 2" fill="none" stroke="{CYAN}" stroke-opacity="0.6" stroke-width="4" stroke-linecap="round"/></g>"""
+                    for x, side in ((cx - r + 10, 1), (cx + r - 10, -1)))
+    body = f"""{wings}
+<ellipse cx="98" cy="226" rx="24" ry="13" fill="{CORAL_D}"/>
+<ellipse cx="158" cy="226" rx="24" ry="13" fill="{CORAL_D}"/>
+<ellipse cx="98" cy="223" rx="21" ry="10" fill="url(#foot)"/>
+<ellipse cx="158" cy="223" rx="21" ry="10" fill="url(#foot)"/>
+<circle cx="{cx}" cy="{cy}" r="{r + 4}" fill="{TEAL_DD}"/>
+<circle cx="{cx}" cy="{cy}" r="{r}" fill="url(#bub)"/>
+<path d="{arc_path(cx, cy, r - 10, -72, -14)}" fill="none" stroke="#ffffff" stroke-opacity="0.85" stroke-width="8" stroke-linecap="round"/>
+<path d="{arc_path(cx, cy, r - 10, 110, 150)}" fill="none" stroke="{CYAN_L}" stroke-opacity="0.45" stroke-width="5" stroke-linecap="round"/>
+{eyes}
+<ellipse cx="78" cy="96" rx="11" ry="6" fill="{CORAL}" opacity="0.55"/>
+<ellipse cx="178" cy="96" rx="11" ry="6" fill="{CORAL}" opacity="0.55"/>
+<circle cx="{fcx}" cy="{fcy}" r="{face_r + 3}" fill="{TEAL_DD}" opacity="0.5"/>
+<circle cx="{fcx}" cy="{fcy}" r="{face_r}" fill="url(#dial_light)"/>
+{ticks}
+<path d="M{h1[0]:.1f} {h1[1]:.1f} L{fcx} {fcy} L{h2[0]:.1f} {h2[1]:.1f}" fill="none" stroke="{INK}" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>
+<circle cx="{fcx}" cy="{fcy}" r="5" fill="{AMBER}"/>"""
+    return svg(256, 256, body, defs)
+
+
 # ---------------------------------------------------------------- manifest
 def entry(w, h, ppu, border=None):
     e = {"width": w, "height": h, "ppu": round(ppu, 4)}
@@ -695,8 +1367,10 @@ def sprites():
     out["hand_active"] = (clock, hand(True))
     out["point"] = (entry(64, 64, 64), point())
     out["trail"] = (entry(64, 64, 64), trail())
+    # A burst keeps the world scale it had under its clock, 40 x the clock's scale squared:
+    # 15 units at scale 1 puts its ring round a clock of the campaign's middle size (0.055).
     for i, frame in enumerate(burst_frames()):
-        out[f"burst_{i}"] = (entry(256, 256, 512), frame)
+        out[f"burst_{i}"] = (entry(256, 256, 256 / 15), frame)
     out["obstacle_bar"] = (entry(512, 64, 128), obstacle_bar())
     out["propeller"] = (entry(512, 512, 128), propeller())
     out["propeller_blade"] = (entry(512, 512, 128), propeller_blade())
@@ -722,21 +1396,56 @@ def sprites():
     for name, make in ICONS.items():
         out[name] = (entry(128, 128, UI_PPU), make())
     out["logo"] = (entry(1200, 360, UI_PPU), logo())
+    for name, make in NEW_ICONS.items():
+        out[name] = (entry(128, 128, UI_PPU), make())
+    out["dot_empty"] = (entry(48, 48, UI_PPU), dot_empty())
+    out["dot_check"] = (entry(48, 48, UI_PPU), dot_check())
+    out["tab_on"] = (entry(360, 96, UI_PPU, [44, 40, 44, 40]), tab(True))
+    out["tab_off"] = (entry(360, 96, UI_PPU, [44, 40, 44, 40]), tab(False))
+    for name, make in (("pack_10", pack_10), ("pack_50", pack_50), ("pack_100", pack_100), ("pack_450", pack_450)):
+        out[name] = (entry(256, 256, UI_PPU), make())
+    out["studio_mark"] = (entry(256, 256, UI_PPU), studio_mark())
+    for name, make in (("info_tap", info_tap), ("info_bar", info_bar), ("info_propeller", info_propeller),
+                       ("info_laser", info_laser), ("info_fade", info_fade), ("info_pulse", info_pulse),
+                       ("info_stars", info_stars)):
+        out[name] = (entry(320, 200, UI_PPU), make())
+    for name, make in (("ach_stars_50", lambda: ach_stars(False)), ("ach_stars_450", lambda: ach_stars(True)),
+                       ("ach_hits_100", lambda: ach_hits(False)), ("ach_hits_9000", lambda: ach_hits(True)),
+                       ("ach_survival_100", ach_survival), ("ach_locked", ach_locked)):
+        out[name] = (entry(192, 192, UI_PPU), make())
+    out["medal_best"] = (entry(96, 96, UI_PPU), medal_best())
+    out["banner"] = (entry(900, 140, UI_PPU, BANNER_BORDER), banner())
+    out["break_bg"] = (entry(960, 540, 54), break_bg())
+    out["break_hopper"] = (entry(256, 256, UI_PPU), break_hopper())
+
     out["white"] = (entry(16, 16, UI_PPU), solid("#ffffff"))
     out["fade"] = (entry(16, 16, UI_PPU), solid("#000000"))
     return out
 
 
+def hand_kept(made):
+    """Manifest entries of the sprites kept by hand (listed, with an SVG, but not made here)."""
+    path = os.path.join(HERE, "sprites.json")
+    if not os.path.exists(path):
+        return {}
+    with open(path, encoding="utf-8") as f:
+        listed = json.load(f).get("sprites", {})
+    return {name: e for name, e in listed.items()
+            if name not in made and os.path.exists(os.path.join(HERE, name + ".svg"))}
+
+
 def main():
     all_sprites = sprites()
+    kept = hand_kept(all_sprites)
     for name, (_, text) in all_sprites.items():
         with open(os.path.join(HERE, name + ".svg"), "w", encoding="utf-8") as f:
             f.write(text)
     manifest = {"sprites": {name: e for name, (e, _) in all_sprites.items()}}
+    manifest["sprites"].update(kept)
     with open(os.path.join(HERE, "sprites.json"), "w", encoding="utf-8") as f:
         json.dump(manifest, f, indent=2)
         f.write("\n")
-    print(f"wrote {len(all_sprites)} sprites")
+    print(f"wrote {len(all_sprites)} sprites, kept {len(kept)} listed by hand")
 
 
 if __name__ == "__main__":

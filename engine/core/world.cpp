@@ -292,48 +292,73 @@ void World::collectFrameComponents(SceneObject& o, std::vector<Component*>& out)
 }
 
 void World::step(float realDt) {
-    time_.unscaledDeltaTime = realDt;
-    time_.deltaTime = realDt * time_.timeScale;
-    time_.time += time_.deltaTime;
-    time_.unscaledTime += realDt;
-    ++time_.frameCount;
+    for (FramePhase phase : kFrameOrder) runPhase(phase, realDt);
+}
 
-    for (auto* s : systems_) s->pointerRouting(*this);
-
-    if (time_.timeScale > 0) {
-        time_.fixedAccumulator += time_.deltaTime;
-        int steps = 0;
-        while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime && steps < 10) {
-            time_.fixedAccumulator -= time_.fixedDeltaTime;
-            ++steps;
+void World::runPhase(FramePhase phase, float realDt) {
+    switch (phase) {
+        case FramePhase::Time:
+            time_.unscaledDeltaTime = realDt;
+            time_.deltaTime = realDt * time_.timeScale;
+            time_.time += time_.deltaTime;
+            time_.unscaledTime += realDt;
+            ++time_.frameCount;
+            break;
+        case FramePhase::PointerRouting:
+            for (auto* s : systems_) s->pointerRouting(*this);
+            break;
+        case FramePhase::FixedSteps:
+            runFixedSteps();
+            break;
+        case FramePhase::Starts:
+        case FramePhase::LateStarts:
+            runStarts();
+            break;
+        case FramePhase::FrameHooks:
             frameList_.clear();
             collectFrameComponents(*root_, frameList_);
             for (auto* c : frameList_)
-                if (c->notifiedEnabled_ && !c->removed_) c->onPhysicsStep(time_.fixedDeltaTime);
-            for (auto* s : systems_) s->physicsStep(*this, time_.fixedDeltaTime);
-        }
-        if (steps == 10) time_.fixedAccumulator = 0;
+                if (c->notifiedEnabled_ && !c->removed_) c->onFrame(time_.deltaTime);
+            break;
+        case FramePhase::Routines:
+            runRoutines();
+            break;
+        case FramePhase::GuiPasses:
+            gui_.clear();
+            for (int pass = 0; pass < guiPassesPerFrame; ++pass) {
+                frameList_.clear();
+                collectFrameComponents(*root_, frameList_);
+                for (auto* c : frameList_)
+                    if (c->notifiedEnabled_ && !c->removed_) c->onGui();
+            }
+            break;
+        case FramePhase::Drawing:
+            for (auto* s : systems_) s->draw(*this);
+            break;
+        case FramePhase::Destruction:
+            runDestruction();
+            break;
     }
+}
 
-    runStarts();
-    frameList_.clear();
-    collectFrameComponents(*root_, frameList_);
-    for (auto* c : frameList_)
-        if (c->notifiedEnabled_ && !c->removed_) c->onFrame(time_.deltaTime);
-
-    runRoutines();
-    runStarts();
-
-    gui_.clear();
-    for (int pass = 0; pass < guiPassesPerFrame; ++pass) {
+void World::runFixedSteps() {
+    if (time_.timeScale <= 0) return;
+    time_.fixedAccumulator += time_.deltaTime;
+    int steps = 0;
+    while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime && steps < 10) {
+        time_.fixedAccumulator -= time_.fixedDeltaTime;
+        ++steps;
         frameList_.clear();
         collectFrameComponents(*root_, frameList_);
         for (auto* c : frameList_)
-            if (c->notifiedEnabled_ && !c->removed_) c->onGui();
+            if (c->notifiedEnabled_ && !c->removed_) c->onPhysicsStep(time_.fixedDeltaTime);
+        for (auto* s : systems_) s->physicsStep(*this, time_.fixedDeltaTime);
     }
-    for (auto* s : systems_) s->draw(*this);
+    if (steps == 10) time_.fixedAccumulator = 0;
+}
 
-    // Deferred destruction: components first, then whole objects that are due.
+void World::runDestruction() {
+    // Components first, then whole objects that are due.
     for (auto* c : removedComponents_) {
         auto& v = c->object_->components_;
         v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());

@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/frame.h"
 #include "engine/core/scene.h"
 #include "engine/core/settings.h"
 #include "engine/core/wall_clock.h"
@@ -170,7 +171,7 @@ public:
     void endBuild();
     bool building() const { return building_ > 0; }
 
-    // One frame of the given real duration (seconds).
+    // One frame of the given real duration (seconds): the phases of frame.h, in order.
     void step(float realDt);
     void runFrames(int n, float realDt) {
         for (int i = 0; i < n; ++i) step(realDt);
@@ -193,7 +194,7 @@ public:
     std::string resourceDir = ".";
     std::vector<GuiDraw>& guiDraws() { return gui_; }
     void drawGui(std::string texture, Color tint, int depth) { gui_.push_back({std::move(texture), tint, depth}); }
-    int guiPassesPerFrame = 1;
+    int guiPassesPerFrame = 1;  // GUI passes a frame runs; each calls every GUI hook
 
     // Engine services by type (drawing, sound, physics, UI), set by the host.
     template <class T>
@@ -247,6 +248,9 @@ private:
     void sweepRoutines();
     void runRoutines();
     void runStarts();
+    void runPhase(FramePhase phase, float realDt);
+    void runFixedSteps();
+    void runDestruction();
     void collectFrameComponents(SceneObject& o, std::vector<Component*>& out);
     void destroyNow(SceneObject* obj);
     void notifyDestroyed(SceneObject& o);

@@ -143,6 +143,7 @@ Geometry shapeOf(const TriggerArea& area, Vec2 scale, std::string& problem) {
     }
 
     std::vector<sweep::Point> pts;
+    pts.reserve(local.size());
     for (Vec2 q : local) pts.push_back(place(q + area.offset));
     if (!usablePolygon(pts)) return g;
     g.kind = Geometry::Kind::Polygon;
@@ -306,7 +307,9 @@ struct PhysicsSystem::Impl {
     }
 
     static FixtureRec* recordOf(b2Fixture* f) {
-        return f ? reinterpret_cast<FixtureRec*>(f->GetUserData().pointer) : nullptr;
+        if (!f) return nullptr;
+        // Box2D keeps a fixture's user data as an integer wide enough for a pointer.
+        return reinterpret_cast<FixtureRec*>(f->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
     }
 
     void setPose(BodyRec& r, Vec2 position, float degrees) {

@@ -211,7 +211,7 @@ bool present(const std::string& path) {
 bool removeWithSidecars(const std::string& path, std::string& error) {
     bool ok = true;
     std::error_code ec;
-    for (std::string name : {path, path + kSidecars[0], path + kSidecars[1], path + kSidecars[2]}) {
+    for (const std::string& name : {path, path + kSidecars[0], path + kSidecars[1], path + kSidecars[2]}) {
         if (present(name) && !fs::remove(name, ec)) {
             error = name + ": " + ec.message();
             ok = false;

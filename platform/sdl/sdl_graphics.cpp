@@ -298,8 +298,13 @@ bool SdlGraphics::loadSprites(const std::string& artDir) {
         SpriteFrame frame;
     };
     std::vector<Loaded> loaded;
-    for (const auto& [name, entry] : doc["sprites"].items()) {
-        const std::string where = listPath + ": sprite \"" + name + "\"";
+    for (const auto& item : doc["sprites"].items()) {
+        const std::string& name = item.key();
+        const auto& entry = item.value();
+        std::string where = listPath;
+        where += ": sprite \"";
+        where += name;
+        where += "\"";
         if (!entry.is_object()) {
             s.warn(where + " is not an object");
             continue;
@@ -313,7 +318,10 @@ bool SdlGraphics::loadSprites(const std::string& artDir) {
             }
             return it->get<double>();
         };
-        const std::string picture = artDir + "/" + name + ".png";
+        std::string picture = artDir;
+        picture += '/';
+        picture += name;
+        picture += ".png";
         SDL_Surface* raw = IMG_Load(picture.c_str());
         if (!raw) {
             s.warn("cannot load " + picture + ": " + IMG_GetError());
@@ -358,6 +366,7 @@ bool SdlGraphics::loadSprites(const std::string& artDir) {
     if (info.max_texture_height > 0) options.maxSize = std::min(options.maxSize, info.max_texture_height);
     options.singleAbove = std::min(options.singleAbove, options.maxSize / 2);
     std::vector<PackInput> sizes;
+    sizes.reserve(loaded.size());
     for (auto& l : loaded) sizes.push_back({l.surface->w, l.surface->h});
     PackResult packed = packShelves(sizes, options);
 

@@ -31,7 +31,8 @@ TEST(HeadlessRunner, PrintsTheDecodedLayoutAndRepeatsWithTheSameSeed) {
         EXPECT_EQ(first, run(args)) << "level " << level;
         EXPECT_NE(first, run("--headless --level " + std::to_string(level) + " --frames 30 --seed 12"));
 
-        auto text = eng::readTextFile(std::string(CLOCKHOP_SOURCE_DIR) + "/data/levels/" + std::to_string(level) + ".json");
+        auto text =
+            eng::readTextFile(std::string(CLOCKHOP_SOURCE_DIR) + "/data/levels/" + std::to_string(level) + ".json");
         ASSERT_TRUE(text);
         auto layout = parseLayout(level, *text, nullptr);
         ASSERT_TRUE(layout);

@@ -95,7 +95,7 @@ std::optional<Image> loadPng(const fs::path& path, std::string* error) {
     SDL_LockSurface(rgba);
     for (int y = 0; y < img.h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch;
-        std::copy(row, row + img.w * 4, img.px.begin() + std::size_t(y) * img.w * 4);
+        std::copy(row, row + std::ptrdiff_t(img.w) * 4, img.px.begin() + std::ptrdiff_t(y) * img.w * 4);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
@@ -116,10 +116,13 @@ const Image* builtSprite(const std::string& name, std::string* error) {
     return it->second ? &*it->second : nullptr;
 }
 
-#define LOAD_SPRITE(var, name)                          \
-    std::string var##_error;                            \
-    const Image* var = builtSprite(name, &var##_error); \
-    ASSERT_NE(var, nullptr) << "sprite " << name << ": " << var##_error
+// `var` names the variables it declares, so it cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
+#define LOAD_SPRITE(var, name)                            \
+    std::string var##_error;                              \
+    const Image* var = builtSprite((name), &var##_error); \
+    ASSERT_NE(var, nullptr) << "sprite " << (name) << ": " << var##_error
+// NOLINTEND(bugprone-macro-parentheses)
 
 std::vector<std::string> builtSpriteNames() {
     std::string error;
@@ -269,7 +272,8 @@ TEST(ArtManifest, ListsEverySpriteTheGameDraws) {
 }
 
 // World sizes at scale 1 that the scene's metrics are built on: a clock's parts
-// share one square 20 units across, its halo is 25, a burst frame is 0.5.
+// share one square 20 units across, its halo is 25, a burst frame is 15 (it keeps the
+// world size it had under its clock, 40 x the clock's scale squared).
 TEST(ArtManifest, WorldSizesMatchTheScene) {
     struct Case {
         const char* name;
@@ -278,7 +282,7 @@ TEST(ArtManifest, WorldSizesMatchTheScene) {
     const Case cases[] = {
         {"clock_body", 20, 20},    {"clock_face", 20, 20},         {"hand_idle", 20, 20},
         {"hand_active", 20, 20},   {"clock_glow", 25, 25},         {"point", 1, 1},
-        {"burst_0", 0.5, 0.5},     {"obstacle_bar", 4, 0.5},       {"propeller", 4, 4},
+        {"burst_0", 15, 15},       {"obstacle_bar", 4, 0.5},       {"propeller", 4, 4},
         {"propeller_blade", 4, 4}, {"bg_field", 1920.0 / 108, 10}, {"bg_menu", 1920.0 / 108, 10},
     };
     std::string error;

@@ -1,6 +1,9 @@
 // The burst where a clock disappears, the shot's trail and the pulsing light.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "effects/effects.h"
 #include "engine/render/sprite_view.h"
 #include "gameplay/clock.h"
@@ -14,8 +17,7 @@ namespace {
 
 class EffectsTest : public SceneFixture {
 protected:
-    LevelControl* control() { return game->scene.play.control; }
-    eng::SceneObject* clock(std::size_t i) { return control()->object().child(i); }
+    eng::SceneObject* clock(std::size_t i) { return control().object().child(i); }
 };
 
 TEST_F(EffectsTest, AHiddenClockBurstsWhereItStoodAndTheBurstComesBack) {
@@ -29,7 +31,9 @@ TEST_F(EffectsTest, AHiddenClockBurstsWhereItStoodAndTheBurstComesBack) {
     c->getComponent<ClockControl>()->DestroyClock();
     EXPECT_EQ(burst->parent(), nullptr);  // free of the hidden clock
     EXPECT_TRUE(burst->activeInHierarchy());
-    EXPECT_FLOAT_EQ(burst->localScale().x, 2);  // 40 x the clock's 0.05: as wide as the bubble
+    // 40 x the clock's 0.05 under the clock, so 2 x 0.05 in the world; free of it, the same.
+    EXPECT_FLOAT_EQ(burst->lossyScale().x, 0.1f);
+    EXPECT_FLOAT_EQ(burst->lossyScale().y, 0.1f);
     EXPECT_NEAR(burst->position().x, at.x, 1e-5);
     EXPECT_NEAR(burst->position().y, at.y, 1e-5);
     auto* frames = burst->getComponent<eng::SpriteView>();
@@ -55,20 +59,34 @@ TEST_F(EffectsTest, ABurstWithOneFrameShowsItTheWholeTime) {
     EXPECT_EQ(burst->getComponent<eng::SpriteView>()->sprite, "burst_3");
 }
 
-TEST_F(EffectsTest, EachShotTakesOneFreshTrailAlong) {
+TEST_F(EffectsTest, AHitLeavesTheTrailForAMomentAndTheNextShotTakesAFreshOne) {
+    writeLayout(
+        3, R"([{"p":[-4,0,0,0],"s":[0,40,0,40]},{"p":[4,0,0,0],"s":[0,40,0,40]},{"p":[0,0,3,0],"s":[0,40,0,40]}])");
     build();
     startLevel(3);
     Pont* point = game->scene.play.point;
-    control()->InputControl();
+    // Aim the hand at another clock so that the shot lands.
+    ClockControl* from = point->currenClock;
+    eng::SceneObject* target = nullptr;
+    for (auto& c : control().object().children())
+        if (c->activeSelf() && c.get() != &from->object()) target = c.get();
+    ASSERT_NE(target, nullptr);
+    eng::Vec2 d = target->position().xy() - from->object().position().xy();
+    from->hand()->setLocalRotation(std::atan2(d.y, d.x) * eng::kRadToDeg - 90.0f);
+    from->_speed = 0;
+    control().InputControl();
     eng::SceneObject* trail = find("Engine(Clone)");
     ASSERT_NE(trail, nullptr);
-    EXPECT_EQ(trail->parent(), &point->object());
-    // A hit leaves the trail behind for 0.2 s; a new shot meanwhile replaces it.
-    trail->setParent(nullptr, true);
-    game->world.destroy(trail, 0.2);
-    point->object().setActive(false);
-    control()->InputControl();
+    EXPECT_EQ(trail->parent(), &point->object());  // it travels with the shot
+    for (int f = 0; f < 200 && point->object().activeSelf(); ++f) frames(1);
+    ASSERT_EQ(point->currenClock, target->getComponent<ClockControl>());
+    eng::ObjectRef left(trail);
+    EXPECT_TRUE(left);
+    EXPECT_EQ(trail->parent(), nullptr);  // left behind where the shot landed
+    // Firing again before its 0.2 s are up replaces it at once.
+    control().InputControl();
     frames(1);
+    EXPECT_FALSE(left);
     int trails = 0;
     for (auto& o : game->world.root().children()) trails += o->name() == "Engine(Clone)" ? 1 : 0;
     for (auto& o : point->object().children()) trails += o->name() == "Engine(Clone)" ? 1 : 0;
@@ -76,20 +94,28 @@ TEST_F(EffectsTest, EachShotTakesOneFreshTrailAlong) {
     EXPECT_EQ(find("Engine(Clone)")->parent(), &point->object());
 }
 
-TEST_F(EffectsTest, TheLightBreathesInStepsOfFiveThousandths) {
+TEST_F(EffectsTest, TheLightRisesAndFallsOneStepAPhysicsStepUnclamped) {
     build();
     auto* light = find("sunrays")->getComponent<sunrays>();
+    // Two hundred steps of 0.005 bring it to 1; the next passes 1 and turns it round.
     std::vector<float> seen;
-    for (int i = 0; i < 3; ++i) {
-        light->onPhysicsStep(0.02f);
-        seen.push_back(light->alpha);
+    for (int step = 0; step < 203; ++step) {
+        frames(1);  // a 1/60 s frame holds zero or one step of 0.02 s
+        if (seen.empty() || light->alpha != seen.back()) seen.push_back(light->alpha);
     }
-    EXPECT_NEAR(seen[2] - seen[1], 0.005f, 1e-6);
-    light->alpha = 1.0f;
-    light->up = true;
-    light->onPhysicsStep(0.02f);
-    EXPECT_FALSE(light->up);  // passed 1 by less than a step, now dimming
-    EXPECT_NEAR(light->sprite->color.a, 1.005f, 1e-5);
+    ASSERT_GE(seen.size(), 160u);
+    for (std::size_t i = 1; i < 150; ++i) EXPECT_NEAR(seen[i] - seen[i - 1], 0.005f, 1e-5) << i;
+    // Run on to the turn: the highest value is just above 1, reached on the way up.
+    float highest = 0;
+    for (int f = 0; f < 120; ++f) {
+        frames(1);
+        highest = std::max(highest, light->alpha);
+    }
+    EXPECT_GT(highest, 1.0f);
+    EXPECT_LT(highest, 1.0f + 0.0051f);
+    EXPECT_FALSE(light->up);
+    EXPECT_LT(light->alpha, highest);
+    EXPECT_FLOAT_EQ(light->sprite->color.a, light->alpha);
 }
 
 }  // namespace

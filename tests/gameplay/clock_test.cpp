@@ -40,13 +40,13 @@ TEST_F(ClockTest, HandSpeedsFollowTheRangeAndTheHandUpgrade) {
         {10, 20, 4, 28, 68, -92, -52},
         {1, 2, 4, -8, -4, -20, -16},  // slow clocks turn the other way under the upgrade
     };
+    build();
+    showPlay();
+    control()->InstantiteObject(1);
+    ClockControl* clock = clockAt(0);
     for (const auto& c : cases) {
-        SetUp();
-        build();
+        // The upgrade is read whenever a clock draws a new speed.
         store().setInt(keys::arrowSpeed, c.arrowSpeed);
-        showPlay();
-        control()->InstantiteObject(1);
-        ClockControl* clock = clockAt(0);
         clock->randomSpeed = {c.minSpeed, c.maxSpeed};
         int ups = 0, downs = 0;
         for (int i = 0; i < 400; ++i) {
@@ -63,7 +63,6 @@ TEST_F(ClockTest, HandSpeedsFollowTheRangeAndTheHandUpgrade) {
         }
         EXPECT_GT(ups, 120);
         EXPECT_GT(downs, 120);
-        TearDown();
     }
 }
 

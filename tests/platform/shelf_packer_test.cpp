@@ -58,6 +58,7 @@ TEST(ShelfPacker, PlacesWithoutOverlapInsideThePages) {
         int pages;
     };
     std::vector<PackInput> many;
+    many.reserve(200);
     for (int i = 0; i < 200; ++i) many.push_back({8 + (i * 37) % 120, 8 + (i * 61) % 90});
     std::vector<PackInput> overflow(40, PackInput{100, 100});
     const Case cases[] = {

@@ -11,14 +11,22 @@ TEST(Keys, LevelRecordKeysAreBuiltWithoutPadding) {
     EXPECT_EQ(keys::levelHighScore(150), "l150hs");
 }
 
-TEST(GameData, DefaultsWithoutConfiguration) {
+TEST(GameData, MembersLeftOutKeepWhatTheAssetHadAndTheRestAreRead) {
+    // A new install starts from the asset's values: level 1 unlocked, sound on. A configuration
+    // naming only some members changes those and leaves the others as they were.
     GameManagerData d;
+    d.timeLevel = {10, 11};
+    std::string err;
+    ASSERT_TRUE(loadGameManagerData(R"({"highScore": 12, "Clock": [1, 0.5, 0, 1], "winClip": "fanfare"})", d, &err))
+        << err;
+    EXPECT_EQ(d.highScore, 12);
+    EXPECT_EQ(d.Clock, (eng::Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(d.winClip, "fanfare");
     EXPECT_EQ(d.levelUnlock, 1);
     EXPECT_EQ(d.currenLevel, 1);
-    EXPECT_EQ(d.highScore, 0);
     EXPECT_TRUE(d.sound);
-    EXPECT_EQ(d.Clock, (eng::Color{0, 0, 0, 0}));
-    EXPECT_TRUE(d.timeLevel.empty());
+    EXPECT_EQ(d.timeLevel, (std::vector<int>{10, 11}));
+    EXPECT_TRUE(d.gameoverClup.empty());
 }
 
 TEST(GameData, TheShippedConfigurationLoads) {

@@ -149,7 +149,8 @@ protected:
     void win(int level, float timeLeft, std::vector<int> thresholds) {
         auto* s = stars();
         s->levelsThreshold.assign(450, 100000);
-        for (int k = 0; k < 3; ++k) s->levelsThreshold[std::size_t(3 * (level - 1) + k)] = thresholds[std::size_t(k)];
+        for (int k = 0; k < 3; ++k)
+            s->levelsThreshold[3 * std::size_t(level - 1) + std::size_t(k)] = thresholds[std::size_t(k)];
         control().state.level = level;
         control().state.timeLeft = timeLeft;
         ui().WinGame();

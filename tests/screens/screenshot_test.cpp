@@ -29,7 +29,7 @@ struct Picture {
     }
     // Brightness 0..255 of a pixel.
     int light(int x, int y) const {
-        auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        auto* p = static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch + std::ptrdiff_t(x) * 4;
         return (p[0] + p[1] + p[2]) / 3;
     }
 };

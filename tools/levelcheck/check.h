@@ -26,12 +26,12 @@ struct LevelSummary {
     bool hazards = false;
     std::vector<std::string> faults;  // layout faults, failed starts
     int runs = 0;
-    int perfectWon = 0, personWon = 0;          // within the current limit
+    int perfectWon = 0, personWon = 0;  // within the current limit
     double perfectBest = 0, perfectMedian = 0, perfectWorst = 0;
-    double personMedian = 0, personWorst = 0;   // over the person's wins
-    int shotsLost = 0;                          // over all runs
-    std::vector<int> unreached;                 // clocks left standing in some run
-    int limit = 0;                              // the limit the runs were judged by
+    double personMedian = 0, personWorst = 0;  // over the person's wins
+    int shotsLost = 0;                         // over all runs
+    std::vector<int> unreached;                // clocks left standing in some run
+    int limit = 0;                             // the limit the runs were judged by
 };
 
 // The rule that turns the measures into a level's limit and stars:

@@ -86,8 +86,8 @@ std::vector<std::string> layoutFaults(int level, const std::vector<Clock>& clock
                                       const std::vector<hazards::HazardFootprint>& hz, const Rules& rules) {
     std::vector<std::string> out;
     auto fault = [&](std::size_t i, const std::string& what) {
-        out.push_back("level " + std::to_string(level) + ", clock " + std::to_string(i) + " at " + at(clocks[i].centre) +
-                      ": " + what);
+        out.push_back("level " + std::to_string(level) + ", clock " + std::to_string(i) + " at " +
+                      at(clocks[i].centre) + ": " + what);
     };
     // Clocks that pulse in this level may grow to the level's pulse size.
     float pulse = 0;
@@ -98,7 +98,8 @@ std::vector<std::string> layoutFaults(int level, const std::vector<Clock>& clock
     if (clocks.size() < 2) out.push_back("level " + std::to_string(level) + ": a level needs at least two clocks");
     for (std::size_t i = 0; i < clocks.size(); ++i) {
         const Clock& c = clocks[i];
-        if (std::fabs(c.centre.x) > rules.safeX || std::fabs(c.centre.y) > rules.safeY) fault(i, "outside the safe area");
+        if (std::fabs(c.centre.x) > rules.safeX || std::fabs(c.centre.y) > rules.safeY)
+            fault(i, "outside the safe area");
         if (c.scale < rules.minScale - 1e-4f || c.scale > rules.maxScale + 1e-4f)
             fault(i, "scale " + std::to_string(c.scale) + " outside the campaign's sizes");
         for (std::size_t j = i + 1; j < clocks.size(); ++j) {

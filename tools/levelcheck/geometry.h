@@ -12,10 +12,10 @@ namespace levelcheck {
 
 // The rules every campaign layout keeps.
 struct Rules {
-    float safeX = 6.5f, safeY = 4.2f;     // a clock's centre stands within these
+    float safeX = 6.5f, safeY = 4.2f;  // a clock's centre stands within these
     float minScale = 0.035f, maxScale = 0.08f;
-    float clockGap = 0.5f;     // free space between two bubbles (room for the size upgrade)
-    float hazardGap = 0.45f;   // free space between a bubble and a hazard's reach
+    float clockGap = 0.5f;       // free space between two bubbles (room for the size upgrade)
+    float hazardGap = 0.45f;     // free space between a bubble and a hazard's reach
     float shotClearance = 0.4f;  // a shot's path passes a hazard by at least this much
 };
 

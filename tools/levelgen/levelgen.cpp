@@ -100,7 +100,8 @@ std::vector<Clock> growAround(int level, const Target& t, const std::vector<haza
         for (int tries = 0; tries < 3000 && int(c.size()) < t.clocks; ++tries) {
             Clock k = stored({u(rng) * wx, u(rng) * wy}, us(rng));
             c.push_back(k);
-            if (!fits(level, c, hz) && !(c.size() == 1 && levelcheck::layoutFaults(level, c, hz).size() == 1)) c.pop_back();
+            if (!fits(level, c, hz) && !(c.size() == 1 && levelcheck::layoutFaults(level, c, hz).size() == 1))
+                c.pop_back();
         }
         if (c.size() > best.size() && fits(level, c, hz)) best = c;
         if (int(best.size()) >= t.clocks) break;
@@ -141,9 +142,12 @@ std::vector<Clock> draft(int level, unsigned seed) {
 
     // The first levels teach in rows and arcs; later ones draw on every figure.
     std::vector<Figure> figures;
-    if (level <= 6) figures = {Figure::Row};
-    else if (level <= 15) figures = {Figure::Row, Figure::Arc, Figure::Zigzag};
-    else figures = {Figure::Arc, Figure::Zigzag, Figure::Grid, Figure::Ring, Figure::Scatter, Figure::Row};
+    if (level <= 6)
+        figures = {Figure::Row};
+    else if (level <= 15)
+        figures = {Figure::Row, Figure::Arc, Figure::Zigzag};
+    else
+        figures = {Figure::Arc, Figure::Zigzag, Figure::Grid, Figure::Ring, Figure::Scatter, Figure::Row};
 
     for (int attempt = 0; attempt < 600 && hz.empty(); ++attempt) {
         Figure f = figures[std::size_t(attempt) % figures.size()];

@@ -34,7 +34,7 @@ TEST(WallClock, HoursCountAcrossMonthsYearsAndBackwards) {
 
 TEST(WallClock, FixedClockMovesOnlyWhenTold) {
     eng::FixedClock clock({2026, 12, 23, 23, 0, 0});
-    clock.advanceSeconds(2 * 3600);
+    clock.advanceSeconds(2LL * 3600);
     EXPECT_EQ(clock.now(), (LocalTime{2026, 12, 24, 1, 0, 0}));
 }
 

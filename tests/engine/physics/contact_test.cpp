@@ -534,6 +534,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadShape{"PolygonOfNinePoints",
                                [](SceneObject* o) {
                                    std::vector<Vec2> pts;
+                                   pts.reserve(9);
                                    for (int i = 0; i < 9; ++i) pts.push_back(directionFromDegrees(40.0f * float(i)));
                                    polygon(o, pts);
                                },

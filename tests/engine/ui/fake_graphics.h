@@ -60,7 +60,9 @@ struct FakeGraphics : eng::Graphics {
         std::istringstream words(text);
         std::string word, line;
         while (words >> word) {
-            std::string longer = line.empty() ? word : line + " " + word;
+            std::string longer = line;
+            if (!longer.empty()) longer += ' ';
+            longer += word;
             if (!line.empty() && float(longer.size()) * glyph > float(st.wrapWidth)) {
                 out.push_back(line);
                 line = word;

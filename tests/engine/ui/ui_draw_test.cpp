@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace {
 
 // Quads are told apart by their red channel.
 Color tagged(int n) { return {float(n) / 10, 1, 1, 1}; }
-int tagOf(const uitest::FakeGraphics::Quad& q) { return int(q.tint.r * 10 + 0.5f); }
+int tagOf(const uitest::FakeGraphics::Quad& q) { return int(std::lround(q.tint.r * 10)); }
 
 // The destination box of a quad in pixels: left, top, right, bottom.
 struct Box {

@@ -17,8 +17,9 @@ class EditorTest : public testing_support::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        dataDir = (std::filesystem::temp_directory_path() / ("clockhop-editor-" + std::to_string(std::random_device{}())))
-                      .string();
+        dataDir =
+            (std::filesystem::temp_directory_path() / ("clockhop-editor-" + std::to_string(std::random_device{}())))
+                .string();
         game->texts.addFolder(dataDir + "/Resources");  // found before the shipped layouts
         build();
         editor = std::make_unique<LevelEditor>(*game, dataDir);
@@ -80,6 +81,7 @@ TEST_F(EditorTest, AddedAndRemovedClocksAreWhatIsSaved) {
     EXPECT_EQ(editor->clockCount(), before);
     // The added clock, written last, is still there; the removed one is gone.
     bool atTop = false;
-    for (int i = 0; i < editor->clockCount(); ++i) atTop = atTop || std::fabs(clock(std::size_t(i))->position().y - 3) < 1e-3f;
+    for (int i = 0; i < editor->clockCount(); ++i)
+        atTop = atTop || std::fabs(clock(std::size_t(i))->position().y - 3) < 1e-3f;
     EXPECT_TRUE(atTop);
 }

@@ -42,8 +42,10 @@ TEST(LayoutRules, EachFaultIsFoundAndAGoodLayoutPasses) {
     };
     for (const Case& c : cases) {
         auto faults = levelcheck::layoutFaults(c.level, c.clocks, hazards::hazardFootprints(c.level));
-        if (!c.fault) EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults[0]);
-        else EXPECT_TRUE(mentions(faults, c.fault)) << c.name << " should give \"" << c.fault << "\"";
+        if (!c.fault)
+            EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults[0]);
+        else
+            EXPECT_TRUE(mentions(faults, c.fault)) << c.name << " should give \"" << c.fault << "\"";
     }
 }
 
