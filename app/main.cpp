@@ -48,7 +48,7 @@ int runHeadless(const Options& o) {
     eng::HeadlessOptions ho;
     ho.dt = o.dt;
     eng::HeadlessHost host(game.world, ho);
-    GameSetup setup{resourceFolder(), o.save, o.seed, o.seedGiven, nullptr};
+    GameSetup setup{resourceFolder(), o.save, o.seed, o.seedGiven, nullptr, nullptr, eng::parseIso(o.now)};
     std::string error;
     if (!game.build(std::move(setup), &error)) {
         std::fprintf(stderr, "clockhop: %s\n", error.c_str());
@@ -95,7 +95,7 @@ int runWindow(const Options& o) {
         std::fprintf(stderr, "clockhop: cannot open a window: %s\n", error.c_str());
         return 1;
     }
-    GameSetup setup{resourceFolder(), saveFolder(o), o.seed, o.seedGiven, nullptr};
+    GameSetup setup{resourceFolder(), saveFolder(o), o.seed, o.seedGiven, nullptr, nullptr, eng::parseIso(o.now)};
     if (!game.build(std::move(setup), &error)) {
         std::fprintf(stderr, "clockhop: %s\n", error.c_str());
         return 2;

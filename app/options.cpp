@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/script.h"
+#include "engine/core/wall_clock.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ std::string usage() {
            "  --script FILE               headless: run a scenario script\n"
            "  --screenshot FILE           headless: write the last frame as a PNG\n"
            "  --save DIR                  folder of the settings database\n"
+           "  --now YYYY-MM-DDTHH:MM:SS   the local date and time the game sees (it then stands still)\n"
            "  --check-levels              play every level with the level bot and report\n"
            "    --levels A-B              only these levels (or one: --levels N)\n"
            "    --seeds N                 seeds per level and player (default 20)\n"
@@ -120,6 +122,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 if (n < 1 || n > 150) return fail(a + " takes a level from 1 to 150");
                 o.level = n;
             }
+        } else if (a == "--now") {
+            const std::string* v = value("now");
+            if (!v || !eng::parseIso(*v)) return fail("--now needs a local date and time as YYYY-MM-DDTHH:MM:SS");
+            o.now = *v;
         } else if (a == "--seed") {
             const std::string* v = value("seed");
             int n = 0;

@@ -16,6 +16,7 @@ struct Options {
     std::string script;       // --script FILE
     std::string save;         // --save DIR: where the settings database lives
     std::string screenshot;   // --screenshot FILE
+    std::string now;          // --now YYYY-MM-DDTHH:MM:SS: the wall clock stands there
     // The level checker: --check-levels [--levels A-B] [--seeds N] [--jobs N] [--write-tables FILE]
     bool checkLevels = false;
     int checkFrom = 1, checkTo = 150;

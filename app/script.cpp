@@ -302,6 +302,20 @@ private:
         return {};
     }
 
+    std::string clock(const std::string& rest) {
+        if (!rest.empty() && rest.front() == '+') {
+            int hours = 0;
+            if (!parseInt(rest.substr(1), hours) || hours < 0) return "clock +H needs a whole number of hours";
+            eng::LocalTime now = game_.world.wallClock().now();
+            game_.setClock(eng::fromSeconds(eng::toSeconds(now) + 3600LL * hours));
+            return {};
+        }
+        auto t = eng::parseIso(rest);
+        if (!t) return "clock needs YYYY-MM-DDTHH:MM:SS or +HOURS";
+        game_.setClock(*t);
+        return {};
+    }
+
     std::string screenshot(const std::string& rest) {
         if (rest.empty()) return "screenshot needs a file";
         std::string error;
@@ -344,8 +358,12 @@ const std::vector<Command>& Runner::commands() {
           "active, isActive, position, scale, speed, fade, pulse), the obstacles, the point, texts of named "
           "objects"},
          &Runner::dump},
-        {{"hash", "", "print a hash of the state that dump prints"}, &Runner::hash},
+        {{"hash", "", "print a hash of the state of play that dump prints (all of it but the texts)"}, &Runner::hash},
         {{"expect-hash", "HEX", "check the hash of the state (the golden runs keep one)"}, &Runner::expectHash},
+        {{"clock", "YYYY-MM-DDTHH:MM:SS | +H",
+          "the wall clock stands at that local time, or moves on H hours (the day check at start-up has already "
+          "run: give --now for that)"},
+         &Runner::clock},
         {{"screenshot", "FILE", "draw the frame into a PNG (software renderer)"}, &Runner::screenshot},
     };
     return table;

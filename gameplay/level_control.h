@@ -14,6 +14,9 @@ class ClockControl;
 class SoundManager;
 class SpawmPoint;
 class Pont;
+namespace services {
+class GameService;
+}
 
 class LevelControl : public eng::Component {
 public:
@@ -39,7 +42,7 @@ public:
     PlayState state;
 
     // The game service and the survival identifiers, wired by the scene.
-    class GameService* gameService = nullptr;
+    services::GameService* gameService = nullptr;
     std::string survivalLeaderboard;
     std::string survivalAchievement;
     std::string survivalAchievementFlag = keys::ach5;

@@ -8,7 +8,7 @@
 #include "gameplay/level_control.h"
 #include "gameplay/spawn_point.h"
 #include "progress/game_data.h"
-#include "progress/game_service.h"
+#include "services/game_service.h"
 
 void SpawmPoint::SetPoint() {
     float step = world().camera().orthographicSize / deltaPoint;

@@ -24,6 +24,7 @@ struct Builder {
     Config& cfg;
     GameManagerData* data;
     Handles h;
+    Services services;
     UiControl* uc = nullptr;
 
     void home(eng::SceneObject* canvas);         // home_ui.cpp
@@ -31,6 +32,9 @@ struct Builder {
     void hud(eng::SceneObject* canvas);          // play_ui.cpp
     void pauseScreen(eng::SceneObject* canvas);  // play_ui.cpp
     void results(eng::SceneObject* canvas);      // results_ui.cpp
+    void windows(eng::SceneObject* canvas);      // windows_ui.cpp: options, shop, author, info
+    void records(eng::SceneObject* canvas);      // records_ui.cpp: achievements, leaderboards, banner
+    void quote(eng::SceneObject* canvas);        // quote_ui.cpp: the saying of the day
     void overlays(eng::SceneObject* canvas);     // scene.cpp
     void toast(eng::SceneObject* canvas);        // scene.cpp
     void sounds(eng::SceneObject* root);         // scene.cpp

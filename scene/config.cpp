@@ -63,6 +63,15 @@ bool loadConfig(const std::string& dataDir, Config& out, std::string* error) {
         {"scene.json", readScene},
         {"levels.json", readLevels},
         {"services.json", readServices},
+        {"records.json",
+         [](const std::string& t, Config& k, std::string* e) {
+             services::RecordIds ids{k.achievementIds, {k.leaderboardTotalScore, k.leaderboardSurvival}};
+             return services::loadRecordsConfig(t, ids, k.records, e);
+         }},
+        {"sayings.json",
+         [](const std::string& t, Config& k, std::string* e) { return loadQuoteTable(t, k.quotes, e); }},
+        {"video_break.json",
+         [](const std::string& t, Config& k, std::string* e) { return loadVideoBreakSettings(t, k.videoBreak, e); }},
     };
     for (const auto& f : files) {
         auto text = eng::readTextFile(dir + f.name);

@@ -5,6 +5,9 @@
 
 #include "engine/core/math.h"
 #include "progress/game_data.h"
+#include "progress/quote_of_the_day.h"
+#include "services/local_game_service.h"
+#include "services/video_break.h"
 
 namespace scene {
 
@@ -26,6 +29,11 @@ struct Config {
     std::vector<std::string> achievementIds;
     std::string adsGameId;
     std::string storePackage;
+    // The texts of the achievements and leaderboards, and how the local game service answers.
+    services::RecordsConfig records;
+    // The saying of the day and the video break.
+    QuoteTable quotes;
+    VideoBreakSettings videoBreak;
 };
 
 // Reads data/config under dataDir. Missing files keep the defaults above;

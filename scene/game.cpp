@@ -17,6 +17,11 @@
 
 Game::Game() = default;
 
+void Game::setClock(eng::LocalTime t) {
+    fixedClock.set(t);
+    world.setWallClock(&fixedClock);
+}
+
 Game::~Game() {
     // The systems leave the world before the world goes.
     world.removeSystem(&answers_);
@@ -25,6 +30,7 @@ Game::~Game() {
 
 bool Game::build(GameSetup setup, std::string* error) {
     world.resourceDir = setup.resourceDir;
+    if (setup.now) setClock(*setup.now);
     if (setup.seedGiven)
         world.random().seed(setup.seed);
     else
@@ -50,10 +56,21 @@ bool Game::build(GameSetup setup, std::string* error) {
     ui = std::make_unique<eng::UiSystem>(world);
     ui->install();
 
-    scene = scene::build(world, config);
-    scene.ui->gameService = &gameService;
-    scene.play.control->gameService = &gameService;
-    answers_.service = &gameService;
+    gameService = setup.gameService;
+    if (!gameService) {
+        auto* records = dynamic_cast<eng::RecordStore*>(store.get());
+        if (!records) {
+            recordsOnly = eng::SqliteSettings::openInMemory();
+            records = recordsOnly.get();
+        }
+        localService = std::make_unique<services::LocalGameService>(world, *records, config.records);
+        gameService = localService.get();
+    }
+    scene::Services services;
+    services.gameService = gameService;
+    services.purchase = &purchase;
+    scene = scene::build(world, config, services);
+    answers_.service = localService.get();
     world.addSystem(&answers_);
     return true;
 }
@@ -109,7 +126,10 @@ std::string dumpClocks(Game& game) {
     return j.dump();
 }
 
-std::string dumpState(Game& game) {
+namespace {
+
+// The state of play: what the golden runs compare. Texts are left to dumpState.
+nlohmann::ordered_json playJson(Game& game) {
     nlohmann::ordered_json j;
     LevelControl* control = game.scene.play.control;
     UiControl* ui = game.scene.ui;
@@ -128,6 +148,13 @@ std::string dumpState(Game& game) {
         eng::Vec3 at = p->object().position();
         j["point"] = {{"active", p->object().activeSelf()}, {"position", {at.x, at.y}}};
     }
+    return j;
+}
+
+}  // namespace
+
+std::string dumpState(Game& game) {
+    nlohmann::ordered_json j = playJson(game);
     nlohmann::ordered_json texts = nlohmann::ordered_json::object();
     std::vector<eng::UiText*> all;
     if (game.scene.canvas) game.scene.canvas->getComponentsInChildren<eng::UiText>(all);
@@ -138,9 +165,9 @@ std::string dumpState(Game& game) {
 }
 
 std::string stateHash(Game& game) {
-    // FNV-1a over the dump: any change in what the state shows changes it.
+    // FNV-1a over the state of play: any change in how play went changes it.
     std::uint64_t h = 14695981039346656037ULL;
-    for (unsigned char c : dumpState(game)) {
+    for (unsigned char c : playJson(game).dump()) {
         h ^= c;
         h *= 1099511628211ULL;
     }

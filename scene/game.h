@@ -3,17 +3,22 @@
 // the engine systems and the scene. The host (window or headless) is made
 // first and hands the world its drawing and sound; then build() makes the rest.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/wall_clock.h"
 #include "engine/core/world.h"
 #include "engine/resources/text_assets.h"
-#include "progress/game_service.h"
 #include "scene/config.h"
 #include "scene/scene.h"
+#include "services/game_service.h"
+#include "services/local_game_service.h"
+#include "services/local_purchase.h"
 
 namespace eng {
 class PhysicsSystem;
+class SqliteSettings;
 class UiSystem;
 }  // namespace eng
 
@@ -24,6 +29,10 @@ struct GameSetup {
     bool seedGiven = false;
     // A store made beforehand (tests write to it before the scene reads it).
     std::unique_ptr<eng::SettingsStore> store;
+    // Reports go here instead of to the game's own local service (tests that read them).
+    services::GameService* gameService = nullptr;
+    // The wall clock stands at this time instead of the system's (tests, scripts, --now).
+    std::optional<eng::LocalTime> now;
 };
 
 class Game {
@@ -41,14 +50,26 @@ public:
     std::unique_ptr<eng::PhysicsSystem> physics;
     std::unique_ptr<eng::UiSystem> ui;
     scene::Handles scene;
-    // Stands in for the online game service: keeps every report and answers it
-    // on the next frame, on the game thread.
-    RecordingGameService gameService;
+    // Holds the records when the settings store cannot (a store of another kind).
+    std::unique_ptr<eng::SqliteSettings> recordsOnly;
+    // The game service: our own, keeping the records in the settings database
+    // beside the keys and answering on a later frame; or the one the setup gave.
+    std::unique_ptr<services::LocalGameService> localService;
+    services::GameService* gameService = nullptr;
+    // Star packs: asked for in the shop, granted after one confirmation in the game.
+    LocalPurchase purchase;
+    // A wall clock of the game's own, for runs that say what time it is.
+    eng::FixedClock fixedClock;
+    // From now on the wall clock reads `t` (and moves only when told).
+    void setClock(eng::LocalTime t);
 
 private:
+    // Once a frame, after the frame's hooks, the local service answers what is due.
     struct ServiceAnswers : eng::System {
-        RecordingGameService* service = nullptr;
-        void draw(eng::World&) override { service->deliver(true); }
+        services::LocalGameService* service = nullptr;
+        void draw(eng::World&) override {
+            if (service) service->pump();
+        }
     } answers_;
 };
 
@@ -56,5 +77,5 @@ private:
 std::string dumpState(Game& game);
 // Only the clocks of the container.
 std::string dumpClocks(Game& game);
-// Sixteen hex digits that change with anything dumpState shows.
+// Sixteen hex digits that change with anything dumpState shows of play (its texts aside).
 std::string stateHash(Game& game);

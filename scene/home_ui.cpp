@@ -84,20 +84,58 @@ void Builder::home(eng::SceneObject* canvas) {
     image(node(w, totals, "totalStarsIcon", kCentre, {250, 2}, {54, 54}), "star_on");
     text(node(w, totals, "totalStars", kCentre, {330, 0}, {120, 60}), "0", 38, kWarm);
 
-    // The corner groups; their windows arrive with the menus.
+    // Top left: the windows of the home screen; top right: how to play.
+    h.home.optionsButton =
+        iconButton(w, homeRoot, "optionsButton", kTopLeft, {100, -100}, 120, "icon_options", nullptr);
+    h.home.shopButton = iconButton(w, homeRoot, "shopButton", kTopLeft, {250, -100}, 120, "icon_shop", nullptr);
+    h.home.authorButton = iconButton(w, homeRoot, "authorButton", kTopLeft, {400, -100}, 120, "icon_author", nullptr);
+    eng::SceneObject* options = node(w, homeRoot, "optionsMenu", kTopRight, {-100, -100}, {130, 130});
+    options->addComponent<showInfo>();
+    h.home.infoButton = iconButton(w, options, "infoButton", kCentre, {0, 0}, 120, "icon_info", nullptr);
+
+    // The two corner groups: a toggle, and the buttons that fade in above it.
+    // Bottom left: sound and music (each with its off mark) and the store link.
     eng::SceneObject* settings = node(w, homeRoot, "settingsButton", kBottomLeft, {110, 110}, {150, 150});
     auto* groupA = settings->addComponent<showButtons>();
-    auto* settingsButton = iconButton(w, settings, "settingsToggle", kCentre, {0, 0}, 130, "icon_menu",
-                                      [groupA] { groupA->buttonShow(); });
-    (void)settingsButton;
+    iconButton(w, settings, "settingsToggle", kCentre, {0, 0}, 130, "icon_menu", [groupA] { groupA->buttonShow(); });
+    auto groupButton = [&](eng::SceneObject* group, const std::string& name, float up, const std::string& icon) {
+        eng::UiButton* b = iconButton(w, group, name, kCentre, {0, up}, 110, icon, nullptr);
+        b->interactable = false;  // the group starts hidden
+        return b;
+    };
+    // An off mark: a red stroke across the switch's icon, shown while it is off.
+    auto offMark = [&](eng::UiButton* b, const std::string& name) {
+        eng::SceneObject* mark = node(w, &b->object(), name, kCentre, {0, 0}, {84, 12});
+        image(mark, "white");
+        mark->setLocalRotation(-45);
+        return mark;
+    };
+    h.home.soundButton = groupButton(settings, "soundButton", 160, "icon_sound_on");
+    h.home.musicButton = groupButton(settings, "musicButton", 300, "icon_music_on");
+    // The store link is a word on a pill: the group fades the pill and its word (`more`).
+    h.home.storeButton = labelButton(w, settings, "storeButton", kCentre, {40, 430}, {230, 96}, "STORE", nullptr);
+    h.home.storeButton->interactable = false;
+    h.home.soundOff = offMark(h.home.soundButton, "soundOff");
+    h.home.musicOff = offMark(h.home.musicButton, "musicOff");
+    groupA->button1 = h.home.soundButton;
+    groupA->button2 = h.home.musicButton;
+    groupA->image1 = h.home.soundButton->object().findChild("soundButtonIcon");
+    groupA->image2 = h.home.musicButton->object().findChild("musicButtonIcon");
+    groupA->image3 = h.home.soundOff;
+    groupA->image4 = h.home.musicOff;
+    groupA->moreGames = h.home.storeButton;
+    groupA->more = h.home.storeButton->object().findChild("storeButtonLabel")->getComponent<eng::UiText>();
+    // Bottom right: achievements and leaderboards.
     eng::SceneObject* achLeader = node(w, homeRoot, "ach&leaderButton", kBottomRight, {-110, 110}, {150, 150});
     auto* groupB = achLeader->addComponent<showButtons>();
     iconButton(w, achLeader, "achToggle", kCentre, {0, 0}, 130, "icon_achievements",
                [groupB] { groupB->buttonShow(); });
-
-    eng::SceneObject* options = node(w, homeRoot, "optionsMenu", kTopRight, {-100, -100}, {130, 130});
-    options->addComponent<showInfo>();
-    iconButton(w, options, "infoButton", kCentre, {0, 0}, 120, "icon_info", nullptr);
+    h.home.achievementsButton = groupButton(achLeader, "achievementsButton", 160, "icon_achievements");
+    h.home.leaderboardsButton = groupButton(achLeader, "leaderboardsButton", 300, "icon_leaderboard");
+    groupB->button1 = h.home.achievementsButton;
+    groupB->button2 = h.home.leaderboardsButton;
+    groupB->image1 = h.home.achievementsButton->object().findChild("achievementsButtonIcon");
+    groupB->image2 = h.home.leaderboardsButton->object().findChild("leaderboardsButtonIcon");
 
     eng::SceneObject* heading = node(w, homeRoot, "title", kTop, {0, -60}, {600, 60}, false);
     text(heading, "Upgrade", 40);

@@ -117,9 +117,9 @@ Handles buildPlayOnly(eng::World& w, Config& cfg) {
     return h;
 }
 
-Handles build(eng::World& w, Config& cfg) {
+Handles build(eng::World& w, Config& cfg, const Services& services) {
     w.beginBuild();
-    Builder b{w, cfg, &cfg.gameData, {}};
+    Builder b{w, cfg, &cfg.gameData, {}, services};
     b.sounds(&w.root());
     registerPlayTemplates(w, &cfg.gameData, cfg);
     b.h.play = buildPlayfield(w, &cfg.gameData, cfg, b.h.sounds);
@@ -135,6 +135,8 @@ Handles build(eng::World& w, Config& cfg) {
     b.uc->soungMana = b.h.sounds;
     b.uc->backGround = b.h.play.background->getComponent<eng::SpriteView>();
     b.uc->totalScoreLeaderboard = cfg.leaderboardTotalScore;
+    b.uc->gameService = services.gameService;
+    b.h.play.control->gameService = services.gameService;
     canvas->addComponent<openOptionsMenu>();
     b.h.play.control->uiControl = b.uc;
     b.h.play.control->survivalLeaderboard = cfg.leaderboardSurvival;
@@ -145,6 +147,9 @@ Handles build(eng::World& w, Config& cfg) {
     b.levelSelect(canvas);
     b.pauseScreen(canvas);
     b.results(canvas);
+    b.windows(canvas);
+    b.records(canvas);
+    b.quote(canvas);
     b.overlays(canvas);
     b.toast(canvas);
     w.createObject("exitOnDoubleTap")->addComponent<exitOnDoubleTap>();

@@ -7,9 +7,32 @@
 
 class UiControl;
 class SoundManager;
+class PurchaseService;
+namespace services {
+class GameService;
+}
 class pause;  // the pause toggle (spelled `class pause` where a C library's pause() is in scope)
 
+namespace eng {
+class UiButton;
+}
+
 namespace scene {
+
+// The home screen's buttons that other parts of the scene bind their actions to.
+struct HomeHandles {
+    eng::UiButton* optionsButton = nullptr;
+    eng::UiButton* shopButton = nullptr;
+    eng::UiButton* authorButton = nullptr;
+    eng::UiButton* infoButton = nullptr;
+    eng::UiButton* soundButton = nullptr;
+    eng::UiButton* musicButton = nullptr;
+    eng::UiButton* storeButton = nullptr;
+    eng::UiButton* achievementsButton = nullptr;
+    eng::UiButton* leaderboardsButton = nullptr;
+    eng::SceneObject* soundOff = nullptr;  // the switches' off marks
+    eng::SceneObject* musicOff = nullptr;
+};
 
 struct Handles {
     Playfield play;
@@ -18,11 +41,18 @@ struct Handles {
     eng::SceneObject* canvas = nullptr;
     class ::pause* pauseToggle = nullptr;
     eng::SceneObject* nextButton = nullptr;
+    HomeHandles home;
+};
+
+// The services the scene's components talk to; they must outlive the world.
+struct Services {
+    services::GameService* gameService = nullptr;
+    PurchaseService* purchase = nullptr;
 };
 
 // Builds the whole scene on the home screen. The configuration (and its
 // GameManagerData) must outlive the world.
-Handles build(eng::World& w, Config& cfg);
+Handles build(eng::World& w, Config& cfg, const Services& services = {});
 
 // Builds only the playfield (no screens): for tools that play levels directly.
 Handles buildPlayOnly(eng::World& w, Config& cfg);

@@ -5,8 +5,8 @@
 
 #include "engine/core/scene.h"
 #include "gameplay/play_events.h"
-#include "progress/game_service.h"
 #include "screens/screen_flow.h"
+#include "services/game_service.h"
 #include "services/rewarded_video.h"
 
 class GameManagerData;
@@ -86,7 +86,7 @@ public:
 
     // Services, wired by the scene; either may be missing.
     RewardedVideo* ads = nullptr;
-    GameService* gameService = nullptr;
+    services::GameService* gameService = nullptr;
     std::string totalScoreLeaderboard;
 
     // The one way screens change; it holds the pending screen and the fade's flag.

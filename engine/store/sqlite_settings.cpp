@@ -5,14 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <optional>
 #include <utility>
+
+#include "engine/core/wall_clock.h"
 
 namespace fs = std::filesystem;
 
@@ -20,6 +24,7 @@ namespace eng {
 namespace {
 
 using Cache = std::map<std::string, SqliteSettings::Value, std::less<>>;
+using Records = SqliteSettings::Records;
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -94,19 +99,279 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
 
 enum class Health { Healthy, Fresh, Damaged, InUse };
 
+// What a healthy store holds, and what its records tables need before they
+// can be written.
+struct Contents {
+    Cache values;
+    Records records;  // the rows that read well
+    int version = SqliteSettings::kSchemaVersion;
+    bool rebuildAchievements = false;  // missing, or not as this code makes it
+    bool rebuildBoards = false;
+    std::string recordsTrouble;  // why a records table had to be rebuilt, for the player
+};
+
 struct Examined {
     Health health = Health::Damaged;
     std::string reason;
-    Cache values;
+    Contents contents;
 };
 
 Examined damaged(std::string reason) { return {Health::Damaged, std::move(reason), {}}; }
 
 bool busy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
-// Reads a whole store: the page check, the version record and every value.
+// ---- the records tables ----------------------------------------------------
+
+// How the two records tables are made. SQLite keeps this text as it was given,
+// so a table whose definition reads otherwise was not made by this code.
+constexpr const char* kAchievementsTable = "achievement_progress";
+constexpr const char* kAchievementsSql =
+    "CREATE TABLE achievement_progress(id TEXT PRIMARY KEY NOT NULL, progress REAL NOT NULL, completed_at TEXT)";
+constexpr const char* kBoardsTable = "leaderboard_entries";
+constexpr const char* kBoardsSql =
+    "CREATE TABLE leaderboard_entries(entry INTEGER PRIMARY KEY, board TEXT NOT NULL, score INTEGER NOT NULL, "
+    "reached_at TEXT NOT NULL)";
+
+bool isIsoTime(const std::string& text) { return parseIso(text).has_value(); }
+
+// Best first; of equal scores the entry kept longer (the smaller id) first.
+bool better(const ScoreEntry& a, const ScoreEntry& b) { return a.score != b.score ? a.score > b.score : a.id < b.id; }
+
+enum class TableLook { Ours, Missing, Other };
+
+// Whether `name` is a table made by `sql`, missing, or something else under that name.
+TableLook lookAtTable(sqlite3* db, const char* name, const char* sql) {
+    int rc = SQLITE_OK;
+    auto stmt = prepare(db, "SELECT type, sql FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", rc);
+    if (rc != SQLITE_OK) return TableLook::Other;
+    sqlite3_bind_text(stmt.get(), 1, name, -1, SQLITE_STATIC);
+    rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_DONE) return TableLook::Missing;
+    if (rc != SQLITE_ROW) return TableLook::Other;
+    bool ours = columnText(stmt.get(), 0) == "table" && columnText(stmt.get(), 1) == sql;
+    return ours && sqlite3_step(stmt.get()) == SQLITE_DONE ? TableLook::Ours : TableLook::Other;
+}
+
+// Reads the achievement rows that read well; false when any did not.
+bool readAchievements(sqlite3* db, Records& out) {
+    int rc = SQLITE_OK;
+    auto rows = prepare(db, "SELECT id, progress, completed_at FROM achievement_progress", rc);
+    if (rc != SQLITE_OK) return false;
+    bool clean = true;
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        int progressType = sqlite3_column_type(rows.get(), 1);
+        int stampType = sqlite3_column_type(rows.get(), 2);
+        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT ||
+            (progressType != SQLITE_FLOAT && progressType != SQLITE_INTEGER) ||
+            (stampType != SQLITE_NULL && stampType != SQLITE_TEXT)) {
+            clean = false;
+            continue;
+        }
+        AchievementRecord record;
+        record.progress = sqlite3_column_double(rows.get(), 1);
+        if (stampType == SQLITE_TEXT) record.completedAt = columnText(rows.get(), 2);
+        // Completed exactly when the progress reached 100, with a time this code writes.
+        bool sound = std::isfinite(record.progress) && record.progress >= 0 && record.progress <= 100 &&
+                     (record.progress == 100) == (stampType == SQLITE_TEXT) &&
+                     (stampType == SQLITE_NULL || isIsoTime(record.completedAt));
+        if (!sound || !out.achievements.emplace(columnText(rows.get(), 0), std::move(record)).second) clean = false;
+    }
+    return clean && rc == SQLITE_DONE;
+}
+
+// Reads the leaderboard rows that read well, each board best first and no
+// longer than it is kept; false when anything had to be left out.
+bool readBoards(sqlite3* db, Records& out) {
+    int rc = SQLITE_OK;
+    auto rows = prepare(db, "SELECT entry, board, score, reached_at FROM leaderboard_entries", rc);
+    if (rc != SQLITE_OK) return false;
+    bool clean = true;
+    std::set<long long> ids;
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        if (sqlite3_column_type(rows.get(), 0) != SQLITE_INTEGER || sqlite3_column_type(rows.get(), 1) != SQLITE_TEXT ||
+            sqlite3_column_type(rows.get(), 2) != SQLITE_INTEGER || sqlite3_column_type(rows.get(), 3) != SQLITE_TEXT) {
+            clean = false;
+            continue;
+        }
+        ScoreEntry entry{sqlite3_column_int64(rows.get(), 0), sqlite3_column_int64(rows.get(), 2),
+                         columnText(rows.get(), 3)};
+        if (entry.id < 1 || !isIsoTime(entry.reachedAt) || !ids.insert(entry.id).second) {
+            clean = false;
+            continue;
+        }
+        out.boards[columnText(rows.get(), 1)].push_back(std::move(entry));
+    }
+    for (auto& board : out.boards) {
+        std::sort(board.second.begin(), board.second.end(), better);
+        if (board.second.size() > size_t(RecordStore::kEntriesKept)) {
+            board.second.resize(RecordStore::kEntriesKept);
+            clean = false;
+        }
+    }
+    return clean && rc == SQLITE_DONE;
+}
+
+// Reads both records tables of a store of version `version` into `contents`,
+// noting which of them must be made or rebuilt before anything is written.
+void readRecords(sqlite3* db, Contents& contents) {
+    const bool expected = contents.version >= 2;  // a file of the first version has none yet
+    std::vector<std::string> troubles;
+    auto readTable = [&](const char* name, const char* sql, bool (*read)(sqlite3*, Records&), bool& rebuild,
+                         const char* what) {
+        switch (lookAtTable(db, name, sql)) {
+            case TableLook::Missing:
+                rebuild = true;
+                if (expected) troubles.push_back(std::string("the table of ") + what + " was missing");
+                return;
+            case TableLook::Other:
+                rebuild = true;
+                troubles.push_back(std::string("the table of ") + what + " was not as this game makes it");
+                read(db, contents.records);  // what still reads well is kept
+                return;
+            case TableLook::Ours:
+                if (!read(db, contents.records)) {
+                    rebuild = true;
+                    troubles.push_back(std::string("some ") + what + " could not be read");
+                }
+                return;
+        }
+    };
+    readTable(kAchievementsTable, kAchievementsSql, readAchievements, contents.rebuildAchievements, "achievements");
+    readTable(kBoardsTable, kBoardsSql, readBoards, contents.rebuildBoards, "leaderboard entries");
+    if (troubles.empty()) return;
+    std::string text = "Your achievements and leaderboards were repaired (";
+    for (size_t i = 0; i < troubles.size(); ++i) text += (i ? "; " : "") + troubles[i];
+    contents.recordsTrouble = text + "); everything else was kept.";
+}
+
+bool bindText(sqlite3_stmt* stmt, int column, const std::string& text) {
+    return sqlite3_bind_text64(stmt, column, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+}
+
+// Writes the rows of one achievement and of one board; `error` says why not.
+bool writeAchievement(sqlite3* db, const std::string& id, const AchievementRecord& record, std::string& error) {
+    int rc = SQLITE_OK;
+    auto stmt =
+        prepare(db, "INSERT OR REPLACE INTO achievement_progress(id, progress, completed_at) VALUES(?1, ?2, ?3)", rc);
+    if (rc == SQLITE_OK) {
+        bindText(stmt.get(), 1, id);
+        sqlite3_bind_double(stmt.get(), 2, record.progress);
+        if (record.completed()) bindText(stmt.get(), 3, record.completedAt);
+        rc = sqlite3_step(stmt.get());
+    }
+    if (rc != SQLITE_DONE) error = describe(rc, db);
+    return rc == SQLITE_DONE;
+}
+
+bool writeBoard(sqlite3* db, const std::string& board, const std::vector<ScoreEntry>& entries, std::string& error) {
+    int rc = SQLITE_OK;
+    auto clear = prepare(db, "DELETE FROM leaderboard_entries WHERE board = ?1", rc);
+    if (rc == SQLITE_OK) {
+        bindText(clear.get(), 1, board);
+        rc = sqlite3_step(clear.get());
+    }
+    if (rc != SQLITE_DONE) {
+        error = describe(rc, db);
+        return false;
+    }
+    auto insert =
+        prepare(db, "INSERT INTO leaderboard_entries(entry, board, score, reached_at) VALUES(?1, ?2, ?3, ?4)", rc);
+    if (rc != SQLITE_OK) {
+        error = describe(rc, db);
+        return false;
+    }
+    for (const auto& entry : entries) {
+        sqlite3_bind_int64(insert.get(), 1, entry.id);
+        bindText(insert.get(), 2, board);
+        sqlite3_bind_int64(insert.get(), 3, entry.score);
+        bindText(insert.get(), 4, entry.reachedAt);
+        rc = sqlite3_step(insert.get());
+        sqlite3_reset(insert.get());
+        if (rc != SQLITE_DONE) {
+            error = describe(rc, db);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Drops whatever stands under a records table's name and makes the table again.
+bool remakeTable(sqlite3* db, const char* name, const char* sql, std::string& error) {
+    int rc = SQLITE_OK;
+    std::vector<std::pair<std::string, std::string>> found;  // type, name
+    {
+        auto stmt = prepare(db,
+                            "SELECT type, name FROM sqlite_master WHERE name = ?1 COLLATE NOCASE AND type IN "
+                            "('table', 'view', 'index')",
+                            rc);
+        if (rc != SQLITE_OK) {
+            error = describe(rc, db);
+            return false;
+        }
+        sqlite3_bind_text(stmt.get(), 1, name, -1, SQLITE_STATIC);
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+            found.emplace_back(columnText(stmt.get(), 0), columnText(stmt.get(), 1));
+        if (rc != SQLITE_DONE) {
+            error = describe(rc, db);
+            return false;
+        }
+    }
+    for (const auto& [type, objectName] : found) {
+        std::string quoted = "\"";
+        for (char c : objectName) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        quoted += '"';
+        std::string drop = "DROP " +
+                           std::string(type == "table"  ? "TABLE "
+                                       : type == "view" ? "VIEW "
+                                                        : "INDEX ") +
+                           quoted;
+        if (!exec(db, drop.c_str(), error)) return false;
+    }
+    return exec(db, sql, error);
+}
+
+// Makes or rebuilds the records tables that need it, with the rows that read
+// well, and brings the version record up to date; one transaction, and the key
+// table is not touched.
+bool prepareRecords(sqlite3* db, const Contents& contents, std::string& error) {
+    if (!contents.rebuildAchievements && !contents.rebuildBoards && contents.version >= SqliteSettings::kSchemaVersion)
+        return true;
+    if (!exec(db, "BEGIN IMMEDIATE", error)) return false;
+    bool ok = true;
+    if (contents.rebuildAchievements) {
+        ok = remakeTable(db, kAchievementsTable, kAchievementsSql, error);
+        for (auto it = contents.records.achievements.begin(); ok && it != contents.records.achievements.end(); ++it)
+            ok = writeAchievement(db, it->first, it->second, error);
+    }
+    if (ok && contents.rebuildBoards) {
+        ok = remakeTable(db, kBoardsTable, kBoardsSql, error);
+        for (auto it = contents.records.boards.begin(); ok && it != contents.records.boards.end(); ++it)
+            ok = writeBoard(db, it->first, it->second, error);
+    }
+    if (ok && contents.version < SqliteSettings::kSchemaVersion) {
+        int rc = SQLITE_OK;
+        auto version = prepare(db, "INSERT OR REPLACE INTO meta(key, value) VALUES('schema_version', ?1)", rc);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_int(version.get(), 1, SqliteSettings::kSchemaVersion);
+            rc = sqlite3_step(version.get());
+        }
+        ok = rc == SQLITE_DONE;
+        if (!ok) error = describe(rc, db);
+    }
+    if (ok) ok = exec(db, "COMMIT", error);
+    if (!ok) {
+        std::string ignored;
+        exec(db, "ROLLBACK", ignored);
+    }
+    return ok;
+}
+
+// ---- the whole store ---------------------------------------------------------
+
+// Reads a whole store: the page check, the version record, every value and the records.
 Examined examine(sqlite3* db) {
     int rc = SQLITE_OK;
+    int schemaVersion = 0;
     {
         auto check = prepare(db, "PRAGMA quick_check", rc);
         if (rc == SQLITE_OK) rc = sqlite3_step(check.get());
@@ -132,8 +397,10 @@ Examined examine(sqlite3* db) {
         sqlite3_int64 v = sqlite3_column_int64(version.get(), 0);
         if (v > SqliteSettings::kSchemaVersion) return damaged("it was written by a newer version of the game");
         if (v < 1) return damaged("its version record is unreadable");
+        schemaVersion = int(v);
     }
     Examined result{Health::Healthy, {}, {}};
+    result.contents.version = schemaVersion;
     auto rows = prepare(db, "SELECT key, value FROM settings", rc);
     if (rc != SQLITE_OK) return damaged("its table of settings is missing");
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
@@ -143,17 +410,18 @@ Examined examine(sqlite3* db) {
             case SQLITE_INTEGER: {
                 sqlite3_int64 v = sqlite3_column_int64(rows.get(), 1);
                 if (v < INT_MIN || v > INT_MAX) return damaged("it holds a number this game never writes");
-                result.values.insert_or_assign(std::move(key), int(v));
+                result.contents.values.insert_or_assign(std::move(key), int(v));
                 break;
             }
             case SQLITE_TEXT:
-                result.values.insert_or_assign(std::move(key), columnText(rows.get(), 1));
+                result.contents.values.insert_or_assign(std::move(key), columnText(rows.get(), 1));
                 break;
             default:
                 return damaged("it holds a value this game never writes");
         }
     }
     if (rc != SQLITE_DONE) return damaged(describe(rc, db));
+    readRecords(db, result.contents);
     return result;
 }
 
@@ -162,7 +430,8 @@ bool createSchema(sqlite3* db, std::string& error) {
     bool ok = exec(db,
                    "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
                    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);",
-                   error);
+                   error) &&
+              exec(db, kAchievementsSql, error) && exec(db, kBoardsSql, error);
     if (ok) {
         int rc = SQLITE_OK;
         auto version = prepare(db, "INSERT OR REPLACE INTO meta(key, value) VALUES('schema_version', ?1)", rc);
@@ -357,14 +626,14 @@ std::string fileUri(const std::string& path) {
     return uri + "?mode=ro&immutable=1";
 }
 
-std::optional<Cache> readOnlyLook(const std::string& path) {
+std::optional<Contents> readOnlyLook(const std::string& path) {
     if (inspect(path).kind != FileKind::Database) return std::nullopt;
     std::string error;
     auto db = openDb(fileUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error);
     if (!db) return std::nullopt;
     Examined found = examine(db.get());
     if (found.health != Health::Healthy) return std::nullopt;
-    return std::move(found.values);
+    return std::move(found.contents);
 }
 
 }  // namespace
@@ -377,8 +646,9 @@ struct SqliteSettings::Opener {
     std::string bak;
 
     // Takes `db` as the store's database: write-ahead log, full sync, the
-    // prepared write. False when the file turned out not to be writable.
-    bool adopt(DbPtr db, Cache values, bool fresh, std::string& error) {
+    // records tables ready, the prepared write. False when the file turned out
+    // not to be writable.
+    bool adopt(DbPtr db, Contents contents, bool fresh, std::string& error) {
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         int rc = SQLITE_OK;
         {
@@ -394,7 +664,18 @@ struct SqliteSettings::Opener {
         }
         if (!exec(db.get(), "PRAGMA synchronous=FULL", error)) return false;
         if (fresh && !createSchema(db.get(), error)) return false;
-        return take(std::move(db), std::move(values), error);
+        if (!fresh && !prepareRecords(db.get(), contents, error)) return false;
+        if (!take(std::move(db), std::move(contents.values), error)) return false;
+        store.takeRecords(std::move(contents.records));
+        if (!contents.recordsTrouble.empty()) store.note(contents.recordsTrouble);
+        return true;
+    }
+
+    // What could still be read goes into a store that lives in memory.
+    void seed(std::optional<Contents> contents) {
+        if (!contents) return;
+        store.cache_ = std::move(contents->values);
+        store.takeRecords(std::move(contents->records));
     }
 
     bool take(DbPtr db, Cache values, std::string& error) {
@@ -419,7 +700,7 @@ struct SqliteSettings::Opener {
 
     struct Source {
         DbPtr db;
-        Cache values;
+        Contents contents;
         std::string madeOn;
     };
 
@@ -440,7 +721,7 @@ struct SqliteSettings::Opener {
             if (source.db) {
                 Examined found = examine(source.db.get());
                 if (found.health == Health::Healthy) {
-                    source.values = std::move(found.values);
+                    source.contents = std::move(found.contents);
                     return source;
                 }
                 if (found.health == Health::InUse) return std::nullopt;  // not ours to move
@@ -464,7 +745,7 @@ struct SqliteSettings::Opener {
             error = copied.reason;
             return false;
         }
-        return adopt(std::move(db), std::move(copied.values), false, error);
+        return adopt(std::move(db), std::move(copied.contents), false, error);
     }
 
     // The main file is gone (moved aside, missing or empty): bring back the
@@ -477,7 +758,7 @@ struct SqliteSettings::Opener {
         std::string error;
         if (source) {
             std::string madeOn = source->madeOn;
-            Cache values = source->values;
+            Contents contents = source->contents;
             if (restore(*source, error)) {
                 store.recovered_ = true;
                 store.note(message + (opening.empty() ? "; it was restored" : " and restored") +
@@ -488,7 +769,7 @@ struct SqliteSettings::Opener {
             std::string ignored;
             store.closeDb();
             removeWithSidecars(path, ignored);
-            startAfresh(message + ". Restoring the backup made on " + madeOn + " failed (" + error + ")", &values);
+            startAfresh(message + ". Restoring the backup made on " + madeOn + " failed (" + error + ")", &contents);
             return;
         }
         if (trouble) {
@@ -502,13 +783,20 @@ struct SqliteSettings::Opener {
     }
 
     // A new store at `path`, holding `keep` when given; in memory when no file can be made.
-    void startAfresh(const std::string& message, const Cache* keep) {
+    void startAfresh(const std::string& message, const Contents* keep) {
         std::string error;
         if (createFresh(error)) {
             if (keep) {
-                store.cache_ = *keep;
-                for (const auto& entry : *keep) store.unsaved_.insert(entry.first);
+                store.cache_ = keep->values;
+                for (const auto& entry : keep->values) store.unsaved_.insert(entry.first);
                 if (store.persist(nullptr, nullptr, error)) store.unsaved_.clear();
+                store.takeRecords(keep->records);
+                for (const auto& entry : keep->records.achievements) store.unsavedAchievements_.insert(entry.first);
+                for (const auto& entry : keep->records.boards) store.unsavedBoards_.insert(entry.first);
+                if (store.persistRecords(error)) {
+                    store.unsavedAchievements_.clear();
+                    store.unsavedBoards_.clear();
+                }
                 store.note(message + ", but what the backup held was copied into a new file.");
                 return;
             }
@@ -519,7 +807,7 @@ struct SqliteSettings::Opener {
         if (!message.empty()) store.note(message + ".");
         store.openMemory("Your progress cannot be saved (" + error +
                          "). You can play, but changes will be lost when the game closes.");
-        if (keep) store.cache_ = *keep;
+        if (keep) seed(*keep);
     }
 
     void putAsideAndRecover(const std::string& opening, const std::string& reason, bool readAside) {
@@ -529,11 +817,11 @@ struct SqliteSettings::Opener {
             // The file stays where it is, or a log of it does: nothing may be written there now.
             std::string trouble = aside.name ? "what belongs to it could not be moved (" + aside.error + ")"
                                              : "it could not be moved aside (" + aside.error + ")";
-            std::optional<Cache> seed = readOnlyLook(aside.name ? *aside.name : path);
-            if (!seed) seed = readOnlyLook(bak);
+            std::optional<Contents> found = readOnlyLook(aside.name ? *aside.name : path);
+            if (!found) found = readOnlyLook(bak);
             store.openMemory(opening + " (" + reason + "), and " + trouble +
                              ". You can play, but changes will be lost when the game closes.");
-            if (seed) store.cache_ = std::move(*seed);
+            seed(std::move(found));
             return;
         }
         std::string said = opening + " (" + reason + "); it was put aside as " + *aside.name;
@@ -564,12 +852,12 @@ struct SqliteSettings::Opener {
         }
         std::string error;
         if (!folderWritable(path, error)) {
-            std::optional<Cache> seed = readOnlyLook(path);
-            if (!seed) seed = readOnlyLook(bak);
+            std::optional<Contents> found = readOnlyLook(path);
+            if (!found) found = readOnlyLook(bak);
             store.openMemory("Your progress cannot be saved: the folder " +
                              (folder.empty() ? std::string(".") : folder.string()) + " cannot be written (" + error +
                              "). You can play, but changes will be lost when the game closes.");
-            if (seed) store.cache_ = std::move(*seed);
+            seed(std::move(found));
             return;
         }
 
@@ -597,7 +885,7 @@ struct SqliteSettings::Opener {
                     store.openMemory(
                         "Your saved progress is in use by another copy of the game, so this one cannot "
                         "save. You can play, but changes will be lost when the game closes.");
-                    if (auto seed = readOnlyLook(bak)) store.cache_ = std::move(*seed);
+                    seed(readOnlyLook(bak));
                 } else if (found.health == Health::Damaged) {
                     db.reset();
                     putAsideAndRecover(unreadable, look.reason.empty() ? found.reason : look.reason, false);
@@ -617,7 +905,7 @@ struct SqliteSettings::Opener {
                     } else if (!adopt(std::move(db), {}, true, error)) {
                         putAsideAndRecover("Your saved progress could not be written to", error, false);
                     }
-                } else if (!adopt(std::move(db), std::move(found.values), false, error)) {
+                } else if (!adopt(std::move(db), std::move(found.contents), false, error)) {
                     putAsideAndRecover("Your saved progress could not be written to", error, true);
                 }
                 break;
@@ -634,6 +922,7 @@ std::unique_ptr<SqliteSettings> SqliteSettings::open(const std::string& path, st
     } catch (...) {
         store->closeDb();
         store->cache_.clear();
+        store->records_ = {};
         store->openMemory(
             "Your progress cannot be saved: opening it went wrong. You can play, but changes will "
             "be lost when the game closes.");
@@ -706,6 +995,9 @@ void SqliteSettings::setString(const std::string& key, const std::string& value)
 
 void SqliteSettings::write(const std::string& key, Value value) {
     try {
+        // The value it already holds: nothing to write (nor anything waiting to be).
+        auto held = cache_.find(key);
+        if (held != cache_.end() && held->second == value && unsaved_.empty()) return;
         std::string error;
         bool saved = persist(&key, &value, error);
         cache_.insert_or_assign(key, std::move(value));
@@ -773,6 +1065,11 @@ bool SqliteSettings::backupNow() {
             unsaved_.clear();
             writeFailing_ = false;
         }
+        if ((!unsavedAchievements_.empty() || !unsavedBoards_.empty()) && persistRecords(error)) {
+            unsavedAchievements_.clear();
+            unsavedBoards_.clear();
+            recordsFailing_ = false;
+        }
         if (!backupTo(path_ + ".bak", error)) {
             note("A backup of your saved progress could not be made (" + error + ").");
             return false;
@@ -814,6 +1111,113 @@ bool SqliteSettings::backupTo(const std::string& target, std::string& error) {
     }
     syncFolder(fs::path(target).parent_path());
     return true;
+}
+
+// ---- records ---------------------------------------------------------------
+
+void SqliteSettings::takeRecords(Records records) {
+    records_ = std::move(records);
+    nextEntry_ = 1;
+    for (const auto& board : records_.boards)
+        for (const auto& entry : board.second) nextEntry_ = std::max(nextEntry_, entry.id + 1);
+}
+
+AchievementRecord SqliteSettings::achievement(const std::string& id) {
+    auto it = records_.achievements.find(id);
+    return it == records_.achievements.end() ? AchievementRecord{} : it->second;
+}
+
+bool SqliteSettings::raiseProgress(const std::string& id, double percent, const std::string& at) {
+    try {
+        AchievementRecord record = achievement(id);
+        double progress = std::min(percent, 100.0);
+        if (!(progress > record.progress)) return false;  // also a report that is no number
+        record.progress = progress;
+        if (progress == 100 && !record.completed()) {
+            if (!isIsoTime(at)) return false;
+            record.completedAt = at;
+        }
+        records_.achievements.insert_or_assign(id, std::move(record));
+        unsavedAchievements_.insert(id);
+        saveRecords();
+        return true;
+    } catch (...) {
+        note("A record could not be kept: the device ran out of memory.");
+        return false;
+    }
+}
+
+std::vector<ScoreEntry> SqliteSettings::scores(const std::string& board) {
+    auto it = records_.boards.find(board);
+    return it == records_.boards.end() ? std::vector<ScoreEntry>{} : it->second;
+}
+
+std::optional<long long> SqliteSettings::submitScore(const std::string& board, long long score, const std::string& at,
+                                                     std::optional<long long> raising) {
+    try {
+        auto found = records_.boards.find(board);
+        std::vector<ScoreEntry> entries = found == records_.boards.end() ? std::vector<ScoreEntry>{} : found->second;
+        auto mine = std::find_if(entries.begin(), entries.end(),
+                                 [&](const ScoreEntry& e) { return raising && e.id == *raising; });
+        if (mine != entries.end()) {
+            if (score <= mine->score) return mine->id;
+            if (!isIsoTime(at)) return mine->id;
+            mine->score = score;
+            mine->reachedAt = at;
+            std::stable_sort(entries.begin(), entries.end(), better);
+            records_.boards.insert_or_assign(board, std::move(entries));
+            unsavedBoards_.insert(board);
+            saveRecords();
+            return *raising;
+        }
+        if (entries.size() >= size_t(kEntriesKept) && score <= entries.back().score) return std::nullopt;
+        if (!isIsoTime(at)) return std::nullopt;
+        ScoreEntry entry{nextEntry_, score, at};
+        entries.insert(std::upper_bound(entries.begin(), entries.end(), entry, better), entry);
+        if (entries.size() > size_t(kEntriesKept)) entries.resize(kEntriesKept);
+        ++nextEntry_;
+        records_.boards.insert_or_assign(board, std::move(entries));
+        unsavedBoards_.insert(board);
+        saveRecords();
+        return entry.id;
+    } catch (...) {
+        note("A record could not be kept: the device ran out of memory.");
+        return std::nullopt;
+    }
+}
+
+long long SqliteSettings::changesWritten() const { return db_ ? sqlite3_total_changes64(db_) : 0; }
+
+void SqliteSettings::saveRecords() {
+    std::string error;
+    if (persistRecords(error)) {
+        if (recordsFailing_) note("Saving works again; the records that had to wait are saved now.");
+        recordsFailing_ = false;
+        unsavedAchievements_.clear();
+        unsavedBoards_.clear();
+        return;
+    }
+    if (!recordsFailing_) note("A record could not be saved (" + error + "); it is tried again with the next one.");
+    recordsFailing_ = true;
+}
+
+bool SqliteSettings::persistRecords(std::string& error) {
+    if (!db_) {
+        error = "the store is not open";
+        return !persistent_;
+    }
+    if (!exec(db_, "BEGIN IMMEDIATE", error)) return false;
+    bool ok = true;
+    for (auto it = unsavedAchievements_.begin(); ok && it != unsavedAchievements_.end(); ++it)
+        ok = writeAchievement(db_, *it, achievement(*it), error);
+    for (auto it = unsavedBoards_.begin(); ok && it != unsavedBoards_.end(); ++it)
+        ok = writeBoard(db_, *it, scores(*it), error);
+    if (ok) ok = exec(db_, "COMMIT", error);
+    if (!ok) {
+        std::string ignored;
+        exec(db_, "ROLLBACK", ignored);
+    }
+    return ok;
 }
 
 }  // namespace eng

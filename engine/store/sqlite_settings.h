@@ -20,28 +20,41 @@
 // The backup is made at every open, of the state just checked healthy; call
 // backupNow() at moments worth keeping (a finished level) to bring it up to date.
 //
+// The same file keeps the game service's records (achievement progress and
+// leaderboard entries, see records.h) in two tables beside the key table. They
+// move aside, are restored and are backed up with it, as one file. A records
+// table that is missing or holds rows this code never writes does not make the
+// file unusable: at open only that table is rebuilt, keeping the rows that
+// still read well, and the key table is left as it is. A file of the first
+// version (keys only) gets the two tables and the new version number at open.
+// Writing a value a key already holds, or a record that does not change,
+// writes nothing.
+//
 // When the folder cannot be written at all, or another copy of the game holds
 // the file, the store lives in memory for this run (seeded from what could
 // still be read) and says so; nothing on disk is touched then. messages()
 // tells, in words a player could read, what happened.
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "engine/core/settings.h"
+#include "engine/store/records.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace eng {
 
-class SqliteSettings : public SettingsStore {
+class SqliteSettings : public SettingsStore, public RecordStore {
 public:
     // The version of the tables this code reads and writes, kept in meta.schema_version.
-    static constexpr int kSchemaVersion = 1;
+    // 1: meta and settings; 2: the records tables beside them.
+    static constexpr int kSchemaVersion = 2;
 
     // Opens (or creates) the store at `path`; its folder is created when missing.
     // Whatever happened on the way is appended to *messages as well.
@@ -59,6 +72,16 @@ public:
     std::string getString(const std::string& key, const std::string& fallback = "") override;
     void setString(const std::string& key, const std::string& value) override;
 
+    AchievementRecord achievement(const std::string& id) override;
+    bool raiseProgress(const std::string& id, double percent, const std::string& at) override;
+    std::vector<ScoreEntry> scores(const std::string& board) override;
+    std::optional<long long> submitScore(const std::string& board, long long score, const std::string& at,
+                                         std::optional<long long> raising) override;
+
+    // Rows the open connection has inserted, changed or deleted so far: a
+    // repeated report that must write nothing leaves it where it was.
+    long long changesWritten() const;
+
     // Copies the current state to "<path>.bak" (through a temporary file, so a
     // failed backup never spoils the previous one). False for a store in memory
     // or when the copy failed (the reason goes to messages()).
@@ -75,10 +98,17 @@ public:
     bool persistent() const { return persistent_; }
     // Changes that could not be written yet; they are written again with the
     // next change or backup.
-    bool hasUnsavedChanges() const { return !unsaved_.empty(); }
+    bool hasUnsavedChanges() const {
+        return !unsaved_.empty() || !unsavedAchievements_.empty() || !unsavedBoards_.empty();
+    }
     const std::string& path() const { return path_; }
 
     using Value = std::variant<int, std::string>;
+    // The records as they are kept in memory; each board best first.
+    struct Records {
+        std::map<std::string, AchievementRecord, std::less<>> achievements;
+        std::map<std::string, std::vector<ScoreEntry>, std::less<>> boards;
+    };
 
 private:
     SqliteSettings() = default;
@@ -87,6 +117,10 @@ private:
     void openMemory(const std::string& why);
     void write(const std::string& key, Value value);
     bool persist(const std::string* key, const Value* value, std::string& error);
+    // Writes the records marked unsaved, in one transaction.
+    bool persistRecords(std::string& error);
+    void saveRecords();
+    void takeRecords(Records records);
     bool backupTo(const std::string& target, std::string& error);
     void note(std::string message);
     void closeDb();
@@ -98,11 +132,16 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     std::map<std::string, Value, std::less<>> cache_;
     std::set<std::string> unsaved_;
+    Records records_;
+    std::set<std::string> unsavedAchievements_;
+    std::set<std::string> unsavedBoards_;
+    long long nextEntry_ = 1;
     std::vector<std::string> messages_;
     std::string path_;
     bool recovered_ = false;
     bool persistent_ = false;
     bool writeFailing_ = false;
+    bool recordsFailing_ = false;
 };
 
 }  // namespace eng

@@ -36,6 +36,7 @@ void SceneFixture::TearDown() {
 void SceneFixture::build(unsigned seed) {
     std::string error;
     GameSetup setup{CLOCKHOP_RUNTIME_DIR, "", seed, true, std::move(preStore)};
+    if (recordReports) setup.gameService = &recorder;
     ASSERT_TRUE(game->build(std::move(setup), &error)) << error;
     built = true;
     frames(1);

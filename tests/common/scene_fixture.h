@@ -13,6 +13,7 @@
 #include "scene/game.h"
 #include "screens/pause.h"
 #include "screens/ui_control.h"
+#include "services/game_service.h"
 
 namespace testing_support {
 
@@ -49,6 +50,9 @@ protected:
     std::string extraLevels;  // folder of layouts written by the test
     std::unique_ptr<eng::SettingsStore> preStore;
     bool built = false;
+    // Set before build(): the game service's reports go to `recorder`, answered only by its deliver().
+    bool recordReports = false;
+    services::RecordingGameService recorder;
 };
 
 }  // namespace testing_support

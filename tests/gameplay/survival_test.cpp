@@ -77,7 +77,7 @@ protected:
         return best;
     }
 
-    const std::vector<RecordingGameService::Report>& reports() { return game->gameService.reports; }
+    const std::vector<services::RecordingGameService::Report>& reports() { return recorder.reports; }
 };
 
 TEST_F(SurvivalTest, GridForOrthographicSizeFiveHasFourColumnsOfSixRows) {
@@ -150,6 +150,7 @@ TEST_F(SurvivalTest, ContainerIsFilledUpOrTrimmedToNineClocks) {
 
 TEST_F(SurvivalTest, StartShowsScoreZeroAndTheBestInTheTimeText) {
     store().setInt(keys::kHighScoreDefault, 17);
+    recordReports = true;
     build();
     startSurvival();
     EXPECT_EQ(textOf("survivalCurrentScore"), "SCORE: 0");
@@ -186,6 +187,7 @@ TEST_F(SurvivalTest, BonusesForQuickAndLongShots) {
 }
 
 TEST_F(SurvivalTest, AchievementIsReportedFromOneHundredOnOncePerCall) {
+    recordReports = true;
     build();
     startSurvival();
     auto achievementReports = [&] {
@@ -194,7 +196,7 @@ TEST_F(SurvivalTest, AchievementIsReportedFromOneHundredOnOncePerCall) {
     control().score = 98;
     control().AddScore(1);
     EXPECT_EQ(achievementReports(), 0);
-    game->gameService.deliver();
+    recorder.deliver();
     EXPECT_EQ(store().getInt(control().survivalAchievementFlag, 0), 0);
     control().AddScore(1);
     EXPECT_EQ(achievementReports(), 1);
@@ -207,7 +209,7 @@ TEST_F(SurvivalTest, AchievementIsReportedFromOneHundredOnOncePerCall) {
     EXPECT_EQ(a.value, 100.0);
     // The flag is written when the service answers, whatever the answer.
     EXPECT_EQ(store().getInt(control().survivalAchievementFlag, 0), 0);
-    game->gameService.deliver(false);
+    recorder.deliver(false);
     EXPECT_EQ(store().getInt(control().survivalAchievementFlag, 0), 1);
 }
 

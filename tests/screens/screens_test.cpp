@@ -318,11 +318,12 @@ TEST_F(LevelSelectTest, OnlyTheCurrentPageAndItsNeighboursStayActive) {
 namespace {
 
 TEST_F(ScreensTest, TotalsOfANewInstallAreZeroAndStillReported) {
+    recordReports = true;
     build();
     EXPECT_EQ(textOf("totalScore"), "TOTAL SCORE: 0");
     EXPECT_EQ(textOf("totalStars"), "0");
-    ASSERT_FALSE(game->gameService.reports.empty());
-    const auto& first = game->gameService.reports.front();
+    ASSERT_FALSE(recorder.reports.empty());
+    const auto& first = recorder.reports.front();
     EXPECT_TRUE(first.score);
     EXPECT_EQ(first.id, game->config.leaderboardTotalScore);
     EXPECT_EQ(first.value, 0);

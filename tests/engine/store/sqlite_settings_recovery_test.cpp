@@ -239,7 +239,8 @@ TEST_F(StoreRecovery, DamagedBackupIsPutAsideAndDefaultsFollow) {
     ASSERT_EQ(backupAsides.size(), 1u);
     EXPECT_EQ(readBytes(backupAsides[0]), badBackup);
     // A fresh backup of the new state replaces the damaged one.
-    EXPECT_EQ(queryText(path + ".bak", "SELECT value FROM meta WHERE key = 'schema_version'"), "1");
+    EXPECT_EQ(queryText(path + ".bak", "SELECT value FROM meta WHERE key = 'schema_version'"),
+              std::to_string(SqliteSettings::kSchemaVersion));
 }
 
 TEST_F(StoreRecovery, LostFileComesBackFromTheBackup) {

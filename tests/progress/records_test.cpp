@@ -1,0 +1,288 @@
+// The statistics summary, the star and hit achievements and the records
+// buttons, on a small world of their own.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/audio/sound_source.h"
+#include "engine/core/world.h"
+#include "engine/store/sqlite_settings.h"
+#include "engine/ui/ui_text.h"
+#include "progress/achievements.h"
+#include "progress/keys.h"
+#include "progress/leaderboard_and_ach.h"
+#include "progress/statistics.h"
+#include "services/game_service.h"
+#include "services/local_game_service.h"
+
+namespace {
+
+const std::string kStars50 = "a.stars50", kStars450 = "a.stars450", kHits100 = "a.hits100", kHits9000 = "a.hits9000",
+                  kSurvival100 = "a.survival100", kTotal = "l.total";
+
+class Records : public ::testing::Test {
+protected:
+    Records() {
+        panel = world.createObject("statisticsPanel", nullptr, false);
+        text = panel->addComponent<eng::UiText>();
+        stats = panel->addComponent<statistics>();
+        stats->stats = text;
+        stats->gameData = &gameData;
+        ach = world.createObject("levelComplete")->addComponent<achievements>();
+        ach->gameService = &recording;
+        ach->stars50Id = kStars50;
+        ach->stars450Id = kStars450;
+        ach->hits100Id = kHits100;
+        ach->hits9000Id = kHits9000;
+    }
+    eng::SettingsStore& store() { return world.settings(); }
+    // Shows the statistics panel (again) and gives its text.
+    std::string summary() {
+        panel->setActive(false);
+        panel->setActive(true);
+        world.step(1 / 60.f);
+        return text->text;
+    }
+    std::vector<std::string> reportedIds() const {
+        std::vector<std::string> ids;
+        for (const auto& r : recording.reports) ids.push_back(r.id);
+        return ids;
+    }
+
+    eng::World world;
+    GameManagerData gameData;
+    services::RecordingGameService recording;
+    eng::SceneObject* panel = nullptr;
+    eng::UiText* text = nullptr;
+    statistics* stats = nullptr;
+    achievements* ach = nullptr;
+};
+
+TEST_F(Records, ANewInstallSummaryIsAllZero) {
+    EXPECT_EQ(summary(),
+              "Levels completed: 0\nTotal stars: 0\nAchievements unlocked: 0\nTotal score: 0\nTotal shoots: 0 \n"
+              "Total hits: 0\nAccuracy: 0%");
+    EXPECT_EQ(stats->currLevel, 0);
+}
+
+TEST_F(Records, TheSummaryShowsTheStoredCounters) {
+    gameData.levelUnlock = 151;  // level 150 won
+    store().setInt(keys::allStarsSum, 412);
+    store().setInt(keys::totalScore, 1234567);
+    store().setInt(keys::totalBullets, 100);
+    store().setInt(keys::hits, 53);
+    store().setInt(keys::ach2, 1);
+    store().setInt(keys::ach6, 1);
+    EXPECT_EQ(summary(),
+              "Levels completed: 150\nTotal stars: 412\nAchievements unlocked: 2\nTotal score: 1234567\n"
+              "Total shoots: 100 \nTotal hits: 53\nAccuracy: 52%");
+    EXPECT_EQ(stats->currLevel, 150);
+    // The text stays as it is until the panel is shown again.
+    store().setInt(keys::hits, 60);
+    world.step(1 / 60.f);
+    EXPECT_NE(text->text.find("Total hits: 53\n"), std::string::npos);
+    EXPECT_NE(summary().find("Total hits: 60\nAccuracy: 60%"), std::string::npos);
+}
+
+TEST(Accuracy, IsTruncatedFromThe32BitQuotient) {
+    struct Case {
+        int hits, shots, percent;
+    };
+    const std::vector<Case> cases = {
+        {3, 10, 30}, {2, 3, 66}, {53, 100, 52}, {1, 1, 100}, {0, 0, 0}, {4, 0, 0}, {0, 7, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(accuracyPercent(c.hits, c.shots), c.percent) << c.hits << "/" << c.shots;
+}
+
+TEST_F(Records, EachCheckReportsTheMilestonesReachedInOrder) {
+    struct Case {
+        int stars, hits;
+        std::vector<std::string> reported;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, {}},
+        {49, 99, {}},
+        {50, 0, {kStars50}},
+        {450, 0, {kStars50, kStars450}},
+        {0, 100, {kHits100}},
+        {0, 9000, {kHits100, kHits9000}},
+        {450, 9000, {kStars50, kStars450, kHits100, kHits9000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stars) + " stars, " + std::to_string(c.hits) + " hits");
+        recording.reports.clear();
+        store().setInt(keys::allStarsSum, c.stars);
+        store().setInt(keys::hits, c.hits);
+        ach->CheckAchievements();
+        EXPECT_EQ(reportedIds(), c.reported);
+        for (const auto& r : recording.reports) {
+            EXPECT_FALSE(r.score);
+            EXPECT_EQ(r.value, 100.0);
+        }
+        recording.deliver();
+    }
+    // Every check reports again what was reached.
+    recording.reports.clear();
+    ach->CheckAchievements();
+    EXPECT_EQ(recording.reports.size(), 4u);
+}
+
+TEST_F(Records, AFailureAnswerStillRaisesTheFlag) {
+    store().setInt(keys::allStarsSum, 50);
+    ach->CheckAchievements();
+    EXPECT_EQ(store().getInt(keys::ach1), 0);  // not before the answer
+    recording.deliver(false);
+    EXPECT_EQ(store().getInt(keys::ach1), 1);
+    EXPECT_EQ(store().getInt(keys::ach2), 0);
+    EXPECT_NE(summary().find("Achievements unlocked: 1\n"), std::string::npos);
+
+    store().setInt(keys::hits, 9000);
+    ach->CheckAchievements();
+    recording.deliver(true);
+    EXPECT_EQ(store().getInt(keys::ach3), 1);
+    EXPECT_EQ(store().getInt(keys::ach4), 1);
+    EXPECT_NE(summary().find("Achievements unlocked: 3\n"), std::string::npos);
+}
+
+TEST_F(Records, AnAnswerAfterTheWindowIsGoneChangesNothing) {
+    store().setInt(keys::allStarsSum, 50);
+    ach->CheckAchievements();
+    world.destroy(&ach->object());
+    world.step(1 / 60.f);
+    recording.deliver();
+    EXPECT_EQ(store().getInt(keys::ach1), 0);
+}
+
+// The whole way: the level-complete window checks every frame, the local
+// service answers a frame later and keeps the records in the settings file.
+class RecordsOnTheLocalService : public Records {
+protected:
+    RecordsOnTheLocalService() {
+        world.setSettings(settings.get());
+        services::RecordsConfig config;
+        for (const auto& id : {kStars50, kStars450, kHits100, kHits9000, kSurvival100})
+            config.achievements.push_back({id, "name", "text", "icon"});
+        config.leaderboards.push_back({kTotal, "Total"});
+        local = std::make_unique<services::LocalGameService>(world, *settings, config);
+        ach->gameService = local.get();
+    }
+    void frame() {
+        world.step(1 / 60.f);
+        local->pump();
+    }
+    std::unique_ptr<eng::SqliteSettings> settings = eng::SqliteSettings::openInMemory();
+    std::unique_ptr<services::LocalGameService> local;
+};
+
+TEST_F(RecordsOnTheLocalService, FlagsAreRaisedAFrameLaterAndRepeatedChecksWriteNothing) {
+    store().setInt(keys::allStarsSum, 450);
+    store().setInt(keys::hits, 120);
+    frame();
+    ach->CheckAchievements();
+    EXPECT_EQ(store().getInt(keys::ach1), 0);  // never inside the call
+    frame();
+    EXPECT_EQ(store().getInt(keys::ach1), 1);
+    EXPECT_EQ(store().getInt(keys::ach2), 1);
+    EXPECT_EQ(store().getInt(keys::ach3), 1);
+    EXPECT_EQ(store().getInt(keys::ach4), 0);
+    EXPECT_EQ(local->achievements()[2].completed, true);
+
+    const long long written = settings->changesWritten();
+    for (int i = 0; i < 120; ++i) {
+        ach->CheckAchievements();
+        frame();
+    }
+    EXPECT_EQ(settings->changesWritten(), written);
+    EXPECT_NE(summary().find("Achievements unlocked: 3\n"), std::string::npos);
+}
+
+// The records buttons stop quietly at the first call the service does not take.
+class RefusingService : public services::RecordingGameService {
+public:
+    std::string refuse;  // "activate", "signIn" or "reportScore"
+    bool activate() override { return refuse != "activate" && RecordingGameService::activate(); }
+    bool signIn(Done done) override { return refuse != "signIn" && RecordingGameService::signIn(std::move(done)); }
+    bool reportScore(const std::string& id, long long score, Done done) override {
+        return refuse != "reportScore" && RecordingGameService::reportScore(id, score, std::move(done));
+    }
+};
+
+class Buttons : public ::testing::Test {
+protected:
+    Buttons() {
+        click = world.createObject("buttonClick")->addComponent<eng::SoundSource>("click");
+        buttons = world.createObject("records", nullptr, false)->addComponent<leaderboardAndAch>();
+        buttons->gameService = &service;
+        buttons->totalScoreLeaderboardId = kTotal;
+        world.settings().setInt(keys::totalScore, 8800);
+    }
+    void show() {
+        buttons->object().setActive(true);
+        world.step(1 / 60.f);
+    }
+    eng::World world;
+    RefusingService service;
+    eng::SoundSource* click = nullptr;
+    leaderboardAndAch* buttons = nullptr;
+};
+
+TEST_F(Buttons, SignInWhenFirstShown) {
+    show();
+    EXPECT_EQ(service.activations, 1);
+    EXPECT_EQ(service.signIns, 1);
+    buttons->object().setActive(false);
+    show();
+    EXPECT_EQ(service.signIns, 1);
+}
+
+TEST_F(Buttons, TheLeaderboardButtonReportsTheTotalFirst) {
+    show();
+    buttons->leaderboard();
+    EXPECT_EQ(service.signIns, 2);
+    EXPECT_EQ(click->playCount(), 1);
+    ASSERT_EQ(service.reports.size(), 1u);
+    EXPECT_TRUE(service.reports[0].score);
+    EXPECT_EQ(service.reports[0].id, kTotal);
+    EXPECT_EQ(service.reports[0].value, 8800);
+    EXPECT_EQ(service.leaderboardScreens, 1);
+
+    buttons->achievments();
+    EXPECT_EQ(service.signIns, 3);
+    EXPECT_EQ(click->playCount(), 2);
+    EXPECT_EQ(service.achievementScreens, 1);
+    EXPECT_EQ(service.reports.size(), 1u);
+}
+
+TEST_F(Buttons, EachButtonEndsAtTheFirstRefusedCall) {
+    struct Case {
+        const char* refuse;
+        int clicks, reports, leaderboardScreens, achievementScreens;
+    };
+    const std::vector<Case> cases = {
+        {"activate", 0, 0, 0, 0},
+        {"signIn", 0, 0, 0, 0},
+        {"reportScore", 2, 0, 0, 1},
+    };
+    show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refuse);
+        service.refuse = c.refuse;
+        service.reports.clear();
+        service.leaderboardScreens = service.achievementScreens = 0;
+        const int clicksBefore = click->playCount();
+        buttons->leaderboard();
+        buttons->achievments();
+        EXPECT_EQ(click->playCount() - clicksBefore, c.clicks);
+        EXPECT_EQ(int(service.reports.size()), c.reports);
+        EXPECT_EQ(service.leaderboardScreens, c.leaderboardScreens);
+        EXPECT_EQ(service.achievementScreens, c.achievementScreens);
+    }
+    // Without its click object the buttons still work.
+    service.refuse.clear();
+    world.destroy(&click->object());
+    world.step(1 / 60.f);
+    buttons->achievments();
+    EXPECT_EQ(service.achievementScreens, 2);
+}
+
+}  // namespace
