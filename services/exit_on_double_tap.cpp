@@ -21,11 +21,21 @@ void exitOnDoubleTap::showToastOnUiThread(const std::string& text) {
     if (world().platform().toast) world().platform().toast(toastString);
 }
 
+std::string storeUrl(const std::string& packageId, bool phoneStore) {
+    return (phoneStore ? "market://details?id=" : "https://play.google.com/store/apps/details?id=") + packageId;
+}
+
 void moreGames::more() {
     if (eng::SceneObject* click = world().find("buttonClick"))
         if (auto* src = click->getComponent<eng::SoundSource>()) src->play();
-    std::string url = "market://details?id=" + packageId;
-    auto& open = world().platform().openUrl;
-    bool opened = open && open(url);
-    if (!opened && world().platform().toast) world().platform().toast("The store page could not be opened.");
+    eng::Platform& platform = world().platform();
+    bool opened = false;
+    if (packageId.empty()) {
+        world().log().warn("the store link has no package id to open");
+    } else {
+        const std::string url = storeUrl(packageId, phoneStore);
+        opened = platform.openUrl && platform.openUrl(url);
+        if (!opened) world().log().warn("could not open the store page " + url);
+    }
+    if (!opened && platform.toast) platform.toast("The store page could not be opened.");
 }

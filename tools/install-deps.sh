@@ -7,6 +7,9 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev
   librsvg2-bin fonts-comfortaa sox
+  # soundgen encodes the music loop as Ogg Vorbis with libvorbisenc; the tests decode it with
+  # libvorbisfile, the decoder SDL_mixer plays it with.
+  libvorbis-dev libogg-dev
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy xvfb xauth)

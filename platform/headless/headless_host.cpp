@@ -52,10 +52,15 @@ void HeadlessHost::learnClips() {
     std::error_code ec;
     const std::string soundDir = clipsFrom_ + "/sound";
     if (!std::filesystem::is_directory(soundDir, ec)) return;
+    // <name>.wav, or <name>.ogg when there is no WAV of that name, as the SDL backend plays them.
     for (const auto& entry : std::filesystem::directory_iterator(soundDir, ec)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".wav") continue;
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".wav" && ext != ".ogg")) continue;
+        if (ext == ".ogg" &&
+            std::filesystem::is_regular_file(soundDir + "/" + entry.path().stem().string() + ".wav", ec))
+            continue;
         std::string why;
-        if (auto info = readWavInfo(entry.path().string(), &why))
+        if (auto info = readClipInfo(entry.path().string(), &why))
             audio_.addClip(entry.path().stem().string(), info->seconds());
         else
             world_.log().warn(why);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +32,22 @@ bool openDevice() {
 }
 
 int mixerVolume(float v) { return int(std::lround(clamp01(v) * MIX_MAX_VOLUME)); }
+
+// A clip is <name>.wav, or <name>.ogg when there is no WAV of that name: the short effects stay
+// WAV, the long music loop comes compressed. Either is decoded whole into memory when loaded.
+constexpr std::array<const char*, 2> kClipExtensions = {".wav", ".ogg"};
+
+std::string clipPath(const std::string& dir, const std::string& name) {
+    std::error_code ec;
+    for (const char* ext : kClipExtensions) {
+        std::string path = dir;
+        path += '/';
+        path += name;
+        path += ext;
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    }
+    return dir + "/" + name + kClipExtensions[0];
+}
 
 }  // namespace
 
@@ -83,7 +101,7 @@ struct SdlAudio::State {
     const Clip* load(const std::string& name) {
         if (auto it = clips.find(name); it != clips.end()) return &it->second;
         if (name.empty() || missing.count(name)) return nullptr;
-        const std::string path = soundDir + "/" + name + ".wav";
+        const std::string path = clipPath(soundDir, name);
         Clip clip;
         if (mixer) {
             clip.chunk = Mix_LoadWAV(path.c_str());
@@ -94,7 +112,7 @@ struct SdlAudio::State {
             }
         } else {
             std::string why;
-            auto info = readWavInfo(path, &why);
+            auto info = readClipInfo(path, &why);
             if (!info) {
                 missing.insert(name);
                 warn("cannot load sound " + why);
@@ -144,7 +162,9 @@ SdlAudio::SdlAudio(std::string soundDir, std::function<void(const std::string&)>
     std::error_code ec;
     if (std::filesystem::is_directory(s.soundDir, ec)) {
         for (const auto& entry : std::filesystem::directory_iterator(s.soundDir, ec))
-            if (entry.is_regular_file() && entry.path().extension() == ".wav") s.load(entry.path().stem().string());
+            if (entry.is_regular_file() && std::find(kClipExtensions.begin(), kClipExtensions.end(),
+                                                     entry.path().extension().string()) != kClipExtensions.end())
+                s.load(entry.path().stem().string());
     } else {
         s.warn("no sound folder at " + s.soundDir);
     }
@@ -266,7 +286,7 @@ bool SdlAudio::hasClip(const std::string& clip) const {
     if (s_->clips.count(clip)) return true;
     std::error_code ec;
     return !clip.empty() && !s_->missing.count(clip) &&
-           std::filesystem::is_regular_file(s_->soundDir + "/" + clip + ".wav", ec);
+           std::filesystem::is_regular_file(clipPath(s_->soundDir, clip), ec);
 }
 
 }  // namespace eng

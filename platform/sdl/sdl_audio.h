@@ -1,6 +1,7 @@
 #pragma once
 // The sound backend on SDL2_mixer: one mixer channel per sound source, clips
-// loaded from <soundDir>/<name>.wav.
+// loaded from <soundDir>/<name>.wav, or <soundDir>/<name>.ogg (Ogg Vorbis) when
+// there is no WAV of that name.
 #include <functional>
 #include <memory>
 #include <string>

@@ -7,11 +7,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
+
+#include "tools/soundgen/vorbis_file.h"
 
 namespace fixtures {
 
@@ -86,6 +90,14 @@ inline void writeWav(const std::string& path, double seconds, int rate = 8000) {
     put32(s, bytes);
     s.append(bytes, '\0');
     writeText(path, s);
+}
+
+// Ogg Vorbis of a quiet stereo tone, made with the encoder the build uses for the music (the
+// test program links soundgen_vorbis for it).
+inline void writeOgg(const std::string& path, double seconds, int rate = 44100) {
+    std::vector<double> tone(static_cast<std::size_t>(seconds * rate));
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.2 * std::sin(0.03 * double(i));
+    writeText(path, soundgen::encodeOggVorbis({tone, tone}, rate, 0.2f, {}));
 }
 
 // The game's fonts are built elsewhere; the tests use the system's Comfortaa under the same names.

@@ -153,6 +153,24 @@ TEST_F(HeadlessFixture, SoundsFoundOnDiskPlayForTheirLength) {
     EXPECT_EQ(host.audio().plays().size(), 1u);
 }
 
+TEST_F(HeadlessFixture, AnOggClipPlaysForItsLengthUnlessAWavHasItsName) {
+    fixtures::writeOgg(dir / "sound/loop.ogg", 1.0);
+    fixtures::writeOgg(dir / "sound/blip.ogg", 3.0);  // the 0.5 s blip.wav wins
+    HeadlessOptions o;
+    o.acceptAllClips = false;
+    HeadlessHost host(world, o);
+    auto* loop = world.createObject("music")->addComponent<SoundSource>("loop");
+    auto* blip = world.createObject("click")->addComponent<SoundSource>("blip");
+    loop->play();
+    blip->play();
+    host.runSeconds(0.9);
+    EXPECT_TRUE(loop->isPlaying());
+    EXPECT_FALSE(blip->isPlaying());
+    host.runSeconds(0.2);
+    EXPECT_FALSE(loop->isPlaying());
+    EXPECT_TRUE(world.log().lines().empty());
+}
+
 TEST_F(HeadlessFixture, ResourcesAreFoundWhenTheFolderIsNamedLater) {
     world.resourceDir = dir / "nothing-here";
     HeadlessOptions o;

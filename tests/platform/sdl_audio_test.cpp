@@ -105,3 +105,31 @@ TEST_F(AudioFixture, AMissingSoundFolderIsWarnedAndNothingPlays) {
     EXPECT_FALSE(audio.play(ch, "theme", false, 1, 0));
     EXPECT_FALSE(audio.isPlaying(ch));
 }
+
+// The music comes as Ogg Vorbis; a clip is found by its name whichever the file, the WAV first.
+TEST_F(AudioFixture, FindsAnOggClipWhenThereIsNoWavOfThatName) {
+    fixtures::writeOgg(dir / "sound/loop.ogg", 2.0, 44100);
+    fixtures::writeOgg(dir / "sound/theme.ogg", 2.0, 44100);  // beside theme.wav, which wins
+    auto audio = open("dummy");
+    EXPECT_EQ(audio->clipCount(), 2);  // theme (from its WAV) and loop
+    EXPECT_TRUE(audio->hasClip("loop"));
+    int ch = audio->openChannel();
+    // Decoded to its full length: still playing 1.5 s in, nothing left after 2 s; and the
+    // 30-second WAV, not the 2-second Ogg, is what plays as "theme".
+    ASSERT_TRUE(audio->play(ch, "loop", false, 1, 1.5f));
+    EXPECT_TRUE(audio->isPlaying(ch));
+    ASSERT_TRUE(audio->play(ch, "loop", false, 1, 2.1f));
+    EXPECT_FALSE(audio->isPlaying(ch));
+    ASSERT_TRUE(audio->play(ch, "theme", false, 1, 10));
+    EXPECT_TRUE(audio->isPlaying(ch));
+    ASSERT_TRUE(audio->play(ch, "loop", true, 0.3f, 0));
+    EXPECT_TRUE(audio->isPlaying(ch));
+}
+
+TEST_F(AudioFixture, ABrokenOggIsWarnedAndNotPlayed) {
+    fixtures::writeText(dir / "sound/bad.ogg", "OggS but nothing after it");
+    auto audio = open("dummy");
+    EXPECT_TRUE(warned("bad.ogg"));
+    EXPECT_FALSE(audio->hasClip("bad"));
+    EXPECT_FALSE(audio->play(audio->openChannel(), "bad", false, 1, 0));
+}

@@ -1,11 +1,14 @@
-// soundgen: synthesises every sound Clockhop plays and writes them as WAV files.
+// soundgen: synthesises every sound Clockhop plays and writes them as WAV and Ogg Vorbis files.
 //
 //   soundgen <output folder> [name ...]   writes the named sounds (every sound when none is named)
+//   soundgen --wav <output folder> [...]  the same, with the music as WAV too (before the encoder)
 //   soundgen --list                       prints each sound's name and what it is for
+//   tools/soundgen/plot_seam.py           draws the music loop's join as a picture
 //
 // Everything is built here from oscillators, filtered noise and envelopes. Noise comes from fixed
 // seeds and no clock or address feeds any choice, so the same build writes the same bytes each run.
-// Effects are mono, the music loop is stereo; all of it 16-bit PCM at 44100 Hz.
+// Effects are mono 16-bit PCM WAV; the music loop is stereo Ogg Vorbis, encoded here with
+// libvorbis under a fixed stream serial. All of it at 44100 Hz.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,6 +21,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "tools/soundgen/vorbis_file.h"
 
 namespace {
 
@@ -509,15 +514,23 @@ Audio makeBurst() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Music: a 16-bar loop at 84 beats a minute (an exact 31500 samples a beat). Every note is laid
-// into a circular buffer, so whatever rings past the last bar sounds under the first; the room
-// and the offset filter run twice round the loop and keep the second lap. The end then flows
-// into the start exactly as any two neighbouring samples do.
+// Music: the night loop, 32 bars at 84 beats a minute (an exact 31500 samples a beat), about 91
+// seconds. Four sections of eight bars: the groove; the groove with a bell tune; the sky, where
+// the beat rests, the plucked line slows and stars come through; and the return, with a second
+// tune that lands on the loop's first beat. Bubbles rise here and there all the way round.
+//
+// Every note is laid into a circular buffer, so whatever rings past the last bar sounds under the
+// first; the room and the offset filter run twice round the loop and keep the second lap. The end
+// then flows into the start exactly as any two neighbouring samples do.
 
 constexpr int kBeat = 31500;
 constexpr int kBeatsPerBar = 4;
-constexpr int kBars = 16;
+constexpr int kBars = 32;
+constexpr int kSectionBars = 8;
 constexpr int kLoop = kBeat * kBeatsPerBar * kBars;
+
+enum class Section { Groove, Tune, Sky, Return };
+Section sectionOf(int bar) { return static_cast<Section>((bar % kBars) / kSectionBars); }
 
 struct Chord {
     double bass;
@@ -525,7 +538,6 @@ struct Chord {
     std::array<double, 6> arp;  // rising chord tones for the plucked line
 };
 
-// Cmaj9 | Am9 | Fmaj7 | G6 | Em7 | Am7 | Dm9 | Gsus4 G7, two bars each (the last two one each).
 const std::array<Chord, kBars>& progression() {
     static const Chord cmaj9{48, {52, 55, 59, 62}, {60, 64, 67, 71, 74, 76}};
     static const Chord am9{45, {55, 59, 60, 64}, {57, 60, 64, 67, 71, 72}};
@@ -536,8 +548,12 @@ const std::array<Chord, kBars>& progression() {
     static const Chord dm9{38, {53, 57, 60, 64}, {57, 60, 62, 65, 69, 72}};
     static const Chord gsus{43, {53, 55, 60, 62}, {55, 60, 62, 65, 67, 72}};
     static const Chord g7{43, {53, 55, 59, 62}, {55, 59, 62, 65, 67, 71}};
-    static const std::array<Chord, kBars> bars = {cmaj9, cmaj9, am9, am9, fmaj7, fmaj7, g6,   g6,
-                                                  em7,   em7,   am7, am7, dm9,   dm9,   gsus, g7};
+    static const std::array<Chord, kBars> bars = {
+        cmaj9, cmaj9, am9,   am9, fmaj7, fmaj7, g6,   g6,    // the groove: two bars each
+        em7,   em7,   am7,   am7, dm9,   dm9,   gsus, g7,    // the tune
+        am9,   fmaj7, cmaj9, g6,  am9,   fmaj7, dm9,  gsus,  // the sky: one bar each, from the minor
+        cmaj9, am9,   fmaj7, g6,  em7,   am7,   dm9,  g7,    // the return, G7 leading back to the top
+    };
     return bars;
 }
 
@@ -598,6 +614,8 @@ void addPad(LoopMix& mix) {
         while (until < kBars && bars[until].pad == bars[bar].pad) ++until;
         const double hold = (until - bar) * kBeatsPerBar * kBeat * kDt;
         const double attack = 0.9, release = 1.8;
+        // The pad carries the sky on its own, so it comes forward there.
+        const double level = sectionOf(bar) == Section::Sky ? 0.07 : 0.055;
         const int n = toSamples(hold + release);
         for (double note : bars[bar].pad) {
             // Two voices a few cents apart, one each side, breathing slowly out of step.
@@ -608,14 +626,20 @@ void addPad(LoopMix& mix) {
                 double cycles = rng.uniform();
                 OnePoleLow warm(1600.0);
                 Signal voice(n);
+                // The breath turns a unit vector a fixed angle each sample (far cheaper than sin()).
+                double bc = std::cos(lfoPhase), bs = std::sin(lfoPhase);
+                const double cw = std::cos(kTau * lfoHz * kDt), sw = std::sin(kTau * lfoHz * kDt);
                 for (int i = 0; i < n; ++i) {
                     const double t = i * kDt;
-                    const double breathe = 1.0 + 0.12 * std::sin(lfoPhase + kTau * lfoHz * t);
+                    const double breathe = 1.0 + 0.12 * bs;
                     voice[i] = warm.process(table.at(cycles)) * breathe *
                                holdEnvelope(t, attack, hold - attack * 0.5, release);
                     cycles += f * kDt;
+                    const double nc = bc * cw - bs * sw;
+                    bs = bs * cw + bc * sw;
+                    bc = nc;
                 }
-                mix.add(voice, static_cast<long>(bar) * kBeatsPerBar * kBeat, 0.055, 0.45 * side);
+                mix.add(voice, static_cast<long>(bar) * kBeatsPerBar * kBeat, level, 0.45 * side);
             }
         }
         bar = until;
@@ -625,13 +649,25 @@ void addPad(LoopMix& mix) {
 void addArpeggio(LoopMix& mix) {
     static constexpr std::array<std::array<int, 8>, 2> kPatterns = {
         {{0, 1, 2, 3, 4, 3, 2, 1}, {0, 2, 4, 5, 4, 2, 3, 1}}};
+    // In the sky the line slows to quarter notes that ring on.
+    static constexpr std::array<int, 4> kSlow = {0, 3, 5, 2};
     Noise rng(0xA4B);
     const auto& bars = progression();
     for (int bar = 0; bar < kBars; ++bar) {
+        const auto& chord = bars[bar].arp;
+        if (sectionOf(bar) == Section::Sky) {
+            for (int step = 0; step < 4; ++step) {
+                const int tone = kSlow[static_cast<std::size_t>(step)];
+                const double gain = 0.3 * (step == 0 ? 1.0 : 0.75) * rng.range(0.9, 1.1);
+                mix.add(strike(noteHz(chord[static_cast<std::size_t>(tone)]), 2.6, pluck(0.8), 0.003),
+                        beatAt(bar * kBeatsPerBar + step), gain, -0.3 + 0.5 * tone / 5.0);
+            }
+            continue;
+        }
         const auto& pattern = kPatterns[static_cast<std::size_t>(bar % 2)];
         for (int step = 0; step < 8; ++step) {
             const int tone = pattern[static_cast<std::size_t>(step)];
-            const double note = bars[bar].arp[static_cast<std::size_t>(tone)];
+            const double note = chord[static_cast<std::size_t>(tone)];
             const double accent = step == 0 ? 1.0 : (step % 2 == 0 ? 0.8 : 0.65);
             const double gain = 0.32 * accent * rng.range(0.9, 1.1);
             const double pan = -0.3 + 0.5 * tone / 5.0;  // higher notes lean right
@@ -644,8 +680,10 @@ void addBass(LoopMix& mix) {
     const auto& bars = progression();
     for (int bar = 0; bar < kBars; ++bar) {
         const double f = noteHz(bars[bar].bass);
-        for (auto [beat, beats, gain] :
-             {std::array<double, 3>{0.0, 2.5, 0.28}, std::array<double, 3>{2.5, 1.3, 0.18}}) {
+        // A long note a bar in the sky, a pushed second note elsewhere.
+        std::vector<std::array<double, 3>> notes = {{0.0, 2.5, 0.28}, {2.5, 1.3, 0.18}};
+        if (sectionOf(bar) == Section::Sky) notes = {{0.0, 3.7, 0.26}};
+        for (auto [beat, beats, gain] : notes) {
             const double hold = beats * kBeat * kDt;
             Signal tone = strike(f, hold + 0.3, {{1.0, 1.0, 3.0}, {2.0, 0.35, 1.2}, {3.0, 0.1, 0.6}}, 0.0);
             for (std::size_t i = 0; i < tone.size(); ++i) tone[i] *= holdEnvelope(i * kDt, 0.012, hold - 0.1, 0.25);
@@ -693,26 +731,34 @@ void addPercussion(LoopMix& mix) {
     const Signal thump = kick();
     for (int bar = 0; bar < kBars; ++bar) {
         const double b = bar * kBeatsPerBar;
-        mix.add(thump, beatAt(b), 0.42, 0.0);
-        mix.add(thump, beatAt(b + 2), 0.25, 0.0);
-        for (double beat : {1.0, 3.0}) mix.add(tock(noise), beatAt(b + beat), 0.12, 0.15);
+        const bool sky = sectionOf(bar) == Section::Sky;
+        if (!sky) {
+            mix.add(thump, beatAt(b), 0.42, 0.0);
+            mix.add(thump, beatAt(b + 2), 0.25, 0.0);
+            for (double beat : {1.0, 3.0}) mix.add(tock(noise), beatAt(b + beat), 0.12, 0.15);
+        } else {
+            // The beat rests: one soft thump to open the sky, a quiet tock to keep the time.
+            if (bar % kSectionBars == 0) mix.add(thump, beatAt(b), 0.3, 0.0);
+            mix.add(tock(noise), beatAt(b + 3), 0.07, 0.15);
+        }
         // The last bar of each eight rolls into the next with a few quiet tocks.
-        if (bar % 8 == 7)
+        if (bar % kSectionBars == kSectionBars - 1)
             for (double beat : {3.5, 3.75}) mix.add(tock(noise), beatAt(b + beat), 0.08, -0.2);
         for (int sixteenth = 0; sixteenth < 16; ++sixteenth) {
             const bool offbeat = sixteenth % 4 == 2;
-            const double gain = (offbeat ? 0.2 : 0.08) * rng.range(0.8, 1.2);
+            const double gain = (offbeat ? 0.2 : 0.08) * rng.range(0.8, 1.2) * (sky ? 0.55 : 1.0);
             mix.add(shaker(noise), beatAt(b + sixteenth * 0.25), gain, (sixteenth / 4) % 2 == 0 ? 0.3 : -0.3);
         }
     }
 }
 
-// A quiet bell line over the second half, resolving up into the loop's first chord.
-void addMelody(LoopMix& mix) {
-    struct Note {
-        int bar;
-        double beat, note;
-    };
+struct Note {
+    int bar;  // may be kBars: the loop's first bar, come round again
+    double beat, note;
+};
+
+// A quiet bell line over the tune's eight bars, stepping down into the sky.
+void addBellTune(LoopMix& mix) {
     static constexpr std::array<Note, 22> kLine = {{
         {8, 0, 83},  {8, 1.5, 79}, {8, 2, 81},  {9, 0, 83},    {9, 2, 86},  {10, 0, 84},   {10, 1.5, 83}, {10, 2, 81},
         {11, 0, 76}, {11, 2, 79},  {12, 0, 81}, {12, 1.5, 77}, {12, 2, 76}, {13, 0, 74},   {13, 2, 77},   {13, 3, 81},
@@ -722,13 +768,81 @@ void addMelody(LoopMix& mix) {
         mix.add(strike(noteHz(n.note), 2.5, chime(0.9), 0.006), beatAt(n.bar * kBeatsPerBar + n.beat), 0.1, -0.25);
 }
 
+// A struck metal bar with a slow tremolo, as a vibraphone's turning fans give it.
+Signal vibe(double freq, double seconds) {
+    Signal s = strike(freq, seconds, {{1.0, 1.0, 1.1}, {3.93, 0.18, 0.25}, {9.6, 0.04, 0.08}}, 0.003);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] *= 1.0 - 0.28 * (0.5 - 0.5 * std::cos(kTau * 4.2 * i * kDt));
+    return s;
+}
+
+// The sky's tune: high, slow and ringing.
+void addSkyTune(LoopMix& mix) {
+    static constexpr std::array<Note, 21> kLine = {{
+        {16, 0, 88}, {16, 2, 83}, {16, 3, 84}, {17, 0, 81}, {17, 2, 76}, {18, 0, 79}, {18, 1.5, 83},
+        {18, 2, 86}, {19, 0, 83}, {19, 3, 79}, {20, 0, 84}, {20, 1, 83}, {20, 2, 79}, {21, 0, 81},
+        {21, 2, 88}, {21, 3, 86}, {22, 0, 84}, {22, 2, 81}, {22, 3, 77}, {23, 0, 79}, {23, 2, 74},
+    }};
+    for (const Note& n : kLine) mix.add(vibe(noteHz(n.note), 3.2), beatAt(n.bar * kBeatsPerBar + n.beat), 0.085, 0.25);
+}
+
+// The return's tune, one chord a bar, coming to rest on the root as the loop starts over.
+void addReturnTune(LoopMix& mix) {
+    static constexpr std::array<Note, 29> kLine = {{
+        {24, 0, 76}, {24, 1, 79}, {24, 2, 83},   {24, 3, 81},   {25, 0, 79},    {25, 2, 76}, {25, 3, 72}, {26, 0, 77},
+        {26, 1, 76}, {26, 2, 72}, {26, 3.5, 69}, {27, 0, 74},   {27, 2, 71},    {27, 3, 76}, {28, 0, 79}, {28, 2, 74},
+        {28, 3, 76}, {29, 0, 72}, {29, 1.5, 76}, {29, 2, 79},   {30, 0, 81},    {30, 1, 77}, {30, 2, 74}, {30, 3, 76},
+        {31, 0, 77}, {31, 2, 74}, {31, 3, 71},   {31, 3.5, 74}, {kBars, 0, 72},
+    }};
+    for (const Note& n : kLine) {
+        const bool last = n.bar == kBars;
+        mix.add(strike(noteHz(n.note), last ? 4.0 : 2.5, chime(last ? 1.4 : 0.8), 0.006),
+                beatAt(n.bar * kBeatsPerBar + n.beat), 0.095, -0.15);
+    }
+}
+
+// Bubbles rising through the night: short pings that bend upwards as they fade, tuned an octave
+// over the chord so they never rub against it; more of them while the beat rests.
+void addBubbles(LoopMix& mix) {
+    Noise rng(0xB0B1E5);
+    const auto& bars = progression();
+    for (int bar = 0; bar < kBars; ++bar) {
+        const int count = sectionOf(bar) == Section::Sky ? 3 : 1 + bar % 2;
+        for (int k = 0; k < count; ++k) {
+            const int sixteenth = static_cast<int>(rng.uniform() * 16.0);
+            const double note = bars[bar].arp[static_cast<std::size_t>(rng.uniform() * 6.0)] + 12.0;
+            Signal pop(toSamples(0.5), 0.0);
+            addBubble(pop, 0.0, noteHz(note), rng.range(0.25, 0.45), rng.range(0.035, 0.06), 1.0);
+            mix.add(pop, beatAt(bar * kBeatsPerBar + sixteenth * 0.25), rng.range(0.05, 0.08), rng.range(-0.8, 0.8));
+        }
+    }
+}
+
+// Far-off stars: very high, quiet glints on the major pentatonic that the room spreads wide.
+void addStars(LoopMix& mix) {
+    static constexpr std::array<double, 5> kGlints = {96, 98, 100, 103, 105};  // C7 D7 E7 G7 A7
+    Noise rng(0x57A25);
+    for (int bar = 0; bar < kBars; ++bar) {
+        const int count = sectionOf(bar) == Section::Sky ? 2 : (bar % 4 == 1 ? 1 : 0);
+        for (int k = 0; k < count; ++k) {
+            const double beat = std::floor(rng.uniform() * 8.0) * 0.5;
+            const double note = kGlints[static_cast<std::size_t>(rng.uniform() * 5.0)];
+            mix.add(strike(noteHz(note), 1.8, {{1.0, 1.0, 0.5}, {2.0, 0.12, 0.15}}, 0.004),
+                    beatAt(bar * kBeatsPerBar + beat), rng.range(0.025, 0.045), rng.range(-0.9, 0.9));
+        }
+    }
+}
+
 Audio makeMusic() {
     LoopMix mix;
     addPad(mix);
     addArpeggio(mix);
     addBass(mix);
     addPercussion(mix);
-    addMelody(mix);
+    addBellTune(mix);
+    addSkyTune(mix);
+    addReturnTune(mix);
+    addBubbles(mix);
+    addStars(mix);
 
     const std::array<const Signal*, 2> dry = {&mix.left(), &mix.right()};
     std::vector<Signal> wet = {Signal(kLoop), Signal(kLoop)};
@@ -764,10 +878,14 @@ Audio makeMusic() {
 // ---------------------------------------------------------------------------------------------
 // Output
 
+// Effects ship as WAV, loaded whole and played at once; the long music loop as Ogg Vorbis.
+enum class Format { Wav, Ogg };
+
 struct Recipe {
     const char* name;
     const char* about;
     Audio (*make)();
+    Format format = Format::Wav;
 };
 
 const std::array<Recipe, 12> kRecipes = {{
@@ -782,7 +900,7 @@ const std::array<Recipe, 12> kRecipes = {{
     {"page", "a page of levels turns", makePage},
     {"upgrade", "an upgrade bought", makeUpgrade},
     {"burst", "a clock's bubble bursts", makeBurst},
-    {"music", "the background loop (stereo)", makeMusic},
+    {"music", "the night loop behind every screen (stereo, Ogg Vorbis)", makeMusic, Format::Ogg},
 }};
 
 void put16(std::string& bytes, std::uint32_t v) {
@@ -794,8 +912,7 @@ void put32(std::string& bytes, std::uint32_t v) {
     put16(bytes, v >> 16);
 }
 
-// Writes next to the target and renames, so a failed or interrupted run never leaves half a file.
-bool writeWav(const fs::path& path, const Audio& audio, std::string& error) {
+std::string wavBytes(const Audio& audio) {
     const std::uint32_t channels = static_cast<std::uint32_t>(audio.channels.size());
     const std::uint32_t frames = static_cast<std::uint32_t>(audio.channels.front().size());
     const std::uint32_t dataBytes = frames * channels * 2;
@@ -819,6 +936,28 @@ bool writeWav(const fs::path& path, const Audio& audio, std::string& error) {
             put16(bytes, static_cast<std::uint32_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(v))));
         }
     }
+    return bytes;
+}
+
+// Vorbis quality 0.4 (about 128 kbit/s for this loop): no audible loss on soft synth sounds, and
+// the whole loop stays well under 2 MB.
+constexpr float kMusicQuality = 0.4f;
+
+std::string oggBytes(const Audio& audio) {
+    const std::string frames = std::to_string(audio.channels.front().size());
+    // The encoder is fed the same 16-bit steps a WAV would hold, so the last bits of a sine that
+    // a different maths library rounds the other way never reach it.
+    std::vector<Signal> steps = audio.channels;
+    for (Signal& s : steps)
+        for (double& x : s) x = static_cast<double>(std::clamp(std::lround(x * 32767.0), -32767L, 32767L)) / 32768.0;
+    // LOOPSTART and LOOPLENGTH tell a streaming player where the loop is; the game loops the
+    // whole clip anyway.
+    return soundgen::encodeOggVorbis(steps, kRate, kMusicQuality,
+                                     {{"TITLE", "Clockhop night loop"}, {"LOOPSTART", "0"}, {"LOOPLENGTH", frames}});
+}
+
+// Writes next to the target and renames, so a failed or interrupted run never leaves half a file.
+bool writeFile(const fs::path& path, const std::string& bytes, std::string& error) {
     fs::path temp = path;
     temp += ".part";
     {
@@ -845,9 +984,10 @@ bool writeWav(const fs::path& path, const Audio& audio, std::string& error) {
 
 void printUsage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: soundgen <output folder> [name ...]\n"
+                 "usage: soundgen [--wav] <output folder> [name ...]\n"
                  "       soundgen --list\n"
-                 "Writes <name>.wav for each named sound, or for every sound when none is named.\n");
+                 "Writes each named sound, or every sound when none is named: the effects as\n"
+                 "<name>.wav, the music as <name>.ogg (as <name>.wav too with --wav).\n");
 }
 
 const Recipe* findRecipe(const std::string& name) {
@@ -856,7 +996,14 @@ const Recipe* findRecipe(const std::string& name) {
     return nullptr;
 }
 
-int run(const std::vector<std::string>& args) {
+int run(std::vector<std::string> args) {
+    // --wav writes everything as WAV, the music too: the samples as synthesised, before the
+    // encoder, to compare with what decodes.
+    bool allWav = false;
+    if (!args.empty() && args[0] == "--wav") {
+        allWav = true;
+        args.erase(args.begin());
+    }
     if (args.empty()) {
         printUsage(stderr);
         return 2;
@@ -900,10 +1047,18 @@ int run(const std::vector<std::string>& args) {
     }
     for (const Recipe* r : wanted) {
         std::string error;
-        if (!writeWav(folder / (std::string(r->name) + ".wav"), r->make(), error)) {
+        const bool ogg = r->format == Format::Ogg && !allWav;
+        const fs::path path = folder / (std::string(r->name) + (ogg ? ".ogg" : ".wav"));
+        const Audio audio = r->make();
+        if (!writeFile(path, ogg ? oggBytes(audio) : wavBytes(audio), error)) {
             std::fprintf(stderr, "soundgen: %s\n", error.c_str());
             return 1;
         }
+        // The game prefers <name>.wav over <name>.ogg, so a copy in the other format left by an
+        // older build would be played instead of this one.
+        fs::path other = path;
+        other.replace_extension(ogg ? ".wav" : ".ogg");
+        fs::remove(other, ec);
     }
     return 0;
 }

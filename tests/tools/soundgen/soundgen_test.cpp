@@ -1,12 +1,13 @@
 // Checks the sounds the build synthesised into <build>/sound/: the format the game loads, a
 // sensible length, audible without clipping, no click at either end, a common loudness for the
-// effects, pitch moving the way each jingle should, and a music loop that joins up.
+// effects, pitch moving the way each jingle should, and a music loop that decodes and joins up.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include "tools/soundgen/vorbis_file.h"
 
 namespace {
 
@@ -91,7 +94,7 @@ bool readWav(const fs::path& path, Wav& wav, std::string& why) {
 fs::path soundDir() { return fs::path(CLOCKHOP_RUNTIME_DIR) / "sound"; }
 
 // Each file is read once for the whole run.
-const Wav& sound(const std::string& name) {
+const Wav& effect(const std::string& name) {
     static std::map<std::string, Wav> loaded;
     if (auto it = loaded.find(name); it != loaded.end()) return it->second;
     Wav wav;
@@ -101,6 +104,59 @@ const Wav& sound(const std::string& name) {
         wav.samples.clear();
     }
     return loaded.emplace(name, std::move(wav)).first->second;
+}
+
+fs::path musicPath() { return soundDir() / "music.ogg"; }
+
+// The music as the game hears it: decoded by libvorbisfile, which SDL_mixer plays it with.
+const soundgen::Decoded& decodedMusic() {
+    static const soundgen::Decoded decoded = [] {
+        soundgen::Decoded d;
+        std::string why;
+        if (!soundgen::decodeOggVorbis(musicPath().string(), d, &why)) {
+            ADD_FAILURE() << why;
+            d.channels.clear();
+        }
+        return d;
+    }();
+    return decoded;
+}
+
+const Wav& music() {
+    static const Wav wav = [] {
+        Wav w;
+        const auto& d = decodedMusic();
+        w.rate = d.rate;
+        w.channels = static_cast<int>(d.channels.size());
+        for (const auto& c : d.channels) w.samples.emplace_back(c.begin(), c.end());
+        return w;
+    }();
+    return wav;
+}
+
+// Runs the generator with the given arguments (already quoted where needed); its exit code.
+int runSoundgen(const std::string& args) {
+    const std::string command = "'" + std::string(SOUNDGEN_PATH) + "' " + args + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// The music as synthesised, before the encoder: the generator writes it as a WAV on request.
+const Wav& synthesisedMusic() {
+    static const Wav wav = [] {
+        const fs::path dir = fs::temp_directory_path() / ("clockhop_soundgen_source_" + std::to_string(::getpid()));
+        Wav w;
+        std::string why;
+        if (runSoundgen("--wav " + quoted(dir) + " music") != 0)
+            ADD_FAILURE() << "soundgen --wav failed";
+        else if (!readWav(dir / "music.wav", w, why))
+            ADD_FAILURE() << "music.wav: " << why;
+        fs::remove_all(dir);
+        return w;
+    }();
+    return wav;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -174,21 +230,13 @@ const Expected kEffects[] = {
     {"click", 1, 0.02, 0.15}, {"star1", 1, 0.3, 1.5},   {"star2", 1, 0.3, 1.5}, {"star3", 1, 0.3, 1.5},
     {"page", 1, 0.2, 0.8},    {"upgrade", 1, 0.4, 2.0}, {"burst", 1, 0.1, 0.6},
 };
-const Expected kMusic = {"music", 2, 30.0, 60.0};
-
-std::vector<Expected> everySound() {
-    std::vector<Expected> all(std::begin(kEffects), std::end(kEffects));
-    all.push_back(kMusic);
-    return all;
-}
-
 std::string caseName(const testing::TestParamInfo<Expected>& info) { return info.param.name; }
 
 class EverySound : public testing::TestWithParam<Expected> {};
 
 TEST_P(EverySound, HasTheGameFormatAndASensibleLength) {
     const Expected& e = GetParam();
-    const Wav& wav = sound(e.name);
+    const Wav& wav = effect(e.name);
     ASSERT_FALSE(wav.samples.empty());
     EXPECT_EQ(wav.rate, kRate);
     EXPECT_EQ(wav.bits, 16);
@@ -197,8 +245,7 @@ TEST_P(EverySound, HasTheGameFormatAndASensibleLength) {
     EXPECT_LE(wav.seconds(), e.maxSeconds);
 }
 
-TEST_P(EverySound, IsAudibleUnclippedAndCentred) {
-    const Wav& wav = sound(GetParam().name);
+void expectAudibleUnclippedAndCentred(const Wav& wav) {
     ASSERT_FALSE(wav.samples.empty());
     for (std::size_t ch = 0; ch < wav.samples.size(); ++ch) {
         const auto& s = wav.samples[ch];
@@ -212,7 +259,9 @@ TEST_P(EverySound, IsAudibleUnclippedAndCentred) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, EverySound, testing::ValuesIn(everySound()), caseName);
+TEST_P(EverySound, IsAudibleUnclippedAndCentred) { expectAudibleUnclippedAndCentred(effect(GetParam().name)); }
+
+INSTANTIATE_TEST_SUITE_P(Sounds, EverySound, testing::ValuesIn(kEffects), caseName);
 
 // ---------------------------------------------------------------------------------------------
 // Effects
@@ -220,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Sounds, EverySound, testing::ValuesIn(everySound()), ca
 class Effect : public testing::TestWithParam<Expected> {};
 
 TEST_P(Effect, StartsAndEndsInSilence) {
-    const auto& s = sound(GetParam().name).samples;
+    const auto& s = effect(GetParam().name).samples;
     ASSERT_FALSE(s.empty());
     const auto& x = s[0];
     const std::size_t fiveMs = kRate / 200;
@@ -237,7 +286,7 @@ TEST(Effects, ShareOneLoudness) {
     double quietest = 0.0, loudest = -200.0;
     std::string quietName, loudName;
     for (const Expected& e : kEffects) {
-        const auto& s = sound(e.name).samples;
+        const auto& s = effect(e.name).samples;
         ASSERT_FALSE(s.empty()) << e.name;
         const double db = gatedLoudnessDb(s[0]);
         if (db < quietest) quietest = db, quietName = e.name;
@@ -255,7 +304,7 @@ TEST(Effects, PhrasesMoveInTheirDirection) {
         bool rises;
     };
     for (const Motion& m : {Motion{"win", 0.01, 1.0, true}, Motion{"gameover", 0.01, 1.1, false}}) {
-        const auto& s = sound(m.name).samples;
+        const auto& s = effect(m.name).samples;
         ASSERT_FALSE(s.empty()) << m.name;
         const double early = dominantHz(s[0], m.earlySeconds), late = dominantHz(s[0], m.lateSeconds);
         ASSERT_GT(early, 0.0) << m.name;
@@ -271,7 +320,7 @@ TEST(Effects, PhrasesMoveInTheirDirection) {
 TEST(Effects, EachStarChimesHigherThanTheLast) {
     double previous = 0.0;
     for (const char* name : {"star1", "star2", "star3"}) {
-        const auto& s = sound(name).samples;
+        const auto& s = effect(name).samples;
         ASSERT_FALSE(s.empty()) << name;
         const double hz = dominantHz(s[0], 0.2);
         // At least a semitone above the star before.
@@ -283,17 +332,39 @@ TEST(Effects, EachStarChimesHigherThanTheLast) {
 // ---------------------------------------------------------------------------------------------
 // Music
 
+// The loop is 32 bars at 84 beats a minute in four: 126000 frames a bar.
+constexpr long kBarFrames = 126000;
+
+TEST(Music, DecodesToAStereoLoopOfOverAMinute) {
+    const auto& d = decodedMusic();
+    ASSERT_FALSE(d.channels.empty());
+    EXPECT_EQ(d.rate, kRate);
+    EXPECT_EQ(d.channels.size(), 2u);
+    const double seconds = static_cast<double>(d.frames()) / kRate;
+    EXPECT_GE(seconds, 60.0);
+    EXPECT_LE(seconds, 120.0);
+    EXPECT_EQ(d.frames() % kBarFrames, 0u) << "the loop is not a whole number of bars";
+    // A streaming player reads the loop from these; they must agree with what decodes.
+    std::map<std::string, std::string> tags(d.comments.begin(), d.comments.end());
+    EXPECT_EQ(tags["LOOPSTART"], "0");
+    EXPECT_EQ(tags["LOOPLENGTH"], std::to_string(d.frames()));
+    // Small enough to ship: about 128 kbit/s.
+    EXPECT_LE(fs::file_size(musicPath()), 2'500'000u);
+}
+
+TEST(Music, IsAudibleUnclippedAndCentred) { expectAudibleUnclippedAndCentred(music()); }
+
 TEST(Music, SitsQuietlyUnderTheEffects) {
-    const auto& s = sound("music").samples;
+    const auto& s = music().samples;
     ASSERT_EQ(s.size(), 2u);
     const double db = toDb(std::sqrt(0.5 * (std::pow(rms(s[0]), 2) + std::pow(rms(s[1]), 2))));
     EXPECT_GE(db, -18.0);
     EXPECT_LE(db, -14.0);
-    for (const Expected& e : kEffects) EXPECT_LT(db, gatedLoudnessDb(sound(e.name).samples.at(0))) << e.name;
+    for (const Expected& e : kEffects) EXPECT_LT(db, gatedLoudnessDb(effect(e.name).samples.at(0))) << e.name;
 }
 
 TEST(Music, IsRealStereoAndBalanced) {
-    const auto& s = sound("music").samples;
+    const auto& s = music().samples;
     ASSERT_EQ(s.size(), 2u);
     std::vector<double> side(s[0].size());
     for (std::size_t i = 0; i < side.size(); ++i) side[i] = s[0][i] - s[1][i];
@@ -303,10 +374,12 @@ TEST(Music, IsRealStereoAndBalanced) {
 
 // The end must flow into the start as smoothly as the music flows through the 10 ms leading up
 // to it: no step, and no sudden bend, which is what a part that stops or starts at the join
-// leaves behind even when the two samples happen to be close.
-TEST(Music, LoopJoinsWithoutAClick) {
-    const auto& channels = sound("music").samples;
+// leaves behind even when the two samples happen to be close. Checked on the samples as
+// synthesised; the encoder's part is checked below.
+TEST(Music, SynthesisedLoopJoinsWithoutAClick) {
+    const auto& channels = synthesisedMusic().samples;
     ASSERT_EQ(channels.size(), 2u);
+    ASSERT_EQ(channels[0].size(), music().frames()) << "the encoder changed the length";
     for (std::size_t ch = 0; ch < channels.size(); ++ch) {
         SCOPED_TRACE("channel " + std::to_string(ch));
         const auto& x = channels[ch];
@@ -327,9 +400,139 @@ TEST(Music, LoopJoinsWithoutAClick) {
     }
 }
 
+// A lossy encoder codes the last and the first samples apart, so its small errors there do not
+// run on into each other the way they do inside the loop. What the game plays must still join:
+// no step larger than the music's own in the 10 ms before it, an error at the join no larger
+// than the encoder's rare worst inside the loop, and no worse coding at either end (a fade or a
+// padded block at the end would show there).
+TEST(Music, DecodedLoopJoinsWithinTheEncodersOwnError) {
+    const auto& decoded = music().samples;
+    const auto& source = synthesisedMusic().samples;
+    ASSERT_EQ(decoded.size(), 2u);
+    ASSERT_EQ(source.size(), 2u);
+    ASSERT_EQ(decoded[0].size(), source[0].size());
+    for (std::size_t ch = 0; ch < decoded.size(); ++ch) {
+        SCOPED_TRACE("channel " + std::to_string(ch));
+        const auto& x = decoded[ch];
+        const std::size_t n = x.size(), lead = kRate / 100;
+        double leadStep = 0.0;
+        for (std::size_t i = n - lead; i + 1 < n; ++i) leadStep = std::max(leadStep, std::abs(x[i + 1] - x[i]));
+        EXPECT_LT(std::abs(x[0] - x[n - 1]), 0.05);
+        EXPECT_LE(std::abs(x[0] - x[n - 1]), 1.5 * leadStep);
+
+        std::vector<double> error(n), errorSteps(n - 1);
+        for (std::size_t i = 0; i < n; ++i) error[i] = x[i] - source[ch][i];
+        for (std::size_t i = 0; i + 1 < n; ++i) errorSteps[i] = std::abs(error[i + 1] - error[i]);
+        std::nth_element(errorSteps.begin(), errorSteps.begin() + static_cast<long>(n * 999 / 1000), errorSteps.end());
+        const double rareWorst = errorSteps[n * 999 / 1000];
+        EXPECT_LE(std::abs(error[0] - error[n - 1]), rareWorst);
+        const double whole = rms(error);
+        EXPECT_LE(rms(error, 0, lead), 1.5 * whole) << "the first 10 ms are coded worse than the rest";
+        EXPECT_LE(rms(error, n - lead), 1.5 * whole) << "the last 10 ms are coded worse than the rest";
+    }
+}
+
+// What a short stretch of the loop sounds like: its level, and its energy in bands a third of
+// an octave wide from 100 Hz up, from a Hann-windowed transform. Positions wrap round the loop.
+struct Stretch {
+    double levelDb = 0.0;
+    std::vector<double> bandsDb;
+    double highDb = 0.0;  // above 6 kHz, where a click's energy shows most against music
+};
+
+constexpr std::size_t kStretch = 2048;  // 46 ms
+
+void fft(std::vector<std::complex<double>>& a) {
+    const std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (std::size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> turn = std::polar(1.0, -2.0 * std::numbers::pi / static_cast<double>(len));
+        for (std::size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1.0;
+            for (std::size_t k = 0; k < len / 2; ++k, w *= turn) {
+                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+Stretch stretchAt(const std::vector<double>& x, long from) {
+    const long n = static_cast<long>(x.size());
+    std::vector<std::complex<double>> a(kStretch);
+    double power = 0.0;
+    for (std::size_t i = 0; i < kStretch; ++i) {
+        const double v = x[static_cast<std::size_t>((((from + static_cast<long>(i)) % n) + n) % n)];
+        power += v * v;
+        a[i] = v * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / (kStretch - 1)));
+    }
+    fft(a);
+    Stretch s;
+    s.levelDb = 10.0 * std::log10(std::max(power / kStretch, 1e-24));
+    const double binHz = static_cast<double>(kRate) / kStretch;
+    double high = 0.0;
+    for (double lo = 100.0; lo < 16000.0; lo *= std::pow(2.0, 1.0 / 3.0)) {
+        const double hi = lo * std::pow(2.0, 1.0 / 3.0);
+        double band = 1e-24;
+        for (auto k = static_cast<std::size_t>(std::ceil(lo / binHz)); k < kStretch / 2 && k * binHz < hi; ++k)
+            band += std::norm(a[k]);
+        s.bandsDb.push_back(10.0 * std::log10(band));
+    }
+    for (auto k = static_cast<std::size_t>(6000.0 / binHz); k < kStretch / 2; ++k) high += std::norm(a[k]);
+    s.highDb = 10.0 * std::log10(std::max(high, 1e-24));
+    return s;
+}
+
+// How a bar line sounds, from the stretches just before it, just after it and straddling it.
+struct BarLine {
+    double levelChangeDb;     // after against before
+    double spectrumChangeDb;  // root mean square over the bands, after against before
+    double highExcessDb;      // high band straddling the line over the louder of before and after
+};
+
+BarLine barLineAt(const std::vector<double>& x, long at) {
+    const long w = static_cast<long>(kStretch);
+    const Stretch before = stretchAt(x, at - w), after = stretchAt(x, at), across = stretchAt(x, at - w / 2);
+    double sum = 0.0;
+    for (std::size_t b = 0; b < before.bandsDb.size(); ++b) sum += std::pow(after.bandsDb[b] - before.bandsDb[b], 2);
+    return {after.levelDb - before.levelDb, std::sqrt(sum / static_cast<double>(before.bandsDb.size())),
+            across.highDb - std::max(before.highDb, after.highDb)};
+}
+
+// The join falls on the first beat of the first bar, so it is heard as a bar line: the level and
+// the spectrum may change there as the new bar's notes begin, but no more than they do across the
+// other bar lines of the loop, and nothing may flare up in the treble while it passes.
+TEST(Music, TheJoinSoundsLikeAnyOtherBarLine) {
+    const auto& channels = music().samples;
+    ASSERT_EQ(channels.size(), 2u);
+    for (std::size_t ch = 0; ch < channels.size(); ++ch) {
+        SCOPED_TRACE("channel " + std::to_string(ch));
+        const auto& x = channels[ch];
+        const long bars = static_cast<long>(x.size()) / kBarFrames;
+        ASSERT_GE(bars, 8);
+        const BarLine join = barLineAt(x, 0);
+        BarLine widest{-200.0, 0.0, -200.0};
+        for (long bar = 1; bar < bars; ++bar) {
+            const BarLine line = barLineAt(x, bar * kBarFrames);
+            widest.levelChangeDb = std::max(widest.levelChangeDb, std::abs(line.levelChangeDb));
+            widest.spectrumChangeDb = std::max(widest.spectrumChangeDb, line.spectrumChangeDb);
+            widest.highExcessDb = std::max(widest.highExcessDb, line.highExcessDb);
+        }
+        EXPECT_LE(std::abs(join.levelChangeDb), widest.levelChangeDb);
+        EXPECT_LE(join.spectrumChangeDb, widest.spectrumChangeDb);
+        EXPECT_LT(join.highExcessDb, std::max(widest.highExcessDb, 0.0) + 1.0);
+    }
+}
+
 // A loop faded out at both ends would join without a step but leave a hole in the music.
 TEST(Music, KeepsPlayingAcrossTheJoin) {
-    const auto& channels = sound("music").samples;
+    const auto& channels = music().samples;
     ASSERT_EQ(channels.size(), 2u);
     const std::size_t quarter = kRate / 4;
     for (const auto& x : channels) {
@@ -350,12 +553,7 @@ protected:
         fs::remove_all(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
-    int run(const std::string& args) const {
-        const std::string command =
-            "'" + std::string(SOUNDGEN_PATH) + "' '" + dir_.string() + "' " + args + " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int run(const std::string& args) const { return runSoundgen(quoted(dir_) + " " + args); }
     static std::string bytesOf(const fs::path& p) {
         std::ifstream f(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
@@ -365,8 +563,9 @@ protected:
 
 TEST_F(Generator, WritesTheSameBytesEveryRun) {
     ASSERT_EQ(run(""), 0);
-    for (const Expected& e : everySound()) {
-        const std::string file = std::string(e.name) + ".wav";
+    std::vector<std::string> files = {"music.ogg"};
+    for (const Expected& e : kEffects) files.push_back(std::string(e.name) + ".wav");
+    for (const std::string& file : files) {
         const std::string again = bytesOf(dir_ / file);
         ASSERT_FALSE(again.empty()) << file << " was not written";
         EXPECT_TRUE(again == bytesOf(soundDir() / file)) << file << " differs from the build's copy";
@@ -383,6 +582,16 @@ TEST_F(Generator, WritesOnlyTheNamedSounds) {
     std::vector<std::string> written;
     for (const auto& entry : fs::directory_iterator(dir_)) written.push_back(entry.path().filename().string());
     EXPECT_EQ(written, std::vector<std::string>{"click.wav"});
+}
+
+// The game plays <name>.wav before <name>.ogg, so a sound left in the other format by an older
+// build (the music was once a WAV) would be played instead of the new one.
+TEST_F(Generator, RemovesASoundLeftInTheOtherFormat) {
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "click.ogg") << "an older build's click";
+    ASSERT_EQ(run("click"), 0);
+    EXPECT_FALSE(fs::exists(dir_ / "click.ogg"));
+    EXPECT_TRUE(fs::exists(dir_ / "click.wav"));
 }
 
 }  // namespace
