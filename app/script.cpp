@@ -1,10 +1,12 @@
 #include "app/script.h"
 
+#include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <sstream>
 #include <vector>
 
+#include "engine/audio/sound_source.h"
 #include "engine/resources/text_assets.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
@@ -238,6 +240,26 @@ private:
         return {};
     }
 
+    std::string expectVolume(const std::string& rest) {
+        std::string objName, value;
+        if (!splitLastWord(rest, objName, value)) return "expect-volume needs NAME VOLUME";
+        float want = 0;
+        try {
+            std::size_t used = 0;
+            want = std::stof(value, &used);
+            if (used != value.size()) return "expect-volume needs a volume from 0 to 1";
+        } catch (...) {
+            return "expect-volume needs a volume from 0 to 1";
+        }
+        eng::SceneObject* o = findAny(game_.world.root(), objName);
+        if (!o) return "no object named \"" + objName + "\"";
+        auto* source = o->getComponent<eng::SoundSource>();
+        if (!source) return "\"" + objName + "\" has no sound source";
+        if (std::fabs(source->volume() - want) > 1e-4f)
+            return "\"" + objName + "\" plays at volume " + std::to_string(source->volume()) + ", not " + value;
+        return {};
+    }
+
     std::string autoplay(const std::string& rest) {
         if (rest != "on" && rest != "off" && rest != "miss") return "autoplay needs on, off or miss";
         autoplay_ = rest == "on" ? Bot::Hit : rest == "miss" ? Bot::Miss : Bot::Off;
@@ -346,6 +368,8 @@ const std::vector<Command>& Runner::commands() {
          &Runner::expectActive},
         {{"expect-store", "KEY INT", "check a settings value"}, &Runner::expectStore},
         {{"expect-count", "NAME N", "check how many active objects are named NAME"}, &Runner::expectCount},
+        {{"expect-volume", "NAME VOLUME", "check the volume of the sound source on the object NAME"},
+         &Runner::expectVolume},
         {{"expect-modifiers", "N",
           "check that every clock waiting to be reached carries N fading or pulsing modifiers"},
          &Runner::expectModifiers},

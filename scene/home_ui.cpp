@@ -6,6 +6,8 @@
 #include "scene/builder.h"
 #include "screens/home.h"
 #include "screens/ui_control.h"
+#include "services/audio_switches.h"
+#include "services/exit_on_double_tap.h"
 
 namespace scene {
 
@@ -117,6 +119,17 @@ void Builder::home(eng::SceneObject* canvas) {
     h.home.storeButton->interactable = false;
     h.home.soundOff = offMark(h.home.soundButton, "soundOff");
     h.home.musicOff = offMark(h.home.musicButton, "musicOff");
+    // The switches apply the stored state when they are first enabled, at start-up: the group is
+    // always there, only faded out, so the player's choice holds from the first frame.
+    auto* soundSwitch = h.home.soundButton->object().addComponent<::sound>();
+    soundSwitch->sprite = h.home.soundOff;
+    h.home.soundButton->onClick.push_back([soundSwitch] { soundSwitch->onOff(); });
+    auto* musicSwitch = h.home.musicButton->object().addComponent<::music>();
+    musicSwitch->sprite = h.home.musicOff;
+    h.home.musicButton->onClick.push_back([musicSwitch] { musicSwitch->onOff(); });
+    auto* store = h.home.storeButton->object().addComponent<moreGames>();
+    store->packageId = cfg.storePackage;
+    h.home.storeButton->onClick.push_back([store] { store->more(); });
     groupA->button1 = h.home.soundButton;
     groupA->button2 = h.home.musicButton;
     groupA->image1 = h.home.soundButton->object().findChild("soundButtonIcon");

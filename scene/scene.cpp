@@ -90,19 +90,23 @@ void Builder::toast(eng::SceneObject* canvas) {
 }
 
 void Builder::sounds(eng::SceneObject* root) {
+    // The effect sources at the volumes the sound switch gives them (it sets them all at start);
+    // the clip player's own source is the one on "Canvas", so that switching effects off
+    // silences the shots and hits too.
     eng::SceneObject* audio = w.createObject("audio", root);
     eng::SceneObject* mgr = w.createObject("soundManager", audio);
     auto* sm = mgr->addComponent<SoundManager>();
     sm->gameData = data;
-    sm->audioSound = mgr->addComponent<eng::SoundSource>();
     h.sounds = sm;
-    sound(w, audio, "buttonClick", "click", 0.8f);
+    sound(w, audio, "buttonClick", "click", 1.0f);
+    sound(w, audio, "upgrade", "upgrade", 0.5f);
     sound(w, audio, "gameover", "gameover");
-    sound(w, audio, "level", "page", 0.8f);
-    sound(w, audio, "starSound", "star1");
-    sound(w, audio, "starSound1", "star2");
-    sound(w, audio, "starSound2", "star3");
-    auto* music = sound(w, audio, "music", "music", 0.45f);
+    sound(w, audio, "level", "page", 0.7f);
+    sound(w, audio, "starSound", "star1", 0.45f);
+    sound(w, audio, "starSound1", "star2", 0.45f);
+    sound(w, audio, "starSound2", "star3", 0.45f);
+    // The music loops from start-up; its switch sets it to 0.3 or to 0 when first enabled.
+    auto* music = sound(w, audio, "Cool Struttin", "music", 0.3f);
     music->setLoop(true);
     music->playOnEnable = true;
 }
@@ -128,6 +132,7 @@ Handles build(eng::World& w, Config& cfg, const Services& services) {
     eng::SceneObject* canvas = w.createObject("Canvas");
     canvas->addComponent<eng::UiRect>();
     canvas->addComponent<eng::UiCanvas>();
+    b.h.sounds->audioSound = canvas->addComponent<eng::SoundSource>();
     b.uc = canvas->addComponent<UiControl>();
     b.uc->canvas = canvas;
     b.uc->control = b.h.play.control;
