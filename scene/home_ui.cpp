@@ -30,7 +30,7 @@ void Builder::home(eng::SceneObject* canvas) {
     eng::SceneObject* homeRoot = fill(w, canvas, "homeScreen");
     uc->uiData.TitGameHome = homeRoot;
     eng::SceneObject* bg = fill(w, homeRoot, "homeBackground");
-    image(bg, "bg_menu");
+    image(bg, "bg_menu")->cropToFill = true;  // whatever the screen's shape
 
     // A few clocks tick away around the title, one of them in its active look.
     struct Decor {

@@ -17,6 +17,7 @@ void Builder::levelSelect(eng::SceneObject* canvas) {
     eng::SceneObject* back = fill(w, view, "levelSelectBackground");
     uc->levelSelectBackgroundImage = back;
     auto* backImage = image(back, "bg_menu", eng::Color::white(), true);
+    backImage->cropToFill = true;
     backImage->setEnabled(false);
     auto* scroll = back->addComponent<eng::UiScroll>();
     scroll->vertical = false;

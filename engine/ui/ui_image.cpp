@@ -78,7 +78,19 @@ void UiImage::draw(Graphics& g, const Affine2& m, const UiBox& rect, float alpha
         }
         return;
     }
-    const PixelRect& src = f->rect;
+    PixelRect src = f->rect;
+    if (cropToFill && src.w > 0 && src.h > 0) {
+        float wanted = rect.w / rect.h;
+        if (float(src.w) / float(src.h) > wanted) {
+            int w = std::max(1, int(std::lround(float(src.h) * wanted)));
+            src.x += (src.w - w) / 2;
+            src.w = w;
+        } else {
+            int h = std::max(1, int(std::lround(float(src.w) / wanted)));
+            src.y += (src.h - h) / 2;
+            src.h = h;
+        }
+    }
     int l = std::max(0, f->border[0]), t = std::max(0, f->border[1]);
     int r = std::max(0, f->border[2]), b = std::max(0, f->border[3]);
     bool sliced = (l | t | r | b) != 0 && l + r <= src.w && t + b <= src.h;

@@ -16,6 +16,9 @@ public:
     bool catchesTaps = true;
     // Keeps the sprite's shape: the picture is fitted inside the rectangle and centred.
     bool preserveAspect = false;
+    // Keeps the sprite's shape and fills the whole rectangle: what does not fit is cut off
+    // evenly on both sides (a backdrop on a screen of any shape).
+    bool cropToFill = false;
     // A sprite with borders is drawn in nine slices: the corners keep their size, the edges
     // stretch along one axis and the middle along both. A border of B pixels takes
     // B / pixelsPerUnitMultiplier canvas units; borders shrink together when the rectangle is smaller.

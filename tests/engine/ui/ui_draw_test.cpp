@@ -101,6 +101,24 @@ TEST_F(UiFixture, SpritesDrawTheirWholePictureStretchedOrFitted) {
     draw();
     expectBox(boxOf(gfx.quads[0]), {860, 490, 1060, 590}, "fitted and centred");
 
+    // Filling the square: the middle half of the wide picture, the rectangle covered.
+    const eng::PixelRect whole = gfx.quads[0].src;
+    img->preserveAspect = false;
+    img->cropToFill = true;
+    draw();
+    ASSERT_EQ(gfx.quads.size(), 1u);
+    EXPECT_EQ(gfx.quads[0].src.x, whole.x + 25);
+    EXPECT_EQ(gfx.quads[0].src.w, 50);
+    EXPECT_EQ(gfx.quads[0].src.h, 50);
+    expectBox(boxOf(gfx.quads[0]), {860, 440, 1060, 640}, "covered, its sides cut off");
+    // Eight times as wide as high: a strip across the middle, 12.5 pixels rounded.
+    img->object().getComponent<UiRect>()->setSizeDelta({200, 25});
+    draw();
+    EXPECT_EQ(gfx.quads[0].src.w, 100);
+    EXPECT_EQ(gfx.quads[0].src.h, 13);
+    EXPECT_EQ(gfx.quads[0].src.y, whole.y + 18);
+    img->cropToFill = false;
+
     ASSERT_TRUE(img->setNativeSize());
     EXPECT_EQ(img->object().getComponent<UiRect>()->size(), Vec2(100, 50));
     img->sprite = "nothing";
