@@ -158,8 +158,13 @@ struct SdlGraphics::State {
         int base = int(vertices.size());
         const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
         const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        // An upright quad of a pixel or more has its corners on whole pixels: pieces that share an
+        // edge between two pixels (a nine-sliced panel on a scaled screen) then meet without a
+        // seam, whichever renderer fills them.
+        const bool snap = m.b == 0 && m.c == 0 && std::fabs(m.a) >= 1 && std::fabs(m.d) >= 1;
         for (int i = 0; i < 4; ++i) {
             Vec2 p = m.apply(corners[i]);
+            if (snap) p = {std::round(p.x), std::round(p.y)};
             vertices.push_back({{p.x, p.y}, color, {us[i], vs[i]}});
         }
         for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);

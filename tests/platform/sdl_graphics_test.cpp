@@ -205,6 +205,28 @@ TEST_F(OffscreenFixture, TintAndOpacityMixWithWhatIsBelow) {
     EXPECT_TRUE(fixtures::near(shot.at(90, 30), {0, 0, 0, 255}));
 }
 
+// The pieces of a stretched picture meet on shared edges that fall between pixels when the screen
+// is scaled; nothing of what is below may show through where they meet.
+TEST_F(OffscreenFixture, QuadsThatShareAnEdgeBetweenPixelsLeaveNoSeam) {
+    addSprite("white", 20, 20, kWhite);
+    open(200, 60);
+    const SpriteFrame* f = g->sprite("white");
+    ASSERT_NE(f, nullptr);
+    g->beginFrame(Color::black());
+    // Nine pieces of a 3 x 3 grid whose lines stand at thirds of a pixel.
+    const float xs[] = {10.0f, 40.333f, 110.667f, 150.5f}, ys[] = {5.0f, 17.333f, 33.667f, 50.5f};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            g->drawQuad(f->texture, f->rect, rect(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]), Color::white());
+    g->endFrame();
+    Picture shot(shoot());
+    ASSERT_TRUE(shot);
+    int dark = 0;
+    for (int y = 6; y < 50; ++y)
+        for (int x = 11; x < 150; ++x) dark += fixtures::near(shot.at(x, y), kWhite) ? 0 : 1;
+    EXPECT_EQ(dark, 0);
+}
+
 TEST_F(OffscreenFixture, ClipLimitsDrawingAndAnEmptyClipDrawsNothing) {
     open(100, 100);
     struct Case {
