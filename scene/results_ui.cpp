@@ -58,8 +58,9 @@ void Builder::results(eng::SceneObject* canvas) {
     auto next = labelButton(
         w, window, "nextButton", kBottom, {210, 110}, {330, 120}, "NEXT",
         [uc = uc, lc] {
-            lc->closeOptions();
+            // The next level opens the window again (through ShowWin): close it after.
             uc->NextButton();
+            lc->closeOptions();
         },
         true, "icon_next");
     h.nextButton = &next->object();
