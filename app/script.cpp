@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
@@ -313,6 +314,31 @@ private:
         return {};
     }
 
+    std::string expectDump(const std::string& rest) {
+        std::string pointer, want;
+        if (!splitLastWord(rest, pointer, want) || pointer.front() != '/') return "expect-dump needs /POINTER VALUE";
+        nlohmann::json doc = nlohmann::json::parse(dumpState(game_), nullptr, false);
+        nlohmann::json::json_pointer at;
+        try {
+            at = nlohmann::json::json_pointer(pointer);
+        } catch (const nlohmann::json::exception&) {
+            return "\"" + pointer + "\" is not a JSON pointer";
+        }
+        if (doc.is_discarded() || !doc.contains(at)) return "the dump has nothing at " + pointer;
+        const nlohmann::json& have = doc[at];
+        if (have.is_number()) {
+            try {
+                std::size_t used = 0;
+                double w = std::stod(want, &used);
+                if (used == want.size() && std::fabs(have.get<double>() - w) <= 1e-4) return {};
+            } catch (const std::exception&) {
+            }
+        } else if ((have.is_string() ? have.get<std::string>() : have.dump()) == want) {
+            return {};
+        }
+        return pointer + " is " + have.dump() + ", not " + want;
+    }
+
     std::string hash(const std::string&) {
         out_ << "hash " << stateHash(game_) << "\n";
         return {};
@@ -382,6 +408,10 @@ const std::vector<Command>& Runner::commands() {
           "active, isActive, position, scale, speed, fade, pulse), the obstacles, the point, texts of named "
           "objects"},
          &Runner::dump},
+        {{"expect-dump", "/POINTER VALUE",
+          "check one value of what dump prints, found by its JSON pointer (/clocks/0/scale/0); numbers agree to "
+          "0.0001"},
+         &Runner::expectDump},
         {{"hash", "", "print a hash of the state of play that dump prints (all of it but the texts)"}, &Runner::hash},
         {{"expect-hash", "HEX", "check the hash of the state (the golden runs keep one)"}, &Runner::expectHash},
         {{"clock", "YYYY-MM-DDTHH:MM:SS | +H",

@@ -2,7 +2,6 @@
 // groups and the totals.
 #include <string>
 
-#include "progress/upgrade.h"
 #include "scene/builder.h"
 #include "screens/home.h"
 #include "screens/ui_control.h"
@@ -149,15 +148,6 @@ void Builder::home(eng::SceneObject* canvas) {
     groupB->button2 = h.home.leaderboardsButton;
     groupB->image1 = h.home.achievementsButton->object().findChild("achievementsButtonIcon");
     groupB->image2 = h.home.leaderboardsButton->object().findChild("leaderboardsButtonIcon");
-
-    eng::SceneObject* heading = node(w, homeRoot, "title", kTop, {0, -60}, {600, 60}, false);
-    text(heading, "Upgrade", 40);
-    heading->addComponent<textTransparentcy>()->text = heading->getComponent<eng::UiText>();
-    eng::SceneObject* stats = node(w, homeRoot, "allStats", kTop, {0, -60}, {600, 60}, false);
-    text(stats, "", 30);
-    stats->addComponent<textTransparentcy>()->text = stats->getComponent<eng::UiText>();
-    eng::SceneObject* upgrade = node(w, homeRoot, "upgradeWindow", kCentre, {0, 0}, {0, 0});
-    upgrade->addComponent<Upgrade>();
 }
 
 }  // namespace scene
