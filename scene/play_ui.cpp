@@ -6,11 +6,27 @@
 #include "scene/builder.h"
 #include "screens/pause.h"
 #include "screens/ui_control.h"
+#include "screens/video_ads.h"
 
 namespace scene {
 
 using eng::Vec2;
 using namespace scene::ui;
+
+namespace {
+
+// The loss screen's hint and its continue offer share one place: the hint shows
+// only while there is no offer.
+class TipInPlaceOfOffer : public eng::Component {
+public:
+    eng::SceneObject* tip = nullptr;
+    eng::SceneObject* offer = nullptr;
+    void onFrame(float /*dt*/) override {
+        if (tip && offer && tip->activeSelf() == offer->activeSelf()) tip->setActive(!offer->activeSelf());
+    }
+};
+
+}  // namespace
 
 void Builder::hud(eng::SceneObject* canvas) {
     eng::SceneObject* shoot = fill(w, canvas, "Shoot", false);
@@ -95,12 +111,14 @@ void Builder::pauseScreen(eng::SceneObject* canvas) {
     h.pauseToggle->object().getComponent<stopGame>()->titleText = titleObj;
     h.pauseToggle->pauseTextAndButtons = panel;
 
+    // The card stays low: on screens wider than 16:9 the canvas is shorter, and the title's
+    // lowest place (700 below the top) must still clear it.
     eng::SceneObject* card = w.createObject("pauseCard", panel);
-    place(card, kBottom, {0, 40}, {980, 330}, {0.5f, 0});
+    place(card, kBottom, {0, 20}, {980, 262}, {0.5f, 0});
     image(card, "panel", {1, 1, 1, 0.96f});
     class pause* toggle = h.pauseToggle;
     // Playing on: resume, restart, level select.
-    eng::SceneObject* resume = node(w, card, "resumeGroup", kCentre, {0, 0}, {900, 260});
+    eng::SceneObject* resume = node(w, card, "resumeGroup", kCentre, {0, 0}, {900, 240});
     labelButton(
         w, resume, "resumeButton", kCentre, {-310, 0}, {290, 120}, "PLAY", [toggle] { toggle->pauza(); }, true,
         "icon_play");
@@ -115,25 +133,34 @@ void Builder::pauseScreen(eng::SceneObject* canvas) {
         w, resume, "pauseMenuButton", kCentre, {310, 0}, {290, 120}, "LEVELS", [uc = uc] { uc->MenuButton(); }, false,
         "icon_menu");
     // After a loss: restart, level select, continue by video.
-    eng::SceneObject* lost = node(w, card, "lostGroup", kCentre, {0, 0}, {900, 260}, false);
+    eng::SceneObject* lost = node(w, card, "lostGroup", kCentre, {0, 0}, {900, 240}, false);
     auto* restart = labelButton(
-        w, lost, "lostRestart", kCentre, {-170, -55}, {300, 120}, "RETRY",
+        w, lost, "lostRestart", kCentre, {-170, -58}, {300, 104}, "RETRY",
         [uc = uc] {
             uc->ResetButton();
             uc->closePauseScreen();
         },
         true, "icon_restart");
     labelButton(
-        w, lost, "lostMenu", kCentre, {170, -55}, {300, 120}, "LEVELS", [uc = uc] { uc->MenuButton(); }, false,
+        w, lost, "lostMenu", kCentre, {170, -58}, {300, 104}, "LEVELS", [uc = uc] { uc->MenuButton(); }, false,
         "icon_menu");
-    auto* save =
-        labelButton(w, lost, "continueButton", kCentre, {0, 75}, {380, 110}, "CONTINUE", nullptr, false, "icon_video");
+    // Continue by watching a video to its end; the listener of the video service plays it.
+    eng::SceneObject* adsObj = w.root().findChild("videoAds");
+    VideoAdsExample* ads = adsObj ? adsObj->getComponent<VideoAdsExample>() : nullptr;
+    auto* save = labelButton(
+        w, lost, "continueButton", kCentre, {0, 58}, {380, 100}, "CONTINUE",
+        [ads] {
+            if (ads) ads->ShowVideos();
+        },
+        false, "icon_video");
     save->object().setActive(false);
     // A hint where the continue offer stands when there is none.
     std::string tip = cfg.tips.gameOverTip.empty() ? "Watch the hand, not the bubble." : cfg.tips.gameOverTip.front();
-    eng::SceneObject* hint = node(w, lost, "lostTip", kCentre, {0, 80}, {860, 60});
+    eng::SceneObject* hint = node(w, lost, "lostTip", kCentre, {0, 58}, {860, 60});
     text(hint, tip, 34, kMuted, eng::UiAlign::MiddleCenter, "regular");
-    save->object().setParent(lost, false);  // drawn over the hint when it shows
+    auto* swap = lost->addComponent<TipInPlaceOfOffer>();
+    swap->tip = hint;
+    swap->offer = &save->object();
     uc->uiData.Restart = restart;
     uc->uiData.Save = save;
     uc->playAndAds[0] = resume;

@@ -7,10 +7,13 @@
 #include "gameplay/level_control.h"
 #include "progress/sound_manager.h"
 #include "scene/builder.h"
+#include "scene/video_break_ui.h"
 #include "screens/home.h"
 #include "screens/reset_position.h"
 #include "screens/ui_control.h"
+#include "screens/video_ads.h"
 #include "services/exit_on_double_tap.h"
+#include "services/video_break.h"
 
 namespace scene {
 
@@ -147,6 +150,17 @@ Handles build(eng::World& w, Config& cfg, const Services& services) {
     b.h.play.control->survivalLeaderboard = cfg.leaderboardSurvival;
     if (cfg.achievementIds.size() > 4) b.h.play.control->survivalAchievement = cfg.achievementIds[4];
 
+    // The rewarded video: the local break and its listener, which the loss screen's continue calls.
+    eng::SceneObject* videoAds = w.createObject("videoAds");
+    auto* videoBreak = videoAds->addComponent<LocalVideoBreak>();
+    videoBreak->settings = cfg.videoBreak;
+    auto* listener = videoAds->addComponent<VideoAdsExample>();
+    listener->listClock = b.h.play.listClock;
+    listener->uiControl = b.uc;
+    listener->gameId = cfg.adsGameId;
+    listener->ads = videoBreak;
+    b.uc->ads = videoBreak;
+
     b.hud(canvas);
     b.home(canvas);
     b.levelSelect(canvas);
@@ -157,6 +171,7 @@ Handles build(eng::World& w, Config& cfg, const Services& services) {
     b.quote(canvas);
     b.overlays(canvas);
     b.toast(canvas);
+    buildVideoBreakUi(w, canvas, videoBreak);  // last: over everything, taking every tap while it shows
     w.createObject("exitOnDoubleTap")->addComponent<exitOnDoubleTap>();
 
     b.h.ui = b.uc;

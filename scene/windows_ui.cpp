@@ -222,8 +222,7 @@ std::array<Track, 5> tracks() {
 void upgradePanel(Builder& b, eng::SceneObject* panel) {
     eng::World& w = b.w;
     auto* up = panel->addComponent<Upgrade>();
-    up->checkDot = "dot_check";
-    sound(w, panel, "upgrade", "upgrade", 0.5f);
+    up->checkDot = "dot_check";  // its purchase sound is "upgrade", with the other effect sources
     auto* rows = panel->addComponent<UpgradeRows>();
     rows->upgrade = up;
 

@@ -1,6 +1,7 @@
 #include "screens/ui_control.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/sound_source.h"
 #include "engine/core/world.h"
@@ -240,26 +241,29 @@ void UiControl::ShowWin(bool /*b*/) {
 }
 
 void UiControl::ShowGameOver(bool b) {
+    showGameOverButtons(b);
+    if (b && soungMana) soungMana->PlayAudio(gameData->gameoverClup);
+}
+
+void UiControl::showGameOverButtons(bool b) {
     auto& store = world().settings();
     const std::string& unlockKey = control ? control->keyLevelUnlock : std::string(keys::kLevelUnlockDefault);
     if (store.hasKey(unlockKey)) gameData->levelUnlock = store.getInt(unlockKey);
     setActiveOf(uiData.Restart, b);
     setActiveOf(uiData.TimeGame, b);
     setActiveOf(uiData.Menu, b);
-    if (!b) {
-        setActiveOf(uiData.Save, false);
-        return;
-    }
-    if (control && control->timeGame > 0 && ads && ads->isInitialized() && ads->isReady() && uiData.Save) {
-        eng::SceneObject& save = uiData.Save->object();
-        save.setActive(true);
-        eng::Color tint = backGround ? backGround->color : eng::Color::white();
-        if (auto* text = save.getComponentInChildren<eng::UiText>()) text->color = tint;
-        std::vector<eng::UiImage*> images;
-        save.getComponentsInChildren<eng::UiImage>(images);
-        if (images.size() > 1) images[1]->color = tint;
-    }
-    if (soungMana) soungMana->PlayAudio(gameData->gameoverClup);
+    if (!uiData.Save) return;
+    eng::SceneObject& save = uiData.Save->object();
+    // The continue is offered only with time left and a video ready; an offer
+    // from an earlier loss never stays behind.
+    const bool offer = b && control && control->timeGame > 0 && ads && ads->isInitialized() && ads->isReady();
+    save.setActive(offer);
+    if (!offer) return;
+    eng::Color tint = backGround ? backGround->color : eng::Color::white();
+    if (auto* text = save.getComponentInChildren<eng::UiText>()) text->color = tint;
+    std::vector<eng::UiImage*> images;
+    save.getComponentsInChildren<eng::UiImage>(images);
+    if (images.size() > 1) images[1]->color = tint;
 }
 
 void UiControl::WinGame() {
@@ -287,6 +291,9 @@ void UiControl::GameOver() {
         if (auto* text = title->getComponent<eng::UiText>()) text->text = "FAILED";
     setActive(playAndAds[0], false);
     setActive(playAndAds[1], true);
+    // Every loss brings back the retry button (a restart fade or a retry hid it) and offers the
+    // continue when it can. The loss has sounded already through "gameover": no second clip.
+    showGameOverButtons(true);
     world().time().timeScale = 1;
     canPlay = false;
 }

@@ -137,4 +137,6 @@ public:
 private:
     void playClick();
     class pause* pauseToggle() const;
+    // ShowGameOver without its clip: the buttons of the loss screen.
+    void showGameOverButtons(bool b);
 };
