@@ -364,6 +364,16 @@ private:
         return {};
     }
 
+    std::string service(const std::string& rest) {
+        if (rest != "answer" && rest != "fail" && rest != "unreachable")
+            return "service needs answer, fail or unreachable";
+        if (!game_.localService) return "the game's own service is not the one answering";
+        game_.localService->setMode(rest == "answer" ? services::ServiceMode::Answering
+                                    : rest == "fail" ? services::ServiceMode::Failing
+                                                     : services::ServiceMode::Unreachable);
+        return {};
+    }
+
     std::string screenshot(const std::string& rest) {
         if (rest.empty()) return "screenshot needs a file";
         std::string error;
@@ -418,6 +428,9 @@ const std::vector<Command>& Runner::commands() {
           "the wall clock stands at that local time, or moves on H hours (the day check at start-up has already "
           "run: give --now for that)"},
          &Runner::clock},
+        {{"service", "answer|fail|unreachable",
+          "the game's own service answers from now on, answers every report with failure, or cannot be reached"},
+         &Runner::service},
         {{"screenshot", "FILE", "draw the frame into a PNG (software renderer)"}, &Runner::screenshot},
     };
     return table;

@@ -68,6 +68,7 @@ bool Game::build(GameSetup setup, std::string* error) {
     }
     scene::Services services;
     services.gameService = gameService;
+    services.localService = localService.get();
     services.purchase = &purchase;
     scene = scene::build(world, config, services);
     answers_.service = localService.get();

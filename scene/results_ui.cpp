@@ -49,7 +49,17 @@ void Builder::results(eng::SceneObject* canvas) {
     stars->score = text(node(w, window, "levelScore", kCentre, {0, -60}, {800, 80}), "SCORE: 0", 56);
     stars->highScore =
         text(node(w, window, "levelHighScore", kCentre, {0, -130}, {800, 60}), "HIGH SCORE: 0", 34, kMuted);
+    // The milestones the window checks once it has counted the score up: 50 and
+    // 450 stars, 100 and 9000 hits, the first four ids of the service settings.
     stars->ach = canvas->addComponent<achievements>();
+    stars->ach->gameService = services.gameService;
+    auto achievementId = [this](std::size_t i) {
+        return i < cfg.achievementIds.size() ? cfg.achievementIds[i] : std::string();
+    };
+    stars->ach->stars50Id = achievementId(0);
+    stars->ach->stars450Id = achievementId(1);
+    stars->ach->hits100Id = achievementId(2);
+    stars->ach->hits9000Id = achievementId(3);
     lc->window = window;
     lc->options = backdrop;
     lc->s1 = ringParents[0];

@@ -10,7 +10,8 @@ class SoundManager;
 class PurchaseService;
 namespace services {
 class GameService;
-}
+class LocalGameService;
+}  // namespace services
 class pause;  // the pause toggle (spelled `class pause` where a C library's pause() is in scope)
 
 namespace eng {
@@ -47,6 +48,9 @@ struct Handles {
 // The services the scene's components talk to; they must outlive the world.
 struct Services {
     services::GameService* gameService = nullptr;
+    // The game's own service when it is the one answering: the record screens
+    // show what it keeps, and it asks for them and tells of new achievements.
+    services::LocalGameService* localService = nullptr;
     PurchaseService* purchase = nullptr;
 };
 

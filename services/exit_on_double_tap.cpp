@@ -1,10 +1,23 @@
 #include "services/exit_on_double_tap.h"
 
+#include <vector>
+
 #include "engine/audio/sound_source.h"
 #include "engine/core/world.h"
 
+bool exitOnDoubleTap::takenOnScreen() {
+    std::vector<BackKeyTaker*> takers;
+    world().root().getComponentsInChildren<BackKeyTaker>(takers);
+    for (BackKeyTaker* t : takers) {
+        auto* c = dynamic_cast<eng::Component*>(t);
+        if (c && !c->isActiveAndEnabled()) continue;
+        if (t->takeBack()) return true;
+    }
+    return false;
+}
+
 void exitOnDoubleTap::onFrame(float /*dt*/) {
-    if (world().input().keyReleased(eng::Key::Back)) {
+    if (world().input().keyReleased(eng::Key::Back) && !takenOnScreen()) {
         showToastOnUiThread("press back button again to exit");
         exitCount += 1;
         if (!isPending("disableDoubleClick")) schedule("disableDoubleClick", 1.0, [this] { disableDoubleClick(); });

@@ -4,6 +4,22 @@
 
 #include "engine/core/scene.h"
 
+// A component of something the back key closes (a screen drawn over the home
+// screen). A press it takes closes that and does not count towards quitting.
+class BackKeyTaker {
+public:
+    virtual ~BackKeyTaker() = default;
+    // Closes what is open and returns true; false when nothing of it is open.
+    virtual bool takeBack() = 0;
+
+protected:
+    BackKeyTaker() = default;
+    BackKeyTaker(const BackKeyTaker&) = default;
+    BackKeyTaker& operator=(const BackKeyTaker&) = default;
+};
+
+// Each press goes first to the active components of the scene that take the
+// back key, in hierarchy order; only a press none of them takes counts.
 class exitOnDoubleTap : public eng::Component {
 public:
     std::string toastString;
@@ -12,6 +28,9 @@ public:
     void onFrame(float dt) override;
     void disableDoubleClick() { exitCount = 0; }
     void showToastOnUiThread(const std::string& text);
+
+private:
+    bool takenOnScreen();
 };
 
 // The product page of packageId: the store app's own link on a phone, the store's web page
