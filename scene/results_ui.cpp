@@ -66,7 +66,7 @@ void Builder::results(eng::SceneObject* canvas) {
     lc->s2 = ringParents[1];
     lc->s3 = ringParents[2];
     auto next = labelButton(
-        w, window, "nextButton", kBottom, {210, 110}, {330, 120}, "NEXT",
+        w, window, "nextButton", kBottom, {225, 110}, {310, 120}, "NEXT",
         [uc = uc, lc] {
             // The next level opens the window again (through ShowWin): close it after.
             uc->NextButton();
@@ -76,14 +76,14 @@ void Builder::results(eng::SceneObject* canvas) {
     h.nextButton = &next->object();
     uc->uiData.Next = next;
     labelButton(
-        w, window, "winRestart", kBottom, {-80, 110}, {280, 120}, "AGAIN",
+        w, window, "winRestart", kBottom, {-95, 110}, {270, 120}, "AGAIN",
         [uc = uc, lc] {
             lc->closeOptions();
             uc->levelWinReset();
             uc->ResetButton();
         },
         false, "icon_restart");
-    iconButton(w, window, "winMenu", kBottom, {-330, 110}, 120, "icon_menu", [uc = uc] { uc->MenuButton(); });
+    iconButton(w, window, "winMenu", kBottom, {-335, 110}, 120, "icon_menu", [uc = uc] { uc->MenuButton(); });
     uc->_levelComplete = lc;
 
     // Survival over.

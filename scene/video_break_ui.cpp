@@ -20,7 +20,10 @@ VideoBreakView* buildVideoBreakUi(eng::World& w, eng::SceneObject* canvas, Local
 
     // The cover takes every tap while the break shows.
     eng::SceneObject* overlay = fill(w, holder, "breakOverlay", false);
-    image(overlay, "white", {0.02f, 0.03f, 0.08f, 0.95f}, true);
+    // A calm dusk scene of its own, dimmed so that the bubbles and the count stand out; nothing of
+    // the game shows through.
+    auto* scenery = image(overlay, "break_bg", {0.55f, 0.6f, 0.72f, 1}, true);
+    scenery->cropToFill = true;
     view->overlay = overlay;
 
     text(node(w, overlay, "breakTitle", {0.5f, 1}, {0, -90}, {1000, 80}), "A SHORT BREAK", 52, kWarm);
