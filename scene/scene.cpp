@@ -173,6 +173,8 @@ Handles build(eng::World& w, Config& cfg, const Services& services) {
     b.toast(canvas);
     buildVideoBreakUi(w, canvas, videoBreak);  // last: over everything, taking every tap while it shows
     w.createObject("exitOnDoubleTap")->addComponent<exitOnDoubleTap>();
+    // The scene fades in from black over its first GUI passes.
+    w.createObject("cameraFade")->addComponent<camFade>();
 
     b.h.ui = b.uc;
     b.h.canvas = canvas;

@@ -36,6 +36,7 @@ struct Picture {
 
 TEST_F(SceneFixture, ScreenshotShowsClocksWhereTheyStandAndTheTimeInItsRect) {
     build();
+    seconds(5.1);  // the start-up fade from black has cleared
     ui().flow.startLevel(1);
     frames(60);
     LevelControl* control = game->scene.play.control;
