@@ -315,22 +315,14 @@ void World::runPhase(FramePhase phase, float realDt) {
             runStarts();
             break;
         case FramePhase::FrameHooks:
-            frameList_.clear();
-            collectFrameComponents(*root_, frameList_);
-            for (auto* c : frameList_)
-                if (c->notifiedEnabled_ && !c->removed_) c->onFrame(time_.deltaTime);
+            eachFrameComponent([this](Component& c) { c.onFrame(time_.deltaTime); });
             break;
         case FramePhase::Routines:
             runRoutines();
             break;
         case FramePhase::GuiPasses:
             gui_.clear();
-            for (int pass = 0; pass < guiPassesPerFrame; ++pass) {
-                frameList_.clear();
-                collectFrameComponents(*root_, frameList_);
-                for (auto* c : frameList_)
-                    if (c->notifiedEnabled_ && !c->removed_) c->onGui();
-            }
+            for (int pass = 0; pass < guiPassesPerFrame; ++pass) eachFrameComponent([](Component& c) { c.onGui(); });
             break;
         case FramePhase::Drawing:
             for (auto* s : systems_) s->draw(*this);
@@ -341,6 +333,15 @@ void World::runPhase(FramePhase phase, float realDt) {
     }
 }
 
+void World::eachFrameComponent(const std::function<void(Component&)>& hook) {
+    // The list is made first: a hook may enable, disable or remove components meanwhile,
+    // and one that has left by its turn is passed over.
+    frameList_.clear();
+    collectFrameComponents(*root_, frameList_);
+    for (auto* c : frameList_)
+        if (c->notifiedEnabled_ && !c->removed_) hook(*c);
+}
+
 void World::runFixedSteps() {
     if (time_.timeScale <= 0) return;
     time_.fixedAccumulator += time_.deltaTime;
@@ -348,10 +349,7 @@ void World::runFixedSteps() {
     while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime && steps < 10) {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         ++steps;
-        frameList_.clear();
-        collectFrameComponents(*root_, frameList_);
-        for (auto* c : frameList_)
-            if (c->notifiedEnabled_ && !c->removed_) c->onPhysicsStep(time_.fixedDeltaTime);
+        eachFrameComponent([this](Component& c) { c.onPhysicsStep(time_.fixedDeltaTime); });
         for (auto* s : systems_) s->physicsStep(*this, time_.fixedDeltaTime);
     }
     if (steps == 10) time_.fixedAccumulator = 0;

@@ -250,6 +250,8 @@ private:
     void runStarts();
     void runPhase(FramePhase phase, float realDt);
     void runFixedSteps();
+    // Calls `hook` on every component that wants frames, in hierarchy order.
+    void eachFrameComponent(const std::function<void(Component&)>& hook);
     void runDestruction();
     void collectFrameComponents(SceneObject& o, std::vector<Component*>& out);
     void destroyNow(SceneObject* obj);

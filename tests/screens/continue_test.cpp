@@ -17,14 +17,13 @@
 #include "screens/video_ads.h"
 #include "services/video_break.h"
 #include "tests/common/scene_fixture.h"
+#include "tests/screens/layouts.h"
 
 using testing_support::SceneFixture;
 
 namespace {
 
-// Four clocks in a row, far apart.
-const char* kFourClocks = R"([{"p":[-4,0,0,0],"s":[0,40,0,40]},{"p":[-1,0,0,0],"s":[0,40,0,40]},
-{"p":[2,0,0,0],"s":[0,40,0,40]},{"p":[5,0,0,0],"s":[0,40,0,40]}])";
+using test_layouts::kFourClocks;
 
 class ContinueTest : public SceneFixture {
 protected:

@@ -12,14 +12,13 @@
 #include "screens/results.h"
 #include "screens/ui_control.h"
 #include "tests/common/scene_fixture.h"
+#include "tests/screens/layouts.h"
 
 using testing_support::SceneFixture;
 
 namespace {
 
-// Four clocks in a row, far apart.
-const char* kFourClocks = R"([{"p":[-4,0,0,0],"s":[0,40,0,40]},{"p":[-1,0,0,0],"s":[0,40,0,40]},
-{"p":[2,0,0,0],"s":[0,40,0,40]},{"p":[5,0,0,0],"s":[0,40,0,40]}])";
+using test_layouts::kFourClocks;
 
 class PlayTest : public SceneFixture {
 protected:

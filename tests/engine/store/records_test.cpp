@@ -2,10 +2,8 @@
 // leaderboard entries, kept across restarts, written only when they change,
 // and rebuilt on their own when their tables are damaged.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cmath>
-#include <csignal>
 #include <map>
 #include <memory>
 
@@ -189,28 +187,6 @@ TEST_F(RecordsFile, RecordsComeBackWithTheBackup) {
     EXPECT_EQ(store->achievement("a.stars").completedAt, kMonday);
     EXPECT_EQ(scoresOf(*store, "total"), (std::vector<long long>{1200, 900}));
 }
-
-// A file size limit makes the disk refuse a write, the way a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 TEST_F(RecordsFile, ARefusedRecordStaysAndIsSavedWithTheNextOne) {
     const std::string longId(300000, 'r');  // a row too big for what is left of the log

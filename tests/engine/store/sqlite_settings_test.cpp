@@ -1,10 +1,8 @@
 // The settings store on a healthy file and in memory: values, kinds,
 // persistence, the version record, backups and failed writes.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <climits>
-#include <csignal>
 #include <functional>
 
 #include "engine/store/sqlite_settings.h"
@@ -246,26 +244,6 @@ TEST_F(StoreFile, ReadOnlyFolderShowsTheSavedProgressInMemory) {
     store->setInt("coins", 9);
     EXPECT_EQ(store->getInt("coins"), 9);
 }
-
-// A file size limit makes the disk refuse a write, the way a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 TEST_F(StoreFile, RefusedWriteStaysVisibleAndIsSavedWithTheNextOne) {
     const std::string big(300000, 'b');

@@ -2,6 +2,7 @@
 // Temp folders, raw file bytes and a direct look into the database, for the
 // settings store tests.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <optional>
@@ -22,6 +23,19 @@ protected:
 };
 
 bool runningAsRoot();
+
+// While it lives, a file size limit makes the disk refuse a write, the way a full disk does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
 
 std::string readBytes(const fs::path& file);
 void writeBytes(const fs::path& file, const std::string& bytes);
