@@ -284,8 +284,8 @@ struct GuiPainter : Component {
 TEST_F(RenderFixture, FrameDrawsSpritesThenLayersThenGuiPass) {
     for (const char* n : {"sprite", "layerA", "layerB", "layerC", "fade", "veil", "flash"}) graphics.addSprite(n, 8, 8);
     sprite("s", "sprite");
-    auto drawSprite = [this](const char* name) {
-        return [this, name](World&, Graphics& g) {
+    auto drawSprite = [](const char* name) {
+        return [name](World&, Graphics& g) {
             const SpriteFrame* f = g.sprite(name);
             g.drawQuad(f->texture, f->rect, {}, Color::white());
         };
