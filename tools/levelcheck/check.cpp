@@ -152,7 +152,10 @@ int checkLevels(const CheckOptions& o, std::ostream& out) {
             std::string unreached = "-";
             if (!s.unreached.empty()) {
                 unreached.clear();
-                for (int u : s.unreached) unreached += (unreached.empty() ? "" : ",") + std::to_string(u);
+                for (int u : s.unreached) {
+                    if (!unreached.empty()) unreached += ',';
+                    unreached += std::to_string(u);
+                }
             }
             out << std::setw(5) << level << std::setw(7) << s.clocks << std::setw(9) << (s.hazards ? "yes" : "-")
                 << " | " << std::setw(4) << s.perfectWon << "/" << std::setw(2) << o.seeds << std::setw(6)
