@@ -283,14 +283,9 @@ private:
     std::string expectVolume(const std::string& rest) {
         std::string objName, value;
         if (!splitLastWord(rest, objName, value)) return "expect-volume needs NAME VOLUME";
-        float want = 0;
-        try {
-            std::size_t used = 0;
-            want = std::stof(value, &used);
-            if (used != value.size()) return "expect-volume needs a volume from 0 to 1";
-        } catch (...) {
-            return "expect-volume needs a volume from 0 to 1";
-        }
+        double parsed = 0;
+        if (!parseNumber(value, parsed)) return "expect-volume needs a volume from 0 to 1";
+        auto want = float(parsed);
         eng::SceneObject* o = findAny(game_.world.root(), objName);
         if (!o) return "no object named \"" + objName + "\"";
         auto* source = o->getComponent<eng::SoundSource>();

@@ -99,6 +99,30 @@ TEST_F(CommandLine, AnswersABadValueWithOneLineAndANonZeroExit) {
     }
 }
 
+// A script's bad value stops the run at its line, whatever the command.
+TEST_F(CommandLine, StopsAScriptAtTheLineOfABadValue) {
+    struct Case {
+        std::string line;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"wait -3", "wait needs a number of frames"},
+        {"wait-seconds nan", "wait-seconds needs a number of seconds"},
+        {"wait-seconds 2s", "wait-seconds needs a number of seconds"},
+        {"expect-volume Music nan", "expect-volume needs a volume from 0 to 1"},
+        {"autoplay always", "autoplay needs on, perfect, miss or off"},
+        {"level 151", "level needs a number from 1 to 150"},
+        {"tap 0.5", "tap takes X Y between 0 and 1"},
+    };
+    for (const Case& c : cases) {
+        const std::string script = at("bad.txt");
+        std::ofstream(script) << "# one good line first\nwait 1\n" << c.line << "\nwait 1\n";
+        Outcome r = clockhop("--headless --script " + script);
+        EXPECT_EQ(r.exit, 1) << c.line;
+        EXPECT_EQ(r.err, script + ":3: " + c.problem + "\n") << c.line;
+    }
+}
+
 TEST_F(CommandLine, MakesAMissingSaveFolderAndPlaysOnIt) {
     Outcome r = clockhop("--headless --frames 2 --save " + at("new/save"));
     EXPECT_EQ(r.exit, 0) << r.err;
