@@ -109,13 +109,15 @@ public:
     }
 
     bool screenshot(const std::string& path, std::string* error) override {
-        // A window reads its frame back as it presents: draw the frame once more.
+        // A window reads its frame back as it presents: draw the frame once
+        // more, and see that the file is there (an old one is removed first).
+        std::error_code ec;
+        fs::remove(path, ec);
         if (!host_.graphics() || !host_.graphics()->saveScreenshot(path)) {
             if (error) *error = "cannot write the screenshot " + path;
             return false;
         }
         host_.renderer().draw(host_.world());
-        std::error_code ec;
         if (!fs::exists(path, ec)) {
             if (error) *error = "cannot write the screenshot " + path;
             return false;
