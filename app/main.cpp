@@ -2,12 +2,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "app/build_info.h"
 #include "app/editor_window.h"
 #include "app/options.h"
 #include "app/script.h"
@@ -21,43 +26,129 @@
 
 namespace {
 
-// The folder that holds data/, art/, sound/ and fonts/: next to the executable.
-std::string resourceFolder() {
-    std::string dir = ".";
-    if (char* base = SDL_GetBasePath()) {
-        dir = base;
-        SDL_free(base);
-    }
+namespace fs = std::filesystem;
+
+std::string withoutTrailingSlash(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;
 }
 
-std::string saveFolder(const Options& o) {
+// The folder that holds data/, art/, sound/ and fonts/. Looked for from where
+// the executable is: beside it (as the build lays them out), then where the
+// install puts them relative to it, then under the prefix the build was set up
+// to install to. Empty, with the places looked in, when none holds the data.
+std::string resourceFolder(std::string* lookedIn) {
+    std::string exe;
+    if (char* base = SDL_GetBasePath()) {
+        exe = withoutTrailingSlash(base);
+        SDL_free(base);
+    }
+    std::vector<std::string> places;
+    if (!exe.empty()) {
+        places.push_back(exe);
+        places.push_back((fs::path(exe) / build_info::dataFromBinary).lexically_normal().string());
+    }
+    places.emplace_back(build_info::installedData);
+    std::string looked;
+    for (const std::string& p : places) {
+        std::error_code ec;
+        if (fs::is_directory(fs::path(p) / "data" / "config", ec)) return withoutTrailingSlash(p);
+        looked += (looked.empty() ? "" : ", ") + p;
+    }
+    if (lookedIn) *lookedIn = looked;
+    return {};
+}
+
+// Can the settings database be kept in this folder? Made when it is missing;
+// asked with a real file, as permission bits tell nothing to the super-user
+// or on a read-only disk. Empty when it can, else why not.
+std::string saveFolderProblem(const std::string& dir) {
+    std::error_code ec;
+    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) return "it is not a folder";
+    if (!fs::exists(dir, ec) && !fs::create_directories(dir, ec)) return ec.message();
+    const std::string probe = (fs::path(dir) / ".clockhop-probe").string();
+    std::FILE* f = std::fopen(probe.c_str(), "wb");
+    if (!f) return std::strerror(errno);
+    std::fclose(f);
+    fs::remove(probe, ec);
+    return {};
+}
+
+// The folder of the saved progress: --save DIR, or the per-user folder SDL
+// gives (~/.local/share/Clockhop/ on Linux). Empty, with *error, when there is none.
+std::string saveFolder(const Options& o, std::string* error) {
     if (!o.save.empty()) return o.save;
     std::string dir;
     if (char* pref = SDL_GetPrefPath("", "Clockhop")) {
-        dir = pref;
+        dir = withoutTrailingSlash(pref);
         SDL_free(pref);
     }
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (dir.empty() && error)
+        *error =
+            std::string("there is no folder for the saved progress (") + SDL_GetError() + "); give one with --save DIR";
     return dir;
 }
 
-int runHeadless(const Options& o) {
+// A script played in the window: the same frames of the same frame time as
+// headless, at the pace of real time, so a person can watch a bug report play.
+// The window's own input is set aside meanwhile; closing it ends the script.
+class WindowFrames final : public ScriptFrames {
+public:
+    WindowFrames(eng::SdlHost& host, float dt) : host_(host), dt_(dt) {}
+
+    bool step() override {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) return false;
+        host_.world().step(dt_);
+        host_.world().input().beginFrame();
+        double spent = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+        if (double wait = double(dt_) - spent; wait > 0.001) SDL_Delay(Uint32(wait * 1000.0));
+        return true;
+    }
+
+    bool screenshot(const std::string& path, std::string* error) override {
+        // A window reads its frame back as it presents: draw the frame once
+        // more, and see that the file is there (an old one is removed first).
+        std::error_code ec;
+        fs::remove(path, ec);
+        if (!host_.graphics() || !host_.graphics()->saveScreenshot(path)) {
+            if (error) *error = "cannot write the screenshot " + path;
+            return false;
+        }
+        host_.renderer().draw(host_.world());
+        if (!fs::exists(path, ec)) {
+            if (error) *error = "cannot write the screenshot " + path;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    eng::SdlHost& host_;
+    float dt_;
+};
+
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "clockhop: %s\n", message.c_str());
+    return 2;
+}
+
+int runHeadless(const Options& o, const std::string& resources) {
     Game game;
     eng::HeadlessOptions ho;
     ho.dt = o.dt;
     ho.width = o.width;
     ho.height = o.height;
     eng::HeadlessHost host(game.world, ho);
-    GameSetup setup{resourceFolder(), o.save, o.seed, o.seedGiven, nullptr, nullptr, eng::parseIso(o.now)};
     std::string error;
-    if (!game.build(std::move(setup), &error)) {
-        std::fprintf(stderr, "clockhop: %s\n", error.c_str());
-        return 2;
-    }
+    std::optional<std::string> script;
+    if (!o.script.empty() && !(script = readScript(o.script, &error))) return refuse(error);
+    GameSetup setup{resources, o.save, o.seed, o.seedGiven, nullptr, nullptr, eng::parseIso(o.now)};
+    if (!game.build(std::move(setup), &error)) return refuse(error);
     for (const auto& m : game.storeMessages) std::fprintf(stderr, "clockhop: %s\n", m.c_str());
-    if (!o.script.empty()) return runScript(game, host, o.script);
+    if (script) return runScriptText(game, host, *script, o.script, std::cout);
 
     if (o.level > 0 && !o.screenshot.empty()) {
         // A picture of the level as it plays: started as a level button does, hazards and all.
@@ -86,22 +177,28 @@ int runHeadless(const Options& o) {
     return 0;
 }
 
-int runWindow(const Options& o) {
+int runWindow(const Options& o, const std::string& resources) {
+    std::string error;
+    std::optional<std::string> script;
+    if (!o.script.empty() && !(script = readScript(o.script, &error))) return refuse(error);
+    // A script plays on a game of its own, as it does headless: its progress is not the player's.
+    std::string save = script ? o.save : saveFolder(o, &error);
+    if (!script && save.empty()) return refuse(error);
+    if (!save.empty()) {
+        if (std::string why = saveFolderProblem(save); !why.empty())
+            return refuse("cannot keep the saved progress in " + save + ": " + why);
+    }
     Game game;
     eng::SdlHostOptions so;
     so.fullscreen = o.fullscreen;
     eng::SdlHost host(game.world, so);
-    game.world.resourceDir = resourceFolder();
-    std::string error;
+    game.world.resourceDir = resources;
     if (!host.open(&error)) {
         std::fprintf(stderr, "clockhop: cannot open a window: %s\n", error.c_str());
         return 1;
     }
-    GameSetup setup{resourceFolder(), saveFolder(o), o.seed, o.seedGiven, nullptr, nullptr, eng::parseIso(o.now)};
-    if (!game.build(std::move(setup), &error)) {
-        std::fprintf(stderr, "clockhop: %s\n", error.c_str());
-        return 2;
-    }
+    GameSetup setup{resources, save, o.seed, o.seedGiven, nullptr, nullptr, eng::parseIso(o.now)};
+    if (!game.build(std::move(setup), &error)) return refuse(error);
     for (const auto& m : game.storeMessages) {
         std::fprintf(stderr, "clockhop: %s\n", m.c_str());
         if (game.world.platform().toast) game.world.platform().toast(m);
@@ -110,6 +207,10 @@ int runWindow(const Options& o) {
     host.onFocusChanged = [ui](bool focused) {
         if (!focused && ui) ui->onFocusLost();
     };
+    if (script) {
+        WindowFrames frames(host, o.dt);
+        return runScriptText(game, frames, *script, o.script, std::cout);
+    }
     if (o.level > 0) game.scene.ui->flow.startLevel(o.level);
     host.run();
     if (auto* saved = dynamic_cast<eng::SqliteSettings*>(game.store.get())) saved->backupNow();
@@ -123,16 +224,27 @@ int main(int argc, char** argv) {
     std::string error;
     auto opts = parseOptions(args, &error);
     if (!opts) {
-        std::fprintf(stderr, "clockhop: %s\n%s", error.c_str(), usage().c_str());
+        std::fprintf(stderr, "clockhop: %s\nTry 'clockhop --help' for more information.\n", error.c_str());
         return 2;
     }
     if (opts->help) {
         std::printf("%s", usage().c_str());
         return 0;
     }
+    if (opts->version) {
+        std::printf("%s\n", versionText().c_str());
+        return 0;
+    }
+    std::string looked;
+    const std::string resources = resourceFolder(&looked);
+    if (resources.empty()) return refuse("cannot find the game's data (looked in " + looked + ")");
+    if (opts->headless && !opts->save.empty()) {
+        if (std::string why = saveFolderProblem(opts->save); !why.empty())
+            return refuse("cannot keep the saved progress in " + opts->save + ": " + why);
+    }
     if (opts->checkLevels) {
         levelcheck::CheckOptions c;
-        c.play.resourceDir = resourceFolder();
+        c.play.resourceDir = resources;
         c.from = opts->checkFrom;
         c.to = opts->checkTo;
         c.seeds = opts->checkSeeds;
@@ -140,9 +252,11 @@ int main(int argc, char** argv) {
         c.writeTables = opts->writeTables;
         return levelcheck::checkLevels(c, std::cout);
     }
-    if (opts->editLevel > 0)
-        return runLevelEditor(opts->editLevel, opts->dataDir.empty() ? saveFolder(*opts) : opts->dataDir,
-                              resourceFolder());
-    if (opts->headless) return runHeadless(*opts);
-    return runWindow(*opts);
+    if (opts->editLevel > 0) {
+        std::string folder = opts->dataDir.empty() ? saveFolder(*opts, &error) : opts->dataDir;
+        if (folder.empty()) return refuse(error);
+        return runLevelEditor(opts->editLevel, folder, resources);
+    }
+    if (opts->headless) return runHeadless(*opts, resources);
+    return runWindow(*opts, resources);
 }

@@ -1,8 +1,12 @@
 #include "app/options.h"
 
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <string_view>
 
+#include "app/build_info.h"
 #include "app/script.h"
 #include "engine/core/wall_clock.h"
 
@@ -17,11 +21,25 @@ bool toFloat(const std::string& s, float& out) {
     try {
         std::size_t used = 0;
         out = std::stof(s, &used);
-        return used == s.size();
+        return used == s.size() && std::isfinite(out);
     } catch (...) {
         return false;
     }
 }
+
+// The options that take the next word as their value.
+constexpr std::array<std::string_view, 15> kWithValue = {
+    "--level", "--frames", "--dt",    "--size", "--seed",         "--script", "--screenshot", "--save",
+    "--now",   "--levels", "--seeds", "--jobs", "--write-tables", "--data",   "--edit-level",
+};
+
+bool takesValue(const std::string& option) {
+    for (std::string_view o : kWithValue)
+        if (o == option) return true;
+    return false;
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 }  // namespace
 
@@ -40,7 +58,8 @@ static std::string scriptHelp() {
 }
 
 std::string usage() {
-    return "Usage: clockhop [options]\n"
+    return "Usage: clockhop [OPTION]...\n"
+           "A one-tap arcade game of clocks and bubbles.\n\n"
            "  --windowed | --fullscreen   window mode (F11 switches while playing)\n"
            "  --level N                   open level N (1-150) directly\n"
            "  --headless                  run without a window or sound device\n"
@@ -48,7 +67,7 @@ std::string usage() {
            "  --dt S                      headless: frame time in seconds (default 1/60)\n"
            "  --size WxH                  headless: the screen's size in pixels (default 1920x1080)\n"
            "  --seed N                    seed of the random source\n"
-           "  --script FILE               headless: run a scenario script\n"
+           "  --script FILE               play a scenario script: headless, or in the window to watch it\n"
            "  --screenshot FILE           headless: write the last frame as a PNG\n"
            "  --save DIR                  folder of the settings database\n"
            "  --now YYYY-MM-DDTHH:MM:SS   the local date and time the game sees (it then stands still)\n"
@@ -59,10 +78,13 @@ std::string usage() {
            "    --write-tables FILE       write time limits and star thresholds from the runs\n"
            "  --edit-level N              open level N in the level editor\n"
            "    --data DIR                where the editor saves (DIR/Resources/N.json)\n"
-           "  --help                      this text\n"
+           "  --help                      this text, then exit\n"
+           "  --version                   the version, then exit\n"
            "\nScenario script commands (one a line, # starts a comment):\n" +
            scriptHelp();
 }
+
+std::string versionText() { return std::string("clockhop ") + build_info::version; }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
     Options o;
@@ -72,13 +94,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (takesValue(a) && i + 1 >= args.size()) return fail("option " + quoted(a) + " needs a value");
         auto value = [&](const char* what) -> const std::string* {
-            if (i + 1 >= args.size()) return nullptr;
             (void)what;
             return &args[++i];
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--fullscreen") {
@@ -101,9 +125,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--seeds" || a == "--jobs" || a == "--edit-level") {
             const std::string* v = value(a.c_str());
             int n = 0;
-            if (!v || !toInt(*v, n)) return fail(a + " needs a whole number");
+            if (!v || !toInt(*v, n)) return fail(a + " needs a whole number, not " + quoted(*v));
             if (a == "--edit-level") {
-                if (n < 1 || n > 150) return fail("--edit-level takes a level from 1 to 150");
+                if (n < 1 || n > 150) return fail("--edit-level takes a level from 1 to 150, not " + quoted(*v));
                 o.editLevel = n;
             } else if (a == "--seeds") {
                 if (n < 1 || n > 1000) return fail("--seeds takes 1 to 1000");
@@ -115,12 +139,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--level" || a == "--frames") {
             const std::string* v = value(a.c_str());
             int n = 0;
-            if (!v || !toInt(*v, n)) return fail(a + " needs a whole number");
+            if (!v || !toInt(*v, n)) return fail(a + " needs a whole number, not " + quoted(*v));
             if (a == "--frames") {
-                if (n < 0) return fail("--frames cannot be negative");
+                if (n < 0) return fail("--frames needs a count of 0 or more, not " + quoted(*v));
                 o.frames = n;
             } else {
-                if (n < 1 || n > 150) return fail(a + " takes a level from 1 to 150");
+                if (n < 1 || n > 150) return fail(a + " takes a level from 1 to 150, not " + quoted(*v));
                 o.level = n;
             }
         } else if (a == "--size") {
@@ -138,15 +162,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.now = *v;
         } else if (a == "--seed") {
             const std::string* v = value("seed");
-            int n = 0;
-            if (!v || !toInt(*v, n) || n < 0) return fail("--seed needs a whole number of 0 or more");
-            o.seed = unsigned(n);
+            unsigned n = 0;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (ec != std::errc() || end != v->data() + v->size())
+                return fail("--seed needs a whole number from 0 to 4294967295, not " + quoted(*v));
+            o.seed = n;
             o.seedGiven = true;
         } else if (a == "--dt") {
             const std::string* v = value("dt");
             float f = 0;
             if (!v || !toFloat(*v, f) || !(f > 0 && f <= 1))
-                return fail("--dt needs a frame time above 0 and at most 1 second");
+                return fail("--dt needs a frame time above 0 and at most 1 second, not " + quoted(*v));
             o.dt = f;
         } else if (a == "--script" || a == "--save" || a == "--screenshot" || a == "--write-tables" || a == "--data") {
             const std::string* v = value(a.c_str());
@@ -162,7 +188,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             else
                 o.screenshot = *v;
         } else {
-            return fail("unknown option " + a + " (try --help)");
+            if (a.empty() || a.front() != '-') return fail("unexpected argument " + quoted(a));
+            return fail("unrecognized option " + quoted(a));
         }
     }
     return o;

@@ -8,6 +8,7 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     bool help = false;
+    bool version = false;
     int level = 0;      // --level N: play (or, headless, load) level N
     int frames = 0;     // --frames F: headless frames to run
     unsigned seed = 0;  // --seed S
@@ -29,6 +30,9 @@ struct Options {
     std::string dataDir;  // where the editor saves Resources/<N>.json (default: the save folder)
 };
 
-// Parses argv; on a bad command line returns nullopt and sets error.
+// Parses argv; on a bad command line returns nullopt and sets error to one
+// line that names the option and the value it did not take.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error);
 std::string usage();
+// "clockhop 0.1.0", from the project's version.
+std::string versionText();

@@ -1,7 +1,11 @@
 #include "app/script.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -18,6 +22,7 @@
 #include "scene/game.h"
 #include "scene/level_bot.h"
 #include "screens/ui_control.h"
+#include "tools/levelcheck/play.h"
 
 namespace {
 
@@ -68,9 +73,33 @@ struct Command {
     Handler run;
 };
 
+// A number that is all of the word and finite ("3", "0.5"; not "3s", "nan" or "inf").
+bool parseNumber(const std::string& s, double& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+class HeadlessFrames final : public ScriptFrames {
+public:
+    explicit HeadlessFrames(eng::HeadlessHost& host) : host_(host) {}
+    bool step() override {
+        host_.step();
+        return true;
+    }
+    bool screenshot(const std::string& path, std::string* error) override { return host_.screenshot(path, error); }
+
+private:
+    eng::HeadlessHost& host_;
+};
+
 class Runner {
 public:
-    Runner(Game& g, eng::HeadlessHost& h, std::ostream& out) : game_(g), host_(h), out_(out) {}
+    Runner(Game& g, ScriptFrames& h, std::ostream& out) : game_(g), host_(h), out_(out) {}
 
     static const std::vector<Command>& commands();
 
@@ -100,19 +129,30 @@ public:
 private:
     std::string execute(const std::string& cmd, const std::string& rest) {
         for (const Command& c : commands())
-            if (cmd == c.info.name) return (this->*c.run)(rest);
+            if (cmd == c.info.name) {
+                std::string problem = (this->*c.run)(rest);
+                if (problem.empty() && stopped_) return "the window was closed before the script ended";
+                return problem;
+            }
         return "unknown command \"" + cmd + "\"";
     }
 
+    // One frame of the script. Once the frames cannot go on, none are played.
     void frame() {
+        if (stopped_) return;
         if (pressNext_) {
             pressNext_ = false;
             game_.world.input().pointerDown(centre());
-            host_.step();
+            stopped_ = !host_.step();
             game_.world.input().pointerUp(centre());
+            if (stopped_) return;
         }
-        host_.step();
+        stopped_ = !host_.step();
         if (autoplay_ != Bot::Off && !pressNext_) {
+            if (autoplay_ == Bot::Perfect) {
+                pressNext_ = levelcheck::perfectWouldFire(game_);
+                return;
+            }
             Aim aim = aimNow(game_);
             if ((autoplay_ == Bot::Hit && aim == Aim::Clock) || (autoplay_ == Bot::Miss && aim == Aim::Away))
                 pressNext_ = true;
@@ -137,16 +177,15 @@ private:
     std::string wait(const std::string& rest) {
         int n = 0;
         if (!parseInt(rest, n) || n < 0) return "wait needs a number of frames";
-        for (int i = 0; i < n; ++i) frame();
+        for (int i = 0; i < n && !stopped_; ++i) frame();
         return {};
     }
 
     std::string waitSeconds(const std::string& rest) {
-        std::istringstream args(rest);
         double s = 0;
-        if (!(args >> s) || s < 0) return "wait-seconds needs a number of seconds";
+        if (!parseNumber(rest, s) || s < 0) return "wait-seconds needs a number of seconds";
         double until = game_.world.time().unscaledTime + s;
-        while (game_.world.time().unscaledTime + 1e-9 < until) frame();
+        while (!stopped_ && game_.world.time().unscaledTime + 1e-9 < until) frame();
         return {};
     }
 
@@ -244,14 +283,9 @@ private:
     std::string expectVolume(const std::string& rest) {
         std::string objName, value;
         if (!splitLastWord(rest, objName, value)) return "expect-volume needs NAME VOLUME";
-        float want = 0;
-        try {
-            std::size_t used = 0;
-            want = std::stof(value, &used);
-            if (used != value.size()) return "expect-volume needs a volume from 0 to 1";
-        } catch (...) {
-            return "expect-volume needs a volume from 0 to 1";
-        }
+        double parsed = 0;
+        if (!parseNumber(value, parsed)) return "expect-volume needs a volume from 0 to 1";
+        auto want = float(parsed);
         eng::SceneObject* o = findAny(game_.world.root(), objName);
         if (!o) return "no object named \"" + objName + "\"";
         auto* source = o->getComponent<eng::SoundSource>();
@@ -262,8 +296,16 @@ private:
     }
 
     std::string autoplay(const std::string& rest) {
-        if (rest != "on" && rest != "off" && rest != "miss") return "autoplay needs on, off or miss";
-        autoplay_ = rest == "on" ? Bot::Hit : rest == "miss" ? Bot::Miss : Bot::Off;
+        if (rest == "on")
+            autoplay_ = Bot::Hit;
+        else if (rest == "perfect")
+            autoplay_ = Bot::Perfect;
+        else if (rest == "miss")
+            autoplay_ = Bot::Miss;
+        else if (rest == "off")
+            autoplay_ = Bot::Off;
+        else
+            return "autoplay needs on, perfect, miss or off";
         return {};
     }
 
@@ -272,7 +314,7 @@ private:
         if (!parseInt(rest, n) || n < 1 || n > 150) return "level needs a number from 1 to 150";
         if (!game_.scene.ui) return "there is no screen controller";
         game_.scene.ui->flow.startLevel(n);
-        for (int i = 0; i < 120 && game_.scene.ui->flow.t(); ++i) frame();
+        for (int i = 0; i < 120 && game_.scene.ui->flow.t() && !stopped_; ++i) frame();
         if (game_.scene.play.control->Level != n || !game_.scene.play.control->object().activeSelf())
             return "level " + std::to_string(n) + " did not start";
         return {};
@@ -382,11 +424,12 @@ private:
     }
 
     Game& game_;
-    eng::HeadlessHost& host_;
+    ScriptFrames& host_;
     std::ostream& out_;
-    enum class Bot { Off, Hit, Miss };
+    enum class Bot { Off, Hit, Perfect, Miss };
     Bot autoplay_ = Bot::Off;
     bool pressNext_ = false;
+    bool stopped_ = false;  // the frames cannot go on
 };
 
 const std::vector<Command>& Runner::commands() {
@@ -409,8 +452,9 @@ const std::vector<Command>& Runner::commands() {
         {{"expect-modifiers", "N",
           "check that every clock waiting to be reached carries N fading or pulsing modifiers"},
          &Runner::expectModifiers},
-        {{"autoplay", "on|miss|off",
-          "the level bot taps whenever firing now reaches a clock (miss: whenever it would be lost)"},
+        {{"autoplay", "on|perfect|miss|off",
+          "the level bot taps whenever firing now reaches a clock (perfect: as the level checker's perfect "
+          "player, only when the clock is still there when the shot arrives; miss: whenever it would be lost)"},
          &Runner::autoplay},
         {{"level", "N", "start level N as its level button does, and wait until it plays"}, &Runner::level},
         {{"dump", "",
@@ -444,16 +488,41 @@ std::vector<ScriptCommand> scriptCommands() {
     return out;
 }
 
-int runScriptText(Game& game, eng::HeadlessHost& host, const std::string& text, const std::string& name,
+int runScriptText(Game& game, ScriptFrames& frames, const std::string& text, const std::string& name,
                   std::ostream& out) {
-    Runner r(game, host, out);
+    Runner r(game, frames, out);
     return r.run(text, name);
 }
 
+int runScriptText(Game& game, eng::HeadlessHost& host, const std::string& text, const std::string& name,
+                  std::ostream& out) {
+    HeadlessFrames frames(host);
+    return runScriptText(game, frames, text, name, out);
+}
+
+std::optional<std::string> readScript(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = "cannot read the script " + path + ": " + why;
+        return std::nullopt;
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return fail("it is a folder");
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return fail(std::strerror(errno));
+    std::string text;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad) return fail("it cannot be read to the end");
+    return text;
+}
+
 int runScript(Game& game, eng::HeadlessHost& host, const std::string& path) {
-    auto text = eng::readTextFile(path);
+    std::string error;
+    auto text = readScript(path, &error);
     if (!text) {
-        std::cerr << "clockhop: cannot read the script " << path << "\n";
+        std::cerr << "clockhop: " << error << "\n";
         return 2;
     }
     return runScriptText(game, host, *text, path, std::cout);

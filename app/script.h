@@ -1,6 +1,7 @@
 #pragma once
 // The scenario script: drives the real scene headless, one command a line.
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,26 @@ struct ScriptCommand {
 };
 std::vector<ScriptCommand> scriptCommands();
 
+// What a script plays its frames on: the headless host, or a window that a
+// person watches. Either way a frame is one step of the same frame time.
+class ScriptFrames {
+public:
+    virtual ~ScriptFrames() = default;
+    // One frame; false when no more frames can be played (the window was closed).
+    virtual bool step() = 0;
+    // Writes the current frame as a PNG; false with *error when it cannot.
+    virtual bool screenshot(const std::string& path, std::string* error) = 0;
+};
+
+// Reads the script file; nullopt with *error ("cannot read the script FILE:
+// why") when it is missing or unreadable.
+std::optional<std::string> readScript(const std::string& path, std::string* error);
+
 // Runs the script file; 0 when every command and expectation held, otherwise
 // non-zero with a message naming the line on stderr.
 int runScript(Game& game, eng::HeadlessHost& host, const std::string& path);
-// The same for a script given as text (name is used in messages).
+// The same for a script given as text (name is used in messages), on any frames.
+int runScriptText(Game& game, ScriptFrames& frames, const std::string& text, const std::string& name,
+                  std::ostream& out);
 int runScriptText(Game& game, eng::HeadlessHost& host, const std::string& text, const std::string& name,
                   std::ostream& out);

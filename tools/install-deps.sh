@@ -12,7 +12,9 @@ packages=(
   libvorbis-dev libogg-dev
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy xvfb xauth)
+  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy xvfb xauth
+    # the checks of the desktop entry and the AppStream metainfo
+    desktop-file-utils appstream)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -109,6 +109,8 @@ bool worthFiring(Game& game) {
 
 }  // namespace
 
+bool perfectWouldFire(Game& game) { return worthFiring(game); }
+
 RunResult playLevel(int level, unsigned seed, Player player, const PlayOptions& options) {
     RunResult r;
     r.level = level;

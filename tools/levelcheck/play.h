@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class Game;
+
 namespace levelcheck {
 
 enum class Player { Perfect, Person };
@@ -33,6 +35,10 @@ struct RunResult {
     std::vector<int> unreached;  // clocks (child index) still standing when the run ended
     std::string error;           // set when the level could not even be started
 };
+
+// The perfect player's question: does a tap now reach a clock that is still
+// solid and large enough when the shot gets there?
+bool perfectWouldFire(Game& game);
 
 // Plays one run on a game of its own.
 RunResult playLevel(int level, unsigned seed, Player player, const PlayOptions& options);
