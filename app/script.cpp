@@ -10,13 +10,16 @@
 #include "engine/audio/sound_source.h"
 #include "engine/resources/text_assets.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "gameplay/clock.h"
 #include "gameplay/hazard_behaviours.h"
 #include "gameplay/level_control.h"
 #include "platform/headless/headless_host.h"
+#include "progress/game_data.h"
 #include "scene/game.h"
 #include "scene/level_bot.h"
+#include "screens/level_select.h"
 #include "screens/ui_control.h"
 
 namespace {
@@ -278,6 +281,49 @@ private:
         return {};
     }
 
+    std::string expectLevel(const std::string& rest) {
+        std::istringstream args(rest);
+        std::string n, stars, best, look, extra;
+        int level = 0, wantStars = 0, wantBest = 0;
+        if (!(args >> n >> stars >> best >> look) || (args >> extra) || !parseInt(n, level) ||
+            !parseInt(stars, wantStars) || !parseInt(best, wantBest) ||
+            (look != "locked" && look != "open" && look != "current"))
+            return "expect-level needs N STARS BEST locked|open|current";
+        std::vector<LevelUi*> buttons;
+        game_.world.root().getComponentsInChildren<LevelUi>(buttons, true);
+        LevelUi* lu = nullptr;
+        for (LevelUi* b : buttons)
+            if (b->level == level) lu = b;
+        if (!lu) return "there is no button of level " + n;
+        // Lit stars are the ones the records coloured white.
+        int lit = 0;
+        for (const char* name : {"star1", "star2", "star3"})
+            if (eng::SceneObject* star = lu->object().findChild(name))
+                if (auto* img = star->getComponent<eng::UiImage>(); img && img->color == eng::Color{1, 1, 1, 0.92f})
+                    ++lit;
+        std::string line;
+        if (eng::SceneObject* score = lu->object().findChild("scoreText"))
+            if (auto* t = score->getComponent<eng::UiText>()) line = t->text;
+        std::string haveLook = "?";
+        const GameManagerData* data = lu->uiData.data;
+        const eng::UiButton* bt = lu->uiData.button;
+        const eng::UiImage* face = lu->uiData.levelIma;
+        if (data && bt && face) {
+            const bool faded = lu->uiData.textLevel && lu->uiData.textLevel->color.a == data->Alpha;
+            if (!bt->interactable && face->color == data->colorUiLock && faded)
+                haveLook = "locked";
+            else if (bt->interactable && face->color == data->colorUiUnlock && !faded)
+                haveLook = "open";
+            else if (bt->interactable && face->color == data->colorUiActive && !faded)
+                haveLook = "current";
+        }
+        const std::string wantLine = "HIGH SCORE: " + std::to_string(wantBest);
+        if (lit != wantStars || line != wantLine || haveLook != look)
+            return "level " + n + " shows " + std::to_string(lit) + " stars, \"" + line + "\" and the " + haveLook +
+                   " look, not " + stars + " stars, \"" + wantLine + "\" and the " + look + " look";
+        return {};
+    }
+
     std::string expectCount(const std::string& rest) {
         std::string objName, count;
         int want = 0;
@@ -406,6 +452,9 @@ const std::vector<Command>& Runner::commands() {
         {{"expect-count", "NAME N", "check how many active objects are named NAME"}, &Runner::expectCount},
         {{"expect-volume", "NAME VOLUME", "check the volume of the sound source on the object NAME"},
          &Runner::expectVolume},
+        {{"expect-level", "N STARS BEST locked|open|current",
+          "check level N's button on the level select: its lit stars, its best score and its look"},
+         &Runner::expectLevel},
         {{"expect-modifiers", "N",
           "check that every clock waiting to be reached carries N fading or pulsing modifiers"},
          &Runner::expectModifiers},

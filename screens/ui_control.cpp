@@ -125,6 +125,9 @@ void UiControl::onFrame(float dt) {
 }
 
 void UiControl::switchScreen(Screen screen) {
+    // Level select and home show the records as they stand now: a level won since they were last
+    // counted shows its stars, its best score and the level it opened, whichever way play was left.
+    if (screen == Screen::LevelSelect || screen == Screen::Home) refreshLevelData();
     switch (screen) {
         case Screen::LevelSelect:
             enableIf(_levelSelectBackgroundImage, true);
