@@ -10,6 +10,7 @@
 #include "engine/audio/sound_source.h"
 #include "engine/resources/text_assets.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "gameplay/clock.h"
@@ -177,11 +178,55 @@ private:
     }
 
     std::string key(const std::string& rest) {
-        if (rest != "back") return "key knows only: back";
-        game_.world.input().keyDown(eng::Key::Back);
-        frame();
-        game_.world.input().keyUp(eng::Key::Back);
-        frame();
+        static const std::pair<const char*, eng::Key> names[] = {
+            {"back", eng::Key::Back}, {"enter", eng::Key::Enter}, {"space", eng::Key::Space}, {"p", eng::Key::P},
+            {"left", eng::Key::Left}, {"right", eng::Key::Right}, {"up", eng::Key::Up},       {"down", eng::Key::Down},
+        };
+        for (const auto& [name, k] : names) {
+            if (rest != name) continue;
+            game_.world.input().keyDown(k);
+            frame();
+            game_.world.input().keyUp(k);
+            frame();
+            return {};
+        }
+        return "key knows only: back, enter, space, p, left, right, up, down";
+    }
+
+    std::string pad(const std::string& rest) {
+        static const std::pair<const char*, eng::PadButton> buttons[] = {
+            {"a", eng::PadButton::A},         {"b", eng::PadButton::B},       {"start", eng::PadButton::Start},
+            {"up", eng::PadButton::Up},       {"down", eng::PadButton::Down}, {"left", eng::PadButton::Left},
+            {"right", eng::PadButton::Right},
+        };
+        static const std::pair<const char*, eng::Vec2> pushes[] = {
+            {"stick-left", {-1, 0}}, {"stick-right", {1, 0}}, {"stick-up", {0, -1}}, {"stick-down", {0, 1}}};
+        eng::Input& in = game_.world.input();
+        for (const auto& [name, b] : buttons) {
+            if (rest != name) continue;
+            in.padDown(b);
+            frame();
+            in.padUp(b);
+            frame();
+            return {};
+        }
+        for (const auto& [name, v] : pushes) {
+            if (rest != name) continue;
+            in.padStick(v);
+            frame();
+            in.padStick({});
+            frame();
+            return {};
+        }
+        return "pad knows only: a, b, start, up, down, left, right, stick-left, stick-right, stick-up, stick-down";
+    }
+
+    std::string expectFocus(const std::string& rest) {
+        if (rest.empty()) return "expect-focus needs NAME or none";
+        eng::UiFocus* focus = game_.focus.get();
+        eng::UiButton* b = focus && focus->shown() ? focus->focused() : nullptr;
+        const std::string have = b ? b->object().name() : "none";
+        if (have != rest) return "the focus is on " + (b ? "\"" + have + "\"" : have) + ", not " + rest;
         return {};
     }
 
@@ -443,7 +488,13 @@ const std::vector<Command>& Runner::commands() {
          &Runner::tapCommand},
         {{"click", "NAME", "press and release on the active, clickable object NAME (an error if it is not)"},
          &Runner::click},
-        {{"key", "back", "the back key pressed and released"}, &Runner::key},
+        {{"key", "back|enter|space|p|left|right|up|down",
+          "a key pressed and released (back: Escape or the phone's back key)"},
+         &Runner::key},
+        {{"pad", "a|b|start|up|down|left|right|stick-left|stick-right|stick-up|stick-down",
+          "a game controller's button (d-pad: up, down, left, right) pressed and released, or its left stick pushed "
+          "and let go"},
+         &Runner::pad},
         {{"store", "set KEY INT | get KEY", "write / print a settings value"}, &Runner::storeCommand},
         {{"expect-text", "NAME TEXT", "check the text of the active UI text NAME"}, &Runner::expectText},
         {{"expect-active", "NAME true|false", "check an object's activity (NAME may hold spaces)"},
@@ -452,6 +503,8 @@ const std::vector<Command>& Runner::commands() {
         {{"expect-count", "NAME N", "check how many active objects are named NAME"}, &Runner::expectCount},
         {{"expect-volume", "NAME VOLUME", "check the volume of the sound source on the object NAME"},
          &Runner::expectVolume},
+        {{"expect-focus", "NAME|none", "check the button whose focus mark shows (none: no mark shows)"},
+         &Runner::expectFocus},
         {{"expect-level", "N STARS BEST locked|open|current",
           "check level N's button on the level select: its lit stars, its best score and its look"},
          &Runner::expectLevel},

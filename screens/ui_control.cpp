@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/render/sprite_view.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_pointer.h"
 #include "engine/ui/ui_rect.h"
@@ -100,9 +101,31 @@ void UiControl::onStart() {
     if (canvas) _openOptionsMenu = canvas->getComponent<openOptionsMenu>();
     if (scrollView) scrollViewRect = scrollView->getComponent<eng::UiRect>();
     if (levelAsked) ShowHome(false);  // the home behaviours are known only now
+
+    // Keys and controllers: a submit with no button to focus is a tap on the play field, and the
+    // pause button has a key of its own.
+    if (auto* focus = world().service<eng::UiFocus>()) {
+        if (uiData.Shoot) focus->setField(uiData.Shoot->getComponent<eng::UiButton>());
+        if (uiData.Menu) focus->leaveOut(*uiData.Menu);
+    }
+}
+
+void UiControl::pauseKey() {
+    if (!world().input().pausePressed() || !uiData.Menu) return;
+    class pause* toggle = pauseToggle();
+    if (!toggle) return;
+    if (toggle->p) {
+        // Paused: the key plays on, as the pause screen's play button does (not on "FAILED").
+        if (canPlay && playAndAds[0] && playAndAds[0]->activeInHierarchy()) toggle->pauza();
+        return;
+    }
+    // As a tap on the pause button: only while it can be reached (not under a fade or a window).
+    auto* focus = world().service<eng::UiFocus>();
+    if (uiData.Menu->clickable() && (!focus || focus->reachable(*uiData.Menu))) uiData.Menu->click();
 }
 
 void UiControl::onFrame(float dt) {
+    pauseKey();
     if (!flow.t()) return;
     timer += dt;
     setActive(transitionImage, true);

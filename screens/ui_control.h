@@ -136,6 +136,8 @@ public:
 
 private:
     void playClick();
+    // P or a controller's Start: pauses, or plays on when paused.
+    void pauseKey();
     class pause* pauseToggle() const;
     // ShowGameOver without its clip: the buttons of the loss screen.
     void showGameOverButtons(bool b);
