@@ -110,6 +110,15 @@ void UiControl::onStart() {
     }
 }
 
+void UiControl::focusLevelToPlay() {
+    // Keys and controllers start on the highest open level when its page is the one shown.
+    auto* focus = world().service<eng::UiFocus>();
+    if (!focus) return;
+    for (eng::SceneObject* o : world().findAllWithTag("level"))
+        if (auto* button = o->getComponent<LevelUi>(); button && button->level == gameData->levelUnlock)
+            focus->focus(button->uiData.button);
+}
+
 void UiControl::pauseKey() {
     if (!world().input().pausePressed() || !uiData.Menu) return;
     class pause* toggle = pauseToggle();
@@ -161,6 +170,7 @@ void UiControl::switchScreen(Screen screen) {
             setActive(pauseMenu, false);
             ShowLevel(true);
             enableIf(_openOptionsMenu, false);
+            focusLevelToPlay();
             break;
         case Screen::Home:
             setActive(survivalData, false);

@@ -2,8 +2,10 @@
 // on the field or on the pause button would.
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_focus.h"
 #include "gameplay/level_control.h"
 #include "gameplay/point.h"
+#include "screens/level_select.h"
 #include "screens/pause.h"
 #include "screens/ui_control.h"
 #include "tests/common/scene_fixture.h"
@@ -78,4 +80,20 @@ TEST_F(KeysTest, ThePauseKeyPausesAndPlaysOnButNotOverTheLossScreenOrAFade) {
     press(eng::Key::P);
     EXPECT_TRUE(pauseToggle().p);
     EXPECT_EQ(textOf("pauseTitle"), "FAILED");
+}
+
+TEST_F(KeysTest, TheLevelSelectStartsTheFocusOnTheHighestOpenLevel) {
+    store().setInt("levelUnlock", 3);
+    build();
+    seconds(1);
+    ui().LoadLevelMenu();
+    seconds(1.5);
+    press(eng::Key::Down);  // shows the mark where it starts
+    eng::UiButton* focused = game->focus->shown() ? game->focus->focused() : nullptr;
+    ASSERT_NE(focused, nullptr);
+    auto* level = focused->object().getComponent<LevelUi>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->level, 3);
+    press(eng::Key::Left);
+    EXPECT_EQ(game->focus->focused()->object().getComponent<LevelUi>()->level, 2);
 }
