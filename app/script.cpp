@@ -14,13 +14,17 @@
 #include "engine/audio/sound_source.h"
 #include "engine/resources/text_assets.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_focus.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "gameplay/clock.h"
 #include "gameplay/hazard_behaviours.h"
 #include "gameplay/level_control.h"
 #include "platform/headless/headless_host.h"
+#include "progress/game_data.h"
 #include "scene/game.h"
 #include "scene/level_bot.h"
+#include "screens/level_select.h"
 #include "screens/ui_control.h"
 #include "tools/levelcheck/play.h"
 
@@ -213,11 +217,55 @@ private:
     }
 
     std::string key(const std::string& rest) {
-        if (rest != "back") return "key knows only: back";
-        game_.world.input().keyDown(eng::Key::Back);
-        frame();
-        game_.world.input().keyUp(eng::Key::Back);
-        frame();
+        static const std::pair<const char*, eng::Key> names[] = {
+            {"back", eng::Key::Back}, {"enter", eng::Key::Enter}, {"space", eng::Key::Space}, {"p", eng::Key::P},
+            {"left", eng::Key::Left}, {"right", eng::Key::Right}, {"up", eng::Key::Up},       {"down", eng::Key::Down},
+        };
+        for (const auto& [name, k] : names) {
+            if (rest != name) continue;
+            game_.world.input().keyDown(k);
+            frame();
+            game_.world.input().keyUp(k);
+            frame();
+            return {};
+        }
+        return "key knows only: back, enter, space, p, left, right, up, down";
+    }
+
+    std::string pad(const std::string& rest) {
+        static const std::pair<const char*, eng::PadButton> buttons[] = {
+            {"a", eng::PadButton::A},         {"b", eng::PadButton::B},       {"start", eng::PadButton::Start},
+            {"up", eng::PadButton::Up},       {"down", eng::PadButton::Down}, {"left", eng::PadButton::Left},
+            {"right", eng::PadButton::Right},
+        };
+        static const std::pair<const char*, eng::Vec2> pushes[] = {
+            {"stick-left", {-1, 0}}, {"stick-right", {1, 0}}, {"stick-up", {0, -1}}, {"stick-down", {0, 1}}};
+        eng::Input& in = game_.world.input();
+        for (const auto& [name, b] : buttons) {
+            if (rest != name) continue;
+            in.padDown(b);
+            frame();
+            in.padUp(b);
+            frame();
+            return {};
+        }
+        for (const auto& [name, v] : pushes) {
+            if (rest != name) continue;
+            in.padStick(v);
+            frame();
+            in.padStick({});
+            frame();
+            return {};
+        }
+        return "pad knows only: a, b, start, up, down, left, right, stick-left, stick-right, stick-up, stick-down";
+    }
+
+    std::string expectFocus(const std::string& rest) {
+        if (rest.empty()) return "expect-focus needs NAME or none";
+        eng::UiFocus* focus = game_.focus.get();
+        eng::UiButton* b = focus && focus->shown() ? focus->focused() : nullptr;
+        const std::string have = b ? b->object().name() : "none";
+        if (have != rest) return "the focus is on " + (b ? "\"" + have + "\"" : have) + ", not " + rest;
         return {};
     }
 
@@ -317,6 +365,49 @@ private:
         for (int i = 0; i < 120 && game_.scene.ui->flow.t() && !stopped_; ++i) frame();
         if (game_.scene.play.control->Level != n || !game_.scene.play.control->object().activeSelf())
             return "level " + std::to_string(n) + " did not start";
+        return {};
+    }
+
+    std::string expectLevel(const std::string& rest) {
+        std::istringstream args(rest);
+        std::string n, stars, best, look, extra;
+        int level = 0, wantStars = 0, wantBest = 0;
+        if (!(args >> n >> stars >> best >> look) || (args >> extra) || !parseInt(n, level) ||
+            !parseInt(stars, wantStars) || !parseInt(best, wantBest) ||
+            (look != "locked" && look != "open" && look != "current"))
+            return "expect-level needs N STARS BEST locked|open|current";
+        std::vector<LevelUi*> buttons;
+        game_.world.root().getComponentsInChildren<LevelUi>(buttons, true);
+        LevelUi* lu = nullptr;
+        for (LevelUi* b : buttons)
+            if (b->level == level) lu = b;
+        if (!lu) return "there is no button of level " + n;
+        // Lit stars are the ones the records coloured white.
+        int lit = 0;
+        for (const char* name : {"star1", "star2", "star3"})
+            if (eng::SceneObject* star = lu->object().findChild(name))
+                if (auto* img = star->getComponent<eng::UiImage>(); img && img->color == eng::Color{1, 1, 1, 0.92f})
+                    ++lit;
+        std::string line;
+        if (eng::SceneObject* score = lu->object().findChild("scoreText"))
+            if (auto* t = score->getComponent<eng::UiText>()) line = t->text;
+        std::string haveLook = "?";
+        const GameManagerData* data = lu->uiData.data;
+        const eng::UiButton* bt = lu->uiData.button;
+        const eng::UiImage* face = lu->uiData.levelIma;
+        if (data && bt && face) {
+            const bool faded = lu->uiData.textLevel && lu->uiData.textLevel->color.a == data->Alpha;
+            if (!bt->interactable && face->color == data->colorUiLock && faded)
+                haveLook = "locked";
+            else if (bt->interactable && face->color == data->colorUiUnlock && !faded)
+                haveLook = "open";
+            else if (bt->interactable && face->color == data->colorUiActive && !faded)
+                haveLook = "current";
+        }
+        const std::string wantLine = "HIGH SCORE: " + std::to_string(wantBest);
+        if (lit != wantStars || line != wantLine || haveLook != look)
+            return "level " + n + " shows " + std::to_string(lit) + " stars, \"" + line + "\" and the " + haveLook +
+                   " look, not " + stars + " stars, \"" + wantLine + "\" and the " + look + " look";
         return {};
     }
 
@@ -440,7 +531,13 @@ const std::vector<Command>& Runner::commands() {
          &Runner::tapCommand},
         {{"click", "NAME", "press and release on the active, clickable object NAME (an error if it is not)"},
          &Runner::click},
-        {{"key", "back", "the back key pressed and released"}, &Runner::key},
+        {{"key", "back|enter|space|p|left|right|up|down",
+          "a key pressed and released (back: Escape or the phone's back key)"},
+         &Runner::key},
+        {{"pad", "a|b|start|up|down|left|right|stick-left|stick-right|stick-up|stick-down",
+          "a game controller's button (d-pad: up, down, left, right) pressed and released, or its left stick pushed "
+          "and let go"},
+         &Runner::pad},
         {{"store", "set KEY INT | get KEY", "write / print a settings value"}, &Runner::storeCommand},
         {{"expect-text", "NAME TEXT", "check the text of the active UI text NAME"}, &Runner::expectText},
         {{"expect-active", "NAME true|false", "check an object's activity (NAME may hold spaces)"},
@@ -449,6 +546,11 @@ const std::vector<Command>& Runner::commands() {
         {{"expect-count", "NAME N", "check how many active objects are named NAME"}, &Runner::expectCount},
         {{"expect-volume", "NAME VOLUME", "check the volume of the sound source on the object NAME"},
          &Runner::expectVolume},
+        {{"expect-focus", "NAME|none", "check the button whose focus mark shows (none: no mark shows)"},
+         &Runner::expectFocus},
+        {{"expect-level", "N STARS BEST locked|open|current",
+          "check level N's button on the level select: its lit stars, its best score and its look"},
+         &Runner::expectLevel},
         {{"expect-modifiers", "N",
           "check that every clock waiting to be reached carries N fading or pulsing modifiers"},
          &Runner::expectModifiers},

@@ -7,6 +7,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/store/sqlite_settings.h"
+#include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "gameplay/clock.h"
@@ -25,6 +26,7 @@ void Game::setClock(eng::LocalTime t) {
 Game::~Game() {
     // The systems leave the world before the world goes.
     world.removeSystem(&answers_);
+    focus.reset();
     ui.reset();
 }
 
@@ -55,6 +57,8 @@ bool Game::build(GameSetup setup, std::string* error) {
     world.setService<eng::PhysicsSystem>(physics.get());
     ui = std::make_unique<eng::UiSystem>(world);
     ui->install();
+    focus = std::make_unique<eng::UiFocus>(world);
+    focus->install();
 
     gameService = setup.gameService;
     if (!gameService) {

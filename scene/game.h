@@ -19,6 +19,7 @@
 namespace eng {
 class PhysicsSystem;
 class SqliteSettings;
+class UiFocus;
 class UiSystem;
 }  // namespace eng
 
@@ -49,6 +50,7 @@ public:
     std::vector<std::string> storeMessages;  // what opening the saved progress found
     std::unique_ptr<eng::PhysicsSystem> physics;
     std::unique_ptr<eng::UiSystem> ui;
+    std::unique_ptr<eng::UiFocus> focus;  // keys and controllers between the buttons
     scene::Handles scene;
     // Holds the records when the settings store cannot (a store of another kind).
     std::unique_ptr<eng::SqliteSettings> recordsOnly;

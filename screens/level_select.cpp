@@ -44,7 +44,10 @@ void LevelUiData::ActiveLevel() {
 void LevelUi::onCreate() {
     // Page c holds levels 15(c - 1) + 1 to 15c, in sibling order.
     level = object().siblingIndex() + chapter * 15 - 14;
-    if (uiData.textLevel) uiData.textLevel->text = std::to_string(level);
+    if (uiData.textLevel) {
+        uiData.textLevel->text = std::to_string(level);
+        numberAlpha_ = uiData.textLevel->color.a;
+    }
 }
 
 void LevelUi::refresh() {
@@ -60,6 +63,12 @@ void LevelUi::refresh() {
         if (auto* text = line->getComponent<eng::UiText>())
             text->text = "HIGH SCORE: " + std::to_string(store.getInt(keys::levelHighScore(level), 0));
     int u = uiData.data ? uiData.data->levelUnlock : 1;
+    if (level <= u && uiData.textLevel) {
+        // A level opened since the last count loses the faded number of its locked look.
+        eng::Color c = uiData.textLevel->color;
+        c.a = numberAlpha_;
+        uiData.textLevel->color = c;
+    }
     if (level < u) {
         uiData.UnLockLevel();
     } else if (level == u) {

@@ -42,6 +42,9 @@ public:
     void refresh();
     void ButtonLevel();
     bool wantsFrames() const override { return false; }
+
+private:
+    float numberAlpha_ = 1;  // the number's opacity as the scene made it, shown again once the level opens
 };
 
 class ScrollSnapRect : public eng::Component, public eng::UiDragHandler {

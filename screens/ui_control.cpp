@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/render/sprite_view.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_pointer.h"
 #include "engine/ui/ui_rect.h"
@@ -100,9 +101,40 @@ void UiControl::onStart() {
     if (canvas) _openOptionsMenu = canvas->getComponent<openOptionsMenu>();
     if (scrollView) scrollViewRect = scrollView->getComponent<eng::UiRect>();
     if (levelAsked) ShowHome(false);  // the home behaviours are known only now
+
+    // Keys and controllers: a submit with no button to focus is a tap on the play field, and the
+    // pause button has a key of its own.
+    if (auto* focus = world().service<eng::UiFocus>()) {
+        if (uiData.Shoot) focus->setField(uiData.Shoot->getComponent<eng::UiButton>());
+        if (uiData.Menu) focus->leaveOut(*uiData.Menu);
+    }
+}
+
+void UiControl::focusLevelToPlay() {
+    // Keys and controllers start on the highest open level when its page is the one shown.
+    auto* focus = world().service<eng::UiFocus>();
+    if (!focus) return;
+    for (eng::SceneObject* o : world().findAllWithTag("level"))
+        if (auto* button = o->getComponent<LevelUi>(); button && button->level == gameData->levelUnlock)
+            focus->focus(button->uiData.button);
+}
+
+void UiControl::pauseKey() {
+    if (!world().input().pausePressed() || !uiData.Menu) return;
+    class pause* toggle = pauseToggle();
+    if (!toggle) return;
+    if (toggle->p) {
+        // Paused: the key plays on, as the pause screen's play button does (not on "FAILED").
+        if (canPlay && playAndAds[0] && playAndAds[0]->activeInHierarchy()) toggle->pauza();
+        return;
+    }
+    // As a tap on the pause button: only while it can be reached (not under a fade or a window).
+    auto* focus = world().service<eng::UiFocus>();
+    if (uiData.Menu->clickable() && (!focus || focus->reachable(*uiData.Menu))) uiData.Menu->click();
 }
 
 void UiControl::onFrame(float dt) {
+    pauseKey();
     if (!flow.t()) return;
     timer += dt;
     setActive(transitionImage, true);
@@ -125,6 +157,9 @@ void UiControl::onFrame(float dt) {
 }
 
 void UiControl::switchScreen(Screen screen) {
+    // Level select and home show the records as they stand now: a level won since they were last
+    // counted shows its stars, its best score and the level it opened, whichever way play was left.
+    if (screen == Screen::LevelSelect || screen == Screen::Home) refreshLevelData();
     switch (screen) {
         case Screen::LevelSelect:
             enableIf(_levelSelectBackgroundImage, true);
@@ -135,6 +170,7 @@ void UiControl::switchScreen(Screen screen) {
             setActive(pauseMenu, false);
             ShowLevel(true);
             enableIf(_openOptionsMenu, false);
+            focusLevelToPlay();
             break;
         case Screen::Home:
             setActive(survivalData, false);

@@ -136,6 +136,10 @@ public:
 
 private:
     void playClick();
+    // P or a controller's Start: pauses, or plays on when paused.
+    void pauseKey();
+    // The level select gives the focus to the button of the highest open level.
+    void focusLevelToPlay();
     class pause* pauseToggle() const;
     // ShowGameOver without its clip: the buttons of the loss screen.
     void showGameOverButtons(bool b);

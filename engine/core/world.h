@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/frame.h"
+#include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/core/settings.h"
 #include "engine/core/wall_clock.h"
@@ -44,54 +45,6 @@ public:
 
 private:
     std::mt19937 gen_;
-};
-
-enum class Key { Back, F11, Left, Right, Up, Down, Save, Other };
-
-// Input as the frame sees it: filled by the platform before the frame runs.
-class Input {
-public:
-    void beginFrame() {
-        pressedThisFrame_ = releasedThisFrame_ = false;
-        keysReleased_.clear();
-        keysPressed_.clear();
-    }
-    void pointerDown(Vec2 pixels) {
-        pointer_ = pixels;
-        held_ = true;
-        pressedThisFrame_ = true;
-    }
-    void pointerMove(Vec2 pixels) { pointer_ = pixels; }
-    void pointerUp(Vec2 pixels) {
-        pointer_ = pixels;
-        held_ = false;
-        releasedThisFrame_ = true;
-    }
-    void keyDown(Key k) {
-        keysPressed_.insert(k);
-        keysHeld_.insert(k);
-    }
-    void keyUp(Key k) {
-        keysReleased_.insert(k);
-        keysHeld_.erase(k);
-    }
-
-    bool pointerPressedThisFrame() const { return pressedThisFrame_; }
-    bool pointerReleasedThisFrame() const { return releasedThisFrame_; }
-    bool pointerHeld() const { return held_; }
-    Vec2 pointerPixels() const { return pointer_; }
-    bool keyReleased(Key k) const { return keysReleased_.count(k) != 0; }
-    bool keyPressed(Key k) const { return keysPressed_.count(k) != 0; }
-    bool keyHeld(Key k) const { return keysHeld_.count(k) != 0; }
-    // The UI marks a press it consumed, so that play does not also take it as a tap.
-    void consumePress() { consumed_ = true; }
-    bool pressConsumed() const { return consumed_; }
-    void clearConsumed() { consumed_ = false; }
-
-private:
-    Vec2 pointer_{};
-    bool held_ = false, pressedThisFrame_ = false, releasedThisFrame_ = false, consumed_ = false;
-    std::set<Key> keysReleased_, keysPressed_, keysHeld_;
 };
 
 // Orthographic camera centred on its position; pixel y grows downwards.

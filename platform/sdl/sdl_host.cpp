@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 
 namespace eng {
 
@@ -19,7 +20,20 @@ bool SdlHostOptions::applyArgument(std::string_view arg) {
     return false;
 }
 
-SdlHost::SdlHost(World& world, SdlHostOptions options) : world_(world), options_(std::move(options)) {}
+struct SdlHost::Controllers {
+    bool started = false;
+    std::map<SDL_JoystickID, SDL_GameController*> open;
+    std::map<SDL_JoystickID, Vec2> sticks;
+    ~Controllers() {
+        for (auto& [id, pad] : open) SDL_GameControllerClose(pad);
+        if (started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+};
+
+SdlHost::SdlHost(World& world, SdlHostOptions options)
+    : world_(world), options_(std::move(options)), controllers_(std::make_unique<Controllers>()) {}
+
+int SdlHost::controllersOpen() const { return int(controllers_->open.size()); }
 
 SdlHost::~SdlHost() {
     // The world may outlive the host: take back everything handed to it.
@@ -31,6 +45,7 @@ SdlHost::~SdlHost() {
     world_.platform().openUrl = nullptr;
     world_.platform().setFullscreen = nullptr;
     renderer_.setGraphics(nullptr);
+    controllers_.reset();
     audio_.reset();
     graphics_.reset();
     if (window_) SDL_DestroyWindow(window_);
@@ -51,6 +66,12 @@ bool SdlHost::open(std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("cannot start SDL video: ") + SDL_GetError());
     videoStarted_ = true;
+    // Controllers plugged in now or later arrive as device-added events; without them the game
+    // still runs on the pointer and the keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        controllers_->started = true;
+    else
+        world_.log().warn(std::string("no game controllers: ") + SDL_GetError());
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -165,8 +186,97 @@ static Key keyOf(SDL_Keycode k) {
             return Key::Up;
         case SDLK_DOWN:
             return Key::Down;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_p:
+            return Key::P;
         default:
             return Key::Other;
+    }
+}
+
+static PadButton padButtonOf(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Select;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::Right;
+        default:
+            return PadButton::Other;
+    }
+}
+
+void SdlHost::handleController(const SDL_Event& e) {
+    Input& in = world_.input();
+    Controllers& pads = *controllers_;
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            // `which` is the device index here; the other events name the instance id.
+            SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+            if (!pad) {
+                world_.log().warn(std::string("cannot open a game controller: ") + SDL_GetError());
+                break;
+            }
+            SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            if (pads.open.count(id) != 0) {
+                SDL_GameControllerClose(pad);  // already open: each open adds a reference
+                break;
+            }
+            pads.open[id] = pad;
+            in.padConnected();
+            const char* name = SDL_GameControllerName(pad);
+            world_.log().info(std::string("game controller connected: ") + (name ? name : "unnamed"));
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto it = pads.open.find(e.cdevice.which);
+            if (it == pads.open.end()) break;
+            SDL_GameControllerClose(it->second);
+            pads.open.erase(it);
+            pads.sticks.erase(e.cdevice.which);
+            in.padDisconnected();
+            world_.log().info("game controller disconnected");
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton b = padButtonOf(e.cbutton.button);
+            if (b == PadButton::Other) break;
+            if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                in.padDown(b);
+            else
+                in.padUp(b);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+            Vec2& stick = pads.sticks[e.caxis.which];
+            const float v = std::clamp(float(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+            (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stick.x : stick.y) = v;
+            in.padStick(stick);
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -221,6 +331,13 @@ void SdlHost::handle(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
             in.pointerMove(toPixels(float(e.motion.x), float(e.motion.y)));
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            handleController(e);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

@@ -56,6 +56,8 @@ public:
     std::function<void(bool focused)> onFocusChanged;
 
     float maxFrameTime = 0.1f;
+    // Game controllers open now (they come and go while the game runs).
+    int controllersOpen() const;
 
     World& world() { return world_; }
     Renderer& renderer() { return renderer_; }
@@ -64,7 +66,9 @@ public:
     SDL_Window* window() { return window_; }
 
 private:
+    struct Controllers;  // the open controllers, by their instance ids
     void handle(const SDL_Event& e);
+    void handleController(const SDL_Event& e);
     void setFocused(bool on);
     Vec2 toPixels(float windowX, float windowY) const;
 
@@ -82,6 +86,7 @@ private:
     long long primaryFinger_ = -1;
     bool fingerDown_ = false;
     unsigned long long lastCounter_ = 0;
+    std::unique_ptr<Controllers> controllers_;
 };
 
 }  // namespace eng

@@ -13,10 +13,14 @@ namespace {
 
 // Counts frames and what input each frame saw.
 struct Watcher : Component {
-    int frames = 0, presses = 0, releases = 0;
+    int frames = 0, presses = 0, releases = 0, submits = 0, pauses = 0, backs = 0;
     Vec2 lastPress{};
     void onFrame(float) override {
         ++frames;
+        const Input& in = world().input();
+        submits += in.submitPressed() ? 1 : 0;
+        pauses += in.pausePressed() ? 1 : 0;
+        backs += in.keyReleased(Key::Back) ? 1 : 0;
         if (world().input().pointerPressedThisFrame()) {
             ++presses;
             lastPress = world().input().pointerPixels();
@@ -65,6 +69,25 @@ TEST_F(HeadlessFixture, InputGivenBetweenFramesIsSeenByTheNextFrameOnly) {
     EXPECT_EQ(w->lastPress, Vec2(100, 200));
     EXPECT_EQ(world.camera().pixelWidth, 1920);
     EXPECT_EQ(world.camera().pixelHeight, 1080);
+}
+
+TEST_F(HeadlessFixture, KeysAndControllerButtonsAreSeenByTheNextFrameOnly) {
+    HeadlessHost host(world);
+    auto* w = world.createObject("w")->addComponent<Watcher>();
+    host.step();
+    world.input().keyDown(Key::Space);
+    world.input().padDown(PadButton::Start);
+    world.input().padDown(PadButton::B);
+    host.step();
+    world.input().keyUp(Key::Space);
+    world.input().padUp(PadButton::Start);
+    world.input().padUp(PadButton::B);
+    host.step();
+    host.step();
+    EXPECT_EQ(w->submits, 1);
+    EXPECT_EQ(w->pauses, 1);
+    EXPECT_EQ(w->backs, 1);  // the controller's B, released, as the back key is
+    EXPECT_FALSE(world.input().padHeld(PadButton::Start));
 }
 
 TEST_F(HeadlessFixture, PlatformCallsAreRecorded) {

@@ -26,9 +26,14 @@ struct Watcher : Component {
         Input& in = world().input();
         if (in.pointerPressedThisFrame()) presses.push_back(in.pointerPixels());
         if (in.pointerReleasedThisFrame()) releases.push_back(in.pointerPixels());
-        for (Key k : {Key::Back, Key::F11, Key::Left, Key::Right, Key::Up, Key::Down})
+        for (Key k : {Key::Back, Key::F11, Key::Left, Key::Right, Key::Up, Key::Down, Key::Enter, Key::Space, Key::P})
             if (in.keyPressed(k)) keys.push_back(k);
+        for (PadButton b : {PadButton::A, PadButton::B, PadButton::Start, PadButton::Up, PadButton::Right})
+            if (in.padPressed(b)) pads.push_back(b);
+        if (in.movePressed(Direction::Down)) ++stickDowns;
     }
+    std::vector<PadButton> pads;
+    int stickDowns = 0;
 };
 
 struct WindowFixture : ::testing::Test {
@@ -151,6 +156,80 @@ TEST_F(WindowFixture, KeysMapToTheGamesKeys) {
     push(repeat);
     host->runFrame();
     EXPECT_EQ(watcher->keys.size(), 4u);  // a held key's repeats are not new presses
+}
+
+TEST_F(WindowFixture, EnterSpaceAndPAreKeysOfTheirOwn) {
+    for (SDL_Keycode k : {SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE, SDLK_p, SDLK_q}) {
+        push(key(SDL_KEYDOWN, k));
+        push(key(SDL_KEYUP, k));
+        host->runFrame();
+    }
+    EXPECT_EQ(watcher->keys, (std::vector<Key>{Key::Enter, Key::Enter, Key::Space, Key::P}));
+}
+
+namespace {
+
+SDL_Event padButton(Uint32 type, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = 0;
+    e.cbutton.button = button;
+    return e;
+}
+
+SDL_Event padAxis(Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = 0;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+}  // namespace
+
+TEST_F(WindowFixture, ControllerButtonsAndTheLeftStickReachTheInput) {
+    for (Uint8 b :
+         {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_DPAD_UP,
+          SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_LEFTSHOULDER}) {
+        push(padButton(SDL_CONTROLLERBUTTONDOWN, b));
+        push(padButton(SDL_CONTROLLERBUTTONUP, b));
+        host->runFrame();
+    }
+    EXPECT_EQ(watcher->pads,
+              (std::vector<PadButton>{PadButton::A, PadButton::B, PadButton::Start, PadButton::Up, PadButton::Right}));
+    EXPECT_EQ(watcher->keys, std::vector<Key>{Key::Back});  // B is the back key
+    // The left stick pushed down moves once; the right stick moves nothing.
+    push(padAxis(SDL_CONTROLLER_AXIS_RIGHTY, 32767));
+    host->runFrame();
+    push(padAxis(SDL_CONTROLLER_AXIS_LEFTY, 30000));
+    host->runFrame();
+    push(padAxis(SDL_CONTROLLER_AXIS_LEFTY, 32767));
+    host->runFrame();
+    EXPECT_EQ(watcher->stickDowns, 1);
+    EXPECT_GT(world.input().stick().y, 0.99f);
+}
+
+TEST_F(WindowFixture, AControllerPluggedInWhileTheGameRunsIsOpenedAndClosed) {
+    // SDL's virtual controller stands in for one plugged in.
+    int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                           SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (device < 0) GTEST_SKIP() << "no virtual controller: " << SDL_GetError();
+    for (int i = 0; i < 5 && host->controllersOpen() == 0; ++i) host->runFrame();
+    ASSERT_EQ(host->controllersOpen(), 1);
+    EXPECT_EQ(world.input().padsConnected(), 1);
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(stick, nullptr);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED), 0) << SDL_GetError();
+    for (int i = 0; i < 5 && watcher->pads.empty(); ++i) host->runFrame();
+    EXPECT_EQ(watcher->pads, std::vector<PadButton>{PadButton::A});
+    EXPECT_TRUE(world.input().padHeld(PadButton::A));
+    // Unplugged while A is held: A is let go and the controller closed.
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+    for (int i = 0; i < 5 && host->controllersOpen() == 1; ++i) host->runFrame();
+    EXPECT_EQ(host->controllersOpen(), 0);
+    EXPECT_EQ(world.input().padsConnected(), 0);
+    EXPECT_FALSE(world.input().padHeld(PadButton::A));
 }
 
 TEST_F(WindowFixture, F11AndThePlatformCallSwitchFullScreen) {
