@@ -134,7 +134,8 @@ Handles build(eng::World& w, Config& cfg, const Services& services) {
 
     eng::SceneObject* canvas = w.createObject("Canvas");
     canvas->addComponent<eng::UiRect>();
-    canvas->addComponent<eng::UiCanvas>();
+    // Phones in either orientation and desktop windows of any shape: see DESIGN.md's layout rule.
+    canvas->addComponent<eng::UiCanvas>()->fitShorterSide = true;
     b.h.sounds->audioSound = canvas->addComponent<eng::SoundSource>();
     b.uc = canvas->addComponent<UiControl>();
     b.uc->canvas = canvas;
