@@ -11,6 +11,14 @@ eng::UiLayoutCheck layoutRules(eng::Vec2 screen) {
         {"*", "*Label"},
         // A clock's layers: the body, the face and the hand drawn one over the other.
         {"face", "hand"},
+        // A star lights in its empty slot, in the ring that flashes as it does.
+        {"starSlot*", "star*"},
+        {"ring*", "star*"},
+        // The pause title comes to rest on its ribbon.
+        {"pauseTitle", "pauseTitleRibbon"},
+        // The time figure stands in the gap of the play panel, and over survival's "BEST".
+        {"TimeGame", "timeAndBullets"},
+        {"TimeGame", "survivalData"},
     };
     return c;
 }

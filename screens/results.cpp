@@ -72,7 +72,8 @@ void LevelCompleteStars::onEnable() {
 }
 
 void LevelCompleteStars::onDisable() {
-    for (eng::SceneObject* s : {star1, star2, star3}) tintImage(s, {1, 1, 1, 0.2f});
+    // Unlit stars are not drawn: the empty slot under each shows instead.
+    for (eng::SceneObject* s : {star1, star2, star3}) tintImage(s, {1, 1, 1, 0});
 }
 
 void LevelCompleteStars::onFrame(float /*dt*/) {

@@ -5,7 +5,12 @@
 namespace eng {
 
 void UiShapeLayout::add(UiRect* rect, Spot wide, Spot tall) {
-    entries_.push_back({rect, wide, tall});
+    entries_.push_back({rect, wide, tall, false});
+    applied_ = -1;
+}
+
+void UiShapeLayout::addSize(UiRect* rect, Vec2 wide, Vec2 tall) {
+    entries_.push_back({rect, {{}, {}, wide}, {{}, {}, tall}, true});
     applied_ = -1;
 }
 
@@ -20,6 +25,10 @@ void UiShapeLayout::apply() {
     bool t = tall();
     for (const Entry& e : entries_) {
         const Spot& s = t ? e.tall : e.wide;
+        if (e.sizeOnly) {
+            e.rect->setSizeDelta(s.size);
+            continue;
+        }
         e.rect->setAnchors(s.anchor, s.anchor);
         e.rect->setSizeDelta(s.size);
         e.rect->setAnchoredPosition(s.position);

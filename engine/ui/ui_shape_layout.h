@@ -18,6 +18,8 @@ public:
         Vec2 size{100, 100};
     };
     void add(UiRect* rect, Spot wide, Spot tall);
+    // Only the size follows the shape; where the element stands is someone else's to say.
+    void addSize(UiRect* rect, Vec2 wide, Vec2 tall);
     // Whether the canvas this object is on is taller than wide.
     bool tall() const;
     // Puts every element on its spot for the current shape.
@@ -29,6 +31,7 @@ private:
     struct Entry {
         UiRect* rect;
         Spot wide, tall;
+        bool sizeOnly = false;
     };
     std::vector<Entry> entries_;
     int applied_ = -1;  // 0 wide, 1 tall, -1 not yet
