@@ -90,6 +90,10 @@ int runWindow(const Options& o) {
     Game game;
     eng::SdlHostOptions so;
     so.fullscreen = o.fullscreen;
+    if (o.sizeGiven) {
+        so.width = o.width;
+        so.height = o.height;
+    }
     eng::SdlHost host(game.world, so);
     game.world.resourceDir = resourceFolder();
     std::string error;
