@@ -191,6 +191,10 @@ int runWindow(const Options& o, const std::string& resources) {
     Game game;
     eng::SdlHostOptions so;
     so.fullscreen = o.fullscreen;
+    if (o.sizeGiven) {
+        so.width = o.width;
+        so.height = o.height;
+    }
     eng::SdlHost host(game.world, so);
     game.world.resourceDir = resources;
     if (!host.open(&error)) {

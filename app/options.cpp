@@ -65,7 +65,7 @@ std::string usage() {
            "  --headless                  run without a window or sound device\n"
            "  --frames F                  headless: frames to run (of --dt seconds)\n"
            "  --dt S                      headless: frame time in seconds (default 1/60)\n"
-           "  --size WxH                  headless: the screen's size in pixels (default 1920x1080)\n"
+           "  --size WxH                  the window's size, or the headless screen's (default 1920x1080)\n"
            "  --seed N                    seed of the random source\n"
            "  --script FILE               play a scenario script: headless, or in the window to watch it\n"
            "  --screenshot FILE           headless: write the last frame as a PNG\n"
@@ -156,6 +156,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return fail("--size needs WIDTHxHEIGHT in pixels, each from 16 to 8192");
             o.width = width;
             o.height = height;
+            o.sizeGiven = true;
         } else if (a == "--now") {
             const std::string* v = value("now");
             if (!v || !eng::parseIso(*v)) return fail("--now needs a local date and time as YYYY-MM-DDTHH:MM:SS");

@@ -14,7 +14,8 @@ struct Options {
     unsigned seed = 0;  // --seed S
     bool seedGiven = false;
     float dt = 1.0f / 60.0f;          // --dt S: headless frame time
-    int width = 1920, height = 1080;  // --size WxH: the headless screen
+    int width = 1920, height = 1080;  // --size WxH: the headless screen, or the window's size
+    bool sizeGiven = false;           // the window opens at its own size unless --size is given
     std::string script;               // --script FILE
     std::string save;                 // --save DIR: where the settings database lives
     std::string screenshot;           // --screenshot FILE

@@ -16,6 +16,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "gameplay/clock.h"
 #include "gameplay/hazard_behaviours.h"
@@ -23,6 +24,7 @@
 #include "platform/headless/headless_host.h"
 #include "progress/game_data.h"
 #include "scene/game.h"
+#include "scene/layout_rules.h"
 #include "scene/level_bot.h"
 #include "screens/level_select.h"
 #include "screens/ui_control.h"
@@ -442,6 +444,16 @@ private:
         return {};
     }
 
+    std::string expectLayout(const std::string& rest) {
+        if (!rest.empty()) return "expect-layout takes no argument";
+        std::vector<std::string> faults =
+            eng::uiLayoutFaults(game_.ui->canvases(), scene::layoutRules(eng::uiOutputSize(game_.world)));
+        if (faults.empty()) return {};
+        std::string all = std::to_string(faults.size()) + " layout faults:";
+        for (const std::string& f : faults) all += "\n  " + f;
+        return all;
+    }
+
     std::string dump(const std::string&) {
         out_ << dumpState(game_) << "\n";
         return {};
@@ -577,6 +589,9 @@ const std::vector<Command>& Runner::commands() {
         {{"service", "answer|fail|unreachable",
           "the game's own service answers from now on, answers every report with failure, or cannot be reached"},
          &Runner::service},
+        {{"expect-layout", "",
+          "check that every UI element on show lies on the screen and covers no sibling it may not"},
+         &Runner::expectLayout},
         {{"screenshot", "FILE", "draw the frame into a PNG (software renderer)"}, &Runner::screenshot},
     };
     return table;

@@ -2,6 +2,7 @@
 // groups and the totals.
 #include <string>
 
+#include "engine/ui/ui_shape_layout.h"
 #include "scene/builder.h"
 #include "screens/home.h"
 #include "screens/ui_control.h"
@@ -30,20 +31,26 @@ void Builder::home(eng::SceneObject* canvas) {
     uc->uiData.TitGameHome = homeRoot;
     eng::SceneObject* bg = fill(w, homeRoot, "homeBackground");
     image(bg, "bg_menu")->cropToFill = true;  // whatever the screen's shape
+    // On a tall screen (a phone held upright) the screen is arranged anew: the two modes stacked
+    // under the play button, the title and the totals clear of the corner buttons.
+    auto* shape = homeRoot->addComponent<eng::UiShapeLayout>();
+    auto spot = [](Vec2 anchor, Vec2 at, Vec2 size) { return eng::UiShapeLayout::Spot{anchor, at, size}; };
 
     // A few clocks tick away around the title, one of them in its active look.
     struct Decor {
-        Vec2 at;
+        Vec2 at, tallAt;
         float size, speed;
         bool active;
     };
-    const Decor decor[] = {{{-700, 120}, 190, 38, false},
-                           {{720, 60}, 160, -55, true},
-                           {{-520, -300}, 120, 70, false},
-                           {{560, -330}, 110, -30, false}};
+    const Decor decor[] = {{{-660, 200}, {-340, 40}, 190, 38, false},
+                           {{720, 60}, {340, 40}, 160, -55, true},
+                           {{-560, -250}, {-100, -720}, 120, 70, false},
+                           {{600, -250}, {120, -770}, 110, -30, false}};
     int d = 0;
     for (const Decor& c : decor) {
         eng::SceneObject* clock = node(w, homeRoot, "homeClock" + std::to_string(d++), kCentre, c.at, {c.size, c.size});
+        shape->add(clock->getComponent<eng::UiRect>(), spot(kCentre, c.at, {c.size, c.size}),
+                   spot(kCentre, c.tallAt, {c.size, c.size}));
         image(clock, "clock_body");
         eng::SceneObject* face = node(w, clock, "face", kCentre, {0, 0}, {c.size, c.size});
         image(face, "clock_face", c.active ? eng::Color{0.1f, 0.1f, 0.1f, 0.9f} : eng::Color::white());
@@ -57,6 +64,8 @@ void Builder::home(eng::SceneObject* canvas) {
     eng::SceneObject* titleMain = node(w, homeRoot, "titleMain", kTop, {0, -250}, {1000, 300});
     image(titleMain, "logo");
     titleMain->addComponent<titleAnimation>();
+    shape->add(titleMain->getComponent<eng::UiRect>(), spot(kTop, {0, -250}, {1000, 300}),
+               spot(kTop, {0, -420}, {1000, 300}));
 
     eng::SceneObject* pb = node(w, homeRoot, "playButton", kCentre, {0, -90}, {230, 230});
     image(pb, "button_round_warm", eng::Color::white(), true);
@@ -77,9 +86,20 @@ void Builder::home(eng::SceneObject* canvas) {
     image(play->leftLine, "white", {1, 1, 1, 0});
     play->rightLine = node(w, homeRoot, "rightLine", kCentre, {160, -90}, {60, 6});
     image(play->rightLine, "white", {1, 1, 1, 0});
+    // Tall: campaign and survival stacked under the play button, the lines joining them downwards.
+    shape->add(story->object().getComponent<eng::UiRect>(), spot(kCentre, {-400, -90}, {400, 120}),
+               spot(kCentre, {0, -330}, {440, 120}));
+    shape->add(survival->object().getComponent<eng::UiRect>(), spot(kCentre, {400, -90}, {400, 120}),
+               spot(kCentre, {0, -490}, {440, 120}));
+    shape->add(play->leftLine->getComponent<eng::UiRect>(), spot(kCentre, {-160, -90}, {60, 6}),
+               spot(kCentre, {0, -238}, {6, 44}));
+    shape->add(play->rightLine->getComponent<eng::UiRect>(), spot(kCentre, {160, -90}, {60, 6}),
+               spot(kCentre, {0, -410}, {6, 28}));
 
-    // Totals of the campaign, under the play button.
+    // Totals of the campaign, under the play button (under the title on a tall screen).
     eng::SceneObject* totals = node(w, homeRoot, "totals", kBottom, {0, 150}, {900, 70});
+    shape->add(totals->getComponent<eng::UiRect>(), spot(kBottom, {0, 150}, {900, 70}),
+               spot(kTop, {0, -720}, {900, 70}));
     image(totals, "panel_dark", {1, 1, 1, 0.85f});
     text(node(w, totals, "totalScore", kCentre, {-120, 0}, {560, 60}), "TOTAL SCORE: 0", 34);
     image(node(w, totals, "totalStarsIcon", kCentre, {250, 2}, {54, 54}), "star_on");

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/ui/ui_scroll.h"
+#include "engine/ui/ui_shape_layout.h"
 #include "scene/builder.h"
 #include "screens/level_select.h"
 #include "screens/ui_control.h"
@@ -14,6 +15,9 @@ using namespace scene::ui;
 void Builder::levelSelect(eng::SceneObject* canvas) {
     eng::SceneObject* view = fill(w, canvas, "Scroll View");
     uc->scrollView = view;
+    // On a tall screen a page is upright: three columns of five rows, the arrows beside the dots.
+    auto* shape = view->addComponent<eng::UiShapeLayout>();
+    using Spot = eng::UiShapeLayout::Spot;
     eng::SceneObject* back = fill(w, view, "levelSelectBackground");
     uc->levelSelectBackgroundImage = back;
     auto* backImage = image(back, "bg_menu", eng::Color::white(), true);
@@ -39,12 +43,18 @@ void Builder::levelSelect(eng::SceneObject* canvas) {
     for (int c = 1; c <= 10; ++c) {
         eng::SceneObject* page = w.createObject("Page" + std::to_string(c), content);
         place(page, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+        // The snap sets where the pages stand, one viewport apart; their size follows the shape.
+        shape->addSize(page->getComponent<eng::UiRect>(), {1920, 1080}, {1080, 1920});
         snap->scrollPages.push_back(page);
         menu->chapter.push_back(page);
         for (int k = 0; k < 15; ++k) {
             int col = k % 5, row = k / 5;
             eng::SceneObject* b = w.createObject("levelButton", page);
-            place(b, {0.5f, 0.5f}, {float(col - 2) * 250.0f, 170.0f - float(row) * 235.0f}, {200, 200});
+            Vec2 wideAt{float(col - 2) * 250.0f, 170.0f - float(row) * 235.0f};
+            Vec2 tallAt{float(k % 3 - 1) * 320.0f, 520.0f - float(k / 3) * 260.0f};
+            place(b, kCentre, wideAt, {200, 200});
+            shape->add(b->getComponent<eng::UiRect>(), Spot{kCentre, wideAt, {200, 200}},
+                       Spot{kCentre, tallAt, {200, 200}});
             b->setTag("level");
             auto* face = image(b, "level_button", eng::Color::white(), true);
             auto* lu = b->addComponent<LevelUi>();
@@ -59,8 +69,11 @@ void Builder::levelSelect(eng::SceneObject* canvas) {
                     node(w, b, "star" + std::to_string(s + 1), kCentre, {float(s - 1) * 48.0f, -30}, {44, 44});
                 image(star, "star_on", {0.15f, 0.18f, 0.3f, 0.9f});
             }
-            eng::SceneObject* score = node(w, b, "scoreText", kCentre, {0, -72}, {190, 30});
-            text(score, "HIGH SCORE: 0", 17, kMuted, eng::UiAlign::MiddleCenter, "regular");
+            // The best score on a dark band, readable on every tile's colour (the current one is gold).
+            eng::SceneObject* score = node(w, b, "scoreText", kCentre, {0, -70}, {172, 30});
+            image(score, "panel_dark", {1, 1, 1, 0.85f});
+            text(score, "HIGH SCORE: 0", 17, kInk, eng::UiAlign::MiddleCenter, "regular");
+            image(node(w, b, "lock", kCentre, {0, -50}, {60, 60}, false), "icon_lock", {1, 1, 1, 0.85f});
             auto* bt = button(b, [lu] { lu->ButtonLevel(); });
             lu->uiData.button = bt;
         }
@@ -71,7 +84,11 @@ void Builder::levelSelect(eng::SceneObject* canvas) {
 
     snap->prevButton = &iconButton(w, view, "prevPage", {0, 0.5f}, {110, 0}, 140, "arrow_left", nullptr)->object();
     snap->nextButton = &iconButton(w, view, "nextPage", {1, 0.5f}, {-110, 0}, 140, "arrow_right", nullptr)->object();
-    eng::SceneObject* dots = node(w, view, "pageIcons", kBottom, {0, 80}, {10 * 44.0f, 40});
+    shape->add(snap->prevButton->getComponent<eng::UiRect>(), Spot{{0, 0.5f}, {110, 0}, {140, 140}},
+               Spot{kBottom, {-380, 90}, {140, 140}});
+    shape->add(snap->nextButton->getComponent<eng::UiRect>(), Spot{{1, 0.5f}, {-110, 0}, {140, 140}},
+               Spot{kBottom, {380, 90}, {140, 140}});
+    eng::SceneObject* dots = node(w, view, "pageIcons", kBottom, {0, 90}, {10 * 44.0f, 40});
     for (int i = 0; i < 10; ++i) {
         eng::SceneObject* dot =
             node(w, dots, "dot" + std::to_string(i), {0, 0.5f}, {22 + 44.0f * float(i), 0}, {32, 32});

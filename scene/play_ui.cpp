@@ -37,17 +37,21 @@ void Builder::hud(eng::SceneObject* canvas) {
     tap->onPress.push_back([control] { control->InputControl(); });
     uc->uiData.Shoot = shoot;
 
-    eng::SceneObject* panel = node(w, canvas, "timeAndBullets", kTopLeft, {190, -75}, {330, 110}, false);
+    // The time and the shots left, each figure after its own icon (a stopwatch, a shot) with room
+    // for three digits of time before the shots begin.
+    eng::SceneObject* panel = node(w, canvas, "timeAndBullets", kTopLeft, {40 + 220, -75}, {440, 110}, false);
     image(panel, "panel_dark", {1, 1, 1, 0.9f});
-    eng::SceneObject* timeIcon = node(w, panel, "timeIcon", {0, 0.5f}, {50, 0}, {56, 56});
-    image(timeIcon, "clock_body");
-    eng::SceneObject* bulletsIcon = node(w, panel, "bulletsIcon", {0, 0.5f}, {200, 0}, {44, 44});
-    image(bulletsIcon, "point");
-    text(node(w, panel, "bullets", {0, 0.5f}, {270, 0}, {90, 80}), "1", 52, kWarm);
+    eng::SceneObject* timeIcon = node(w, panel, "timeIcon", {0, 0.5f}, {55, 0}, {60, 60});
+    image(timeIcon, "icon_time");
+    eng::SceneObject* bulletsIcon = node(w, panel, "bulletsIcon", {0, 0.5f}, {285, 0}, {56, 56});
+    image(bulletsIcon, "icon_shot");
+    text(node(w, panel, "bullets", {0, 0.5f}, {375, 0}, {90, 80}), "1", 52, kWarm, eng::UiAlign::MiddleLeft);
     uc->timeAndBullets = panel;
 
-    eng::SceneObject* timeText = node(w, canvas, "TimeGame", kTopLeft, {145, -75}, {130, 90}, false);
-    uc->uiData.TimeGame = text(timeText, "0", 58);
+    // The time figure stands on the canvas (survival shows the best score in it, without the
+    // panel), over the panel's gap between the two icons.
+    eng::SceneObject* timeText = node(w, canvas, "TimeGame", kTopLeft, {40 + 100 + 70, -75}, {140, 90}, false);
+    uc->uiData.TimeGame = text(timeText, "0", 58, kInk, eng::UiAlign::MiddleLeft);
 
     // The pause button's object fills the screen: the pause slide moves the lower edge of the
     // rectangle it sits on, and the button hangs from the top right, out of the slide's way.
@@ -66,11 +70,19 @@ void Builder::hud(eng::SceneObject* canvas) {
     h.pauseToggle = toggle;
 
     // Survival: the running score and the bonus labels.
-    eng::SceneObject* survival = node(w, canvas, "survivalData", kTop, {0, -70}, {520, 100}, false);
-    image(survival, "panel_dark", {1, 1, 1, 0.9f});
-    text(node(w, survival, "survivalCurrentScore", kCentre, {0, 0}, {500, 90}), "SCORE: 0", 50);
-    // During survival the time text shows the best score: say so above it.
-    text(node(w, survival, "survivalBestCaption", kCentre, {-815, 52}, {200, 30}), "BEST", 24, kMuted);
+    // A strip along the top: the score in the middle, and "BEST" under the time figure at the top
+    // left, which shows the best score during survival.
+    eng::SceneObject* survival = w.createObject("survivalData", canvas, false);
+    auto* strip = survival->addComponent<eng::UiRect>();
+    strip->setAnchors({0, 1}, {1, 1});
+    strip->setPivot({0.5f, 1});
+    strip->setSizeDelta({0, 160});
+    strip->setAnchoredPosition({0, 0});
+    eng::SceneObject* scorePanel = node(w, survival, "survivalScorePanel", kTop, {0, -70}, {520, 100});
+    image(scorePanel, "panel_dark", {1, 1, 1, 0.9f});
+    text(node(w, scorePanel, "survivalCurrentScore", kCentre, {0, 0}, {500, 90}), "SCORE: 0", 50);
+    text(node(w, survival, "survivalBestCaption", kTopLeft, {40 + 100 + 70, -138}, {140, 30}), "BEST", 26, kMuted,
+         eng::UiAlign::MiddleLeft);
     uc->survivalData = survival;
     eng::SceneObject* quick = node(w, canvas, "quickShotLabel", kBottomLeft, {200, 60}, {360, 60}, false);
     text(quick, "QUICK SHOT +2", 30, kWarm);
@@ -89,6 +101,15 @@ void Builder::pauseScreen(eng::SceneObject* canvas) {
 
     // The title hangs from the top edge: its lower edge (the slide's "title" offset) drops from
     // 300 above the screen to 700 below the top, and the text sits on that edge.
+    // A dark ribbon across the screen where the title comes to rest, so that it reads over the
+    // clocks of the field behind it.
+    eng::SceneObject* ribbon = w.createObject("pauseTitleRibbon", screen);
+    auto* ribbonRect = ribbon->addComponent<eng::UiRect>();
+    ribbonRect->setAnchors({0, 1}, {1, 1});
+    ribbonRect->setPivot({0.5f, 0});
+    ribbonRect->setSizeDelta({0, 170});
+    ribbonRect->setAnchoredPosition({0, -725});
+    image(ribbon, "white", {0.02f, 0.04f, 0.10f, 0.78f});
     eng::SceneObject* titleObj = w.createObject("pauseTitle", screen);
     auto* titleRect = titleObj->addComponent<eng::UiRect>();
     titleRect->setAnchors(kTop, kTop);

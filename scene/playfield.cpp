@@ -68,6 +68,22 @@ eng::SceneObject* buildTrail(eng::World& world, eng::SceneObject* parent) {
 
 }  // namespace
 
+// A warm ring that breathes around the active clock, so that it is found at a glance whatever
+// its size among the others. It only draws; play never reads it.
+class ActiveClockMark : public eng::Component {
+public:
+    ClockControl* clock = nullptr;
+    eng::SpriteView* ring = nullptr;
+    void onFrame(float) override {
+        if (!clock || !ring) return;
+        bool on = clock->clockData.isActive;
+        float beat = 0.5f + 0.5f * float(std::sin(world().time().unscaledTime * 5.0));
+        ring->color = {1.0f, 0.78f, 0.32f, on ? 0.55f + 0.35f * beat : 0.0f};
+        float k = 1.0f + 0.06f * beat;
+        ring->object().setLocalScale({k, k, 1});
+    }
+};
+
 void registerPlayTemplates(eng::World& w, GameManagerData* data, const Config& cfg) {
     w.registerTemplate("Engine", [](eng::World& world, eng::SceneObject* parent) { return buildTrail(world, parent); });
     // One clock: a 20-unit bubble at scale 1.
@@ -82,6 +98,9 @@ void registerPlayTemplates(eng::World& w, GameManagerData* data, const Config& c
         sprite(body, "clock_body", kLayerClocks, 1);
         eng::SceneObject* glow = world.createObject("glow", body);
         sprite(glow, "clock_glow", kLayerClocks, 0);
+        eng::SceneObject* mark = world.createObject("activeMark", clock);
+        auto* markRing = sprite(mark, "clock_glow", kLayerClocks, 0);
+        markRing->color = {1, 1, 1, 0};
         eng::SceneObject* face = world.createObject("face", clock);
         auto* faceSprite = sprite(face, "clock_face", kLayerClocks, 2);
         eng::SceneObject* hand = world.createObject("hand", clock);
@@ -106,6 +125,9 @@ void registerPlayTemplates(eng::World& w, GameManagerData* data, const Config& c
         cc->clockData.spriteTarget = {"hand_idle", "hand_active"};
         cc->clockData.colider = trigger;
         cc->clockData.glow = glow;
+        auto* marker = clock->addComponent<ActiveClockMark>();
+        marker->clock = cc;
+        marker->ring = markRing;
         clock->setLocalScale({0.05f, 0.05f, 1});
         return clock;
     });

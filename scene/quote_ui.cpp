@@ -32,7 +32,10 @@ void Builder::quote(eng::SceneObject* canvas) {
     eng::SceneObject* backdrop = fill(w, holder, "quoteBackdrop");
     image(backdrop, "white", {0, 0, 0, 0.6f}, true);
 
-    eng::SceneObject* window = node(w, holder, "quoteWindow", kCentre, {0, 0}, {1120, 560});
+    // Narrower screens than the window (a phone held upright) get it smaller, whole.
+    eng::SceneObject* fit = fill(w, holder, "quoteFit");
+    fit->addComponent<WindowFit>()->size = {1120 + 60, 560 + 60};
+    eng::SceneObject* window = node(w, fit, "quoteWindow", kCentre, {0, 0}, {1120, 560});
     image(window, "panel", eng::Color::white(), true);
     image(node(w, window, "quoteIcon", kTop, {0, -85}, {96, 96}), "icon_quote");
     text(node(w, window, "quoteTitle", kTop, {0, -170}, {900, 60}), "SAYING OF THE DAY", 40, kWarm);

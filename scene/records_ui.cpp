@@ -60,7 +60,9 @@ void Builder::records(eng::SceneObject* canvas) {
     eng::SceneObject* screen = fill(w, holder, "recordsScreen", false);
     image(screen, "white", {0.02f, 0.04f, 0.10f, 0.86f}, true);
     view->screen = screen;
-    eng::SceneObject* panel = node(w, screen, "recordsPanel", kCentre, {0, 0}, {1560, 900});
+    eng::SceneObject* fit = fill(w, screen, "recordsFit");
+    fit->addComponent<WindowFit>()->size = {1560, 900};
+    eng::SceneObject* panel = node(w, fit, "recordsPanel", kCentre, {0, 0}, {1560, 900});
     image(panel, "panel");
     view->titleIcon = image(node(w, panel, "recordsTitleIcon", kTopLeft, {110, -82}, {84, 84}), "icon_achievements");
     view->title = text(node(w, panel, "recordsTitle", kTopLeft, {170 + 400, -82}, {800, 90}), "ACHIEVEMENTS", 58, kWarm,

@@ -34,11 +34,13 @@ void Builder::results(eng::SceneObject* canvas) {
     for (int i = 0; i < 3; ++i) {
         float x = float(i - 1) * 190.0f;
         float y = i == 1 ? 110.0f : 80.0f;
+        // The empty slot: a dark, hollow star that the lit star covers.
+        Vec2 starSize = i == 1 ? Vec2{170, 170} : Vec2{140, 140};
+        image(node(w, window, "starSlot" + std::to_string(i + 1), kCentre, {x, y}, starSize), "star_off");
         eng::SceneObject* ring = node(w, window, "ring" + std::to_string(i + 1), kCentre, {x, y}, {200, 200});
         image(ring, "star_ring", {1, 1, 1, 0.5f});
-        eng::SceneObject* star =
-            node(w, window, "star" + std::to_string(i + 1), kCentre, {x, y}, i == 1 ? Vec2{170, 170} : Vec2{140, 140});
-        image(star, "star_on", {1, 1, 1, 0.2f});
+        eng::SceneObject* star = node(w, window, "star" + std::to_string(i + 1), kCentre, {x, y}, starSize);
+        image(star, "star_on", {1, 1, 1, 0});
         ring->addComponent<starFrameAnim>()->star = star;
         ringParents[i] = ring;
         starObjs[i] = star;

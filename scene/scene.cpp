@@ -22,8 +22,9 @@ using namespace scene::ui;
 
 namespace {
 
-// Keeps the safe area of the field in view on any window: on windows narrower
-// than 4:3 the camera sees more height instead of cutting clocks off the sides.
+// Keeps the safe area of the field in view on any window, with room for the largest clock
+// (radius 0.8 at scale 0.08) around a centre on its edge: on windows narrower than the box the
+// camera sees more height instead of cutting clocks off the sides.
 class CameraFit : public eng::Component {
 public:
     eng::SceneObject* background = nullptr;
@@ -32,8 +33,8 @@ public:
     void fit() {
         auto& cam = world().camera();
         float aspect = cam.aspect();
-        const float wanted = 5.0f * 4.0f / 3.0f;  // half-width of a 4:3 view
-        cam.orthographicSize = aspect > 0 && 5.0f * aspect < wanted ? wanted / aspect : 5.0f;
+        const float halfWidth = 6.5f + 0.8f, halfHeight = 5.0f;  // 4.2 + 0.8 fits the usual 5
+        cam.orthographicSize = aspect > 0 && halfHeight * aspect < halfWidth ? halfWidth / aspect : halfHeight;
         if (background) {
             // The 17.8 x 10 unit picture covers the view whatever its shape.
             float k = std::max(cam.orthographicSize / 5.0f, cam.halfWidth() / (5.0f * 16.0f / 9.0f));
@@ -134,7 +135,8 @@ Handles build(eng::World& w, Config& cfg, const Services& services) {
 
     eng::SceneObject* canvas = w.createObject("Canvas");
     canvas->addComponent<eng::UiRect>();
-    canvas->addComponent<eng::UiCanvas>();
+    // Phones in either orientation and desktop windows of any shape: see DESIGN.md's layout rule.
+    canvas->addComponent<eng::UiCanvas>()->fitShorterSide = true;
     b.h.sounds->audioSound = canvas->addComponent<eng::SoundSource>();
     b.uc = canvas->addComponent<UiControl>();
     b.uc->canvas = canvas;

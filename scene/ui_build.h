@@ -1,10 +1,12 @@
 #pragma once
 // Small helpers for laying out the scene's UI in canvas units (1920 x 1080).
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "engine/core/world.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -15,6 +17,27 @@ inline const eng::Color kInk{0.96f, 0.97f, 1.0f, 1};
 inline const eng::Color kMuted{0.70f, 0.78f, 0.92f, 1};
 inline const eng::Color kWarm{1.0f, 0.74f, 0.28f, 1};
 inline const eng::Color kShade{0.02f, 0.04f, 0.10f, 0.72f};
+
+// Shrinks a window laid out for the reference screen until it fits the canvas, with a margin;
+// on the reference screen and on wider ones it stays at its own size.
+class WindowFit : public eng::Component {
+public:
+    eng::Vec2 size;     // the window's own size, canvas units
+    float margin = 24;  // kept free on each side
+
+    void onStart() override { fit(); }
+    void onFrame(float) override { fit(); }
+
+private:
+    void fit() {
+        eng::UiCanvas* c = eng::uiCanvasOf(object());
+        if (!c || size.x <= 0 || size.y <= 0) return;
+        eng::Vec2 room = c->size();
+        float k = std::min({1.0f, (room.x - 2 * margin) / size.x, (room.y - 2 * margin) / size.y});
+        k = std::max(k, 0.1f);
+        object().setLocalScale({k, k, 1});
+    }
+};
 
 // An element anchored at one point of its parent (anchor 0..1), placed at pos, of size.
 inline eng::UiRect* place(eng::SceneObject* o, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size,

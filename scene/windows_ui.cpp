@@ -27,27 +27,6 @@ namespace {
 
 const eng::Color kOnTab{0.04f, 0.12f, 0.26f, 1};  // words on the light, chosen tab
 
-// Shrinks a window laid out for the reference screen until it fits the canvas, with a margin;
-// on the reference screen and on wider ones it stays at its own size.
-class WindowFit : public eng::Component {
-public:
-    Vec2 size;          // the window's own size, canvas units
-    float margin = 24;  // kept free on each side
-
-    void onStart() override { fit(); }
-    void onFrame(float) override { fit(); }
-
-private:
-    void fit() {
-        eng::UiCanvas* c = eng::uiCanvasOf(object());
-        if (!c || size.x <= 0 || size.y <= 0) return;
-        Vec2 room = c->size();
-        float k = std::min({1.0f, (room.x - 2 * margin) / size.x, (room.y - 2 * margin) / size.y});
-        k = std::max(k, 0.1f);
-        object().setLocalScale({k, k, 1});
-    }
-};
-
 // What the next level of each upgrade gives, in words, and the buy button that stops offering
 // itself at the top level. Reads the levels as often as the upgrade window refreshes its dots.
 class UpgradeRows : public eng::Component {

@@ -81,6 +81,10 @@ void LevelUi::refresh() {
             uiData.textLevel->color = c;
         }
     }
+    // A locked tile shows its lock where an open one shows its stars and best score.
+    bool locked = level > u;
+    setActive(object().findChild("lock"), locked);
+    for (const char* part : {"star1", "star2", "star3", "scoreText"}) setActive(object().findChild(part), !locked);
 }
 
 void LevelUi::ButtonLevel() {
@@ -108,6 +112,17 @@ void ScrollSnapRect::onStart() {
 }
 
 void ScrollSnapRect::onFrame(float dt) {
+    // The window changed shape: the pages stand one new viewport apart, on the same page.
+    if (_container && _scrollRectRect && !_dragging) {
+        eng::UiBox view = _scrollRectRect->rect();
+        if (int(_horizontal ? view.w : view.h) != _laidOutSpan) {
+            SetPagePositions();
+            if (_lerp && !_pagePositions.empty())
+                _lerpTo = _pagePositions[std::size_t(_currentPage)];
+            else
+                SetPage(_currentPage);
+        }
+    }
     if (!_lerp || !_container) return;
     float t = std::min(decelerationRate * dt, 1.0f);
     eng::Vec2 cur = _container->anchoredPosition();
@@ -128,6 +143,7 @@ void ScrollSnapRect::SetPagePositions() {
     _pagePositions.clear();
     if (_horizontal) {
         int w = int(_scrollRectRect->rect().w);
+        _laidOutSpan = w;
         _fastSwipeThresholdMaxLimit = w;
         int total = w * _pageCount;
         _container->setSizeDelta({float(total), 0});
@@ -139,6 +155,7 @@ void ScrollSnapRect::SetPagePositions() {
         }
     } else {
         int h = int(_scrollRectRect->rect().h);
+        _laidOutSpan = h;
         _fastSwipeThresholdMaxLimit = h;
         int total = h * _pageCount;
         _container->setSizeDelta({0, float(total)});

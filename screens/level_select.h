@@ -65,6 +65,7 @@ public:
     eng::UiRect* _container = nullptr;
     bool _horizontal = true;
     int _pageCount = 0;
+    int _laidOutSpan = 0;  // the viewport's width (or height) the page positions were set for
     int _currentPage = 0;
     bool _lerp = false;
     eng::Vec2 _lerpTo{};

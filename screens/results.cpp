@@ -72,7 +72,8 @@ void LevelCompleteStars::onEnable() {
 }
 
 void LevelCompleteStars::onDisable() {
-    for (eng::SceneObject* s : {star1, star2, star3}) tintImage(s, {1, 1, 1, 0.2f});
+    // Unlit stars are not drawn: the empty slot under each shows instead.
+    for (eng::SceneObject* s : {star1, star2, star3}) tintImage(s, {1, 1, 1, 0});
 }
 
 void LevelCompleteStars::onFrame(float /*dt*/) {
@@ -211,7 +212,8 @@ void starFrameAnim::reset() {
     scale = 0.99f;
     alpha = 0.5f;
     object().setLocalScale({0.99f, 0.99f, 1});
-    tintImage(&object(), {1, 1, 1, 0.5f});
+    // Dark until its star lights: then it flashes outward from half opacity.
+    tintImage(&object(), {1, 1, 1, 0});
 }
 
 void starFrameAnim::onEnable() { reset(); }

@@ -777,7 +777,23 @@ def quote_glyph():
     return icon("".join(marks))
 
 
+def stopwatch_glyph():
+    """The play screen's time: a stopwatch, its crown on top and one hand."""
+    return icon(f'<circle cx="64" cy="72" r="40" fill="none" {STROKE} stroke-width="10"/>'
+                f'<path d="M52 14 H76 M64 14 V30 M98 30 L106 38" fill="none" {STROKE} stroke-width="10"/>'
+                f'<path d="M64 72 V48" fill="none" {STROKE} stroke-width="9"/>'
+                f'<circle cx="64" cy="72" r="7"/>')
+
+
+def shot_glyph():
+    """The play screen's shots: one shot point flying right, its trail behind it."""
+    return icon(f'<circle cx="86" cy="64" r="24"/>'
+                f'<path d="M14 64 H48 M24 42 H52 M24 86 H52" fill="none" {STROKE} stroke-width="9" opacity="0.75"/>')
+
+
 NEW_ICONS = {
+    "icon_time": stopwatch_glyph,
+    "icon_shot": shot_glyph,
     "icon_up_shots": lambda: icon(shots_glyph()),
     "icon_up_time": time_glyph,
     "icon_up_speed": lambda: icon(f'<circle cx="86" cy="64" r="22"/>'

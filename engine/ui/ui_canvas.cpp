@@ -1,5 +1,6 @@
 #include "engine/ui/ui_canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/ui_system.h"
@@ -13,15 +14,21 @@ float uiCanvasScale(Vec2 output, Vec2 reference, float match) {
     return std::exp(lerp(byWidth, byHeight, clamp01(match)));
 }
 
+float uiCanvasFitScale(Vec2 output, Vec2 reference) {
+    if (output.x <= 0 || output.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
+    float refShort = std::min(reference.x, reference.y), refLong = std::max(reference.x, reference.y);
+    float outShort = std::min(output.x, output.y), outLong = std::max(output.x, output.y);
+    return std::min(outShort / refShort, outLong / refLong);
+}
+
 Vec2 UiCanvas::outputSize() const { return uiOutputSize(world()); }
 
-float UiCanvas::scaleFactor() const { return uiCanvasScale(outputSize(), referenceResolution, match); }
-
-Vec2 UiCanvas::size() const {
+float UiCanvas::scaleFactor() const {
     Vec2 out = outputSize();
-    float s = uiCanvasScale(out, referenceResolution, match);
-    return out / s;
+    return fitShorterSide ? uiCanvasFitScale(out, referenceResolution) : uiCanvasScale(out, referenceResolution, match);
 }
+
+Vec2 UiCanvas::size() const { return outputSize() / scaleFactor(); }
 
 UiBox UiCanvas::localRect() const {
     Vec2 s = size();
@@ -30,7 +37,7 @@ UiBox UiCanvas::localRect() const {
 
 Affine2 UiCanvas::toPixels() const {
     Vec2 out = outputSize();
-    float s = uiCanvasScale(out, referenceResolution, match);
+    float s = scaleFactor();
     return {s, 0, 0, -s, out.x / 2, out.y / 2};
 }
 

@@ -13,6 +13,11 @@ public:
     // 0 follows the output's width, 1 its height; between them the two scalings blend
     // logarithmically, so doubling the width and halving the height cancel out at 0.5.
     float match = 0.5f;
+    // Instead of match: the reference turned to the output's orientation (1080 x 1920 on a tall
+    // output) and fitted whole inside it. Its shorter side meets the output's shorter side unless
+    // its longer side would then stick out; the canvas is the reference or longer along one axis,
+    // never shorter, and units stay square.
+    bool fitShorterSide = false;
     // Higher draws later, on top, and is the first to be asked for a tap.
     int sortOrder = 0;
 
@@ -32,7 +37,8 @@ public:
     bool wantsFrames() const override { return false; }
 };
 
-// The pure scaling rule, for a given output and reference size.
+// The pure scaling rules, for a given output and reference size.
 float uiCanvasScale(Vec2 output, Vec2 reference, float match);
+float uiCanvasFitScale(Vec2 output, Vec2 reference);
 
 }  // namespace eng
