@@ -50,7 +50,13 @@ public:
     virtual void onGui() {}
     virtual void onDestroy() {}
     // True for components that want frame and physics hooks; lets the world skip the rest.
+    // Asked once, when the component is added: the answer must not change.
     virtual bool wantsFrames() const { return true; }
+    // True for components that an engine system keeps track of while they are
+    // enabled on an active object (the physics' trigger areas and bodies); the
+    // world lists them in hierarchy order so the system never walks the tree.
+    // Asked once, when the component is added.
+    virtual bool followedBySystems() const { return false; }
 
 private:
     friend class SceneObject;
@@ -62,6 +68,11 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool removed_ = false;
+    bool wantsFrames_ = true;    // wantsFrames(), asked once
+    bool followed_ = false;      // followedBySystems(), asked once
+    bool inFrameList_ = false;   // in the world's list of components that take frames
+    bool inFollowList_ = false;  // in the world's list of followed components
+    int liveRoutines_ = 0;       // waiting routines this component owns that have not ended
 };
 
 // A weak reference that notices when its scene object has been destroyed.
