@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -91,7 +92,8 @@ Geometry shapeOf(const TriggerArea& area, Vec2 scale, std::string& problem) {
         problem = "trigger offset is not a number";
         return g;
     }
-    if (const auto* c = dynamic_cast<const CircleTrigger*>(&area)) {
+    if (area.shape() == TriggerArea::Shape::Circle) {
+        const auto* c = static_cast<const CircleTrigger*>(&area);
         if (!(c->radius > 0) || !finite(c->radius)) {
             problem = "circle trigger needs a radius above 0, has " + number(c->radius);
             return g;
@@ -107,7 +109,8 @@ Geometry shapeOf(const TriggerArea& area, Vec2 scale, std::string& problem) {
     }
 
     std::vector<Vec2> local;
-    if (const auto* b = dynamic_cast<const BoxTrigger*>(&area)) {
+    if (area.shape() == TriggerArea::Shape::Box) {
+        const auto* b = static_cast<const BoxTrigger*>(&area);
         if (!(b->size.x > 0 && b->size.y > 0) || !finite(b->size) || !finite(b->angle)) {
             problem =
                 "box trigger needs a width and height above 0, has " + number(b->size.x) + " x " + number(b->size.y);
@@ -117,7 +120,8 @@ Geometry shapeOf(const TriggerArea& area, Vec2 scale, std::string& problem) {
         Affine2 turn = Affine2::trs({}, b->angle, {1, 1});
         for (Vec2 corner : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}})
             local.push_back(turn.apply(corner));
-    } else if (const auto* p = dynamic_cast<const PolygonTrigger*>(&area)) {
+    } else {
+        const auto* p = static_cast<const PolygonTrigger*>(&area);
         const std::size_t n = p->points.size();
         if (n < 3 || n > std::size_t(PolygonTrigger::kMaxPoints)) {
             problem = "polygon trigger needs 3 to " + std::to_string(PolygonTrigger::kMaxPoints) + " points, has " +
@@ -137,9 +141,6 @@ Geometry shapeOf(const TriggerArea& area, Vec2 scale, std::string& problem) {
             return g;
         }
         local = p->points;
-    } else {
-        problem = "trigger area of a kind the physics does not know";
-        return g;
     }
 
     std::vector<sweep::Point> pts;
@@ -211,7 +212,7 @@ b2BodyType box2dType(PhysicsBody::Type t) {
 
 // ---- components -----------------------------------------------------------
 
-TriggerArea::TriggerArea() : serial_(nextTriggerSerial.fetch_add(1)) {}
+TriggerArea::TriggerArea(Shape shape) : PhysicsPart(false), shape_(shape), serial_(nextTriggerSerial.fetch_add(1)) {}
 
 void TriggerArea::onDisable() { ++disables_; }
 
@@ -285,6 +286,7 @@ struct PhysicsSystem::Impl {
     std::uint64_t nextId = 1;
     std::size_t fixtureCount = 0;
     std::vector<TriggerArea*> scratchAreas;
+    std::vector<BodyRec*> scratchOrder;
 
     Impl() {
         box2d.SetAllowSleeping(false);
@@ -370,7 +372,78 @@ struct PhysicsSystem::Impl {
         return *slot;
     }
 
-    void matchFixtures(BodyRec& r, Vec2 scale) {
+    // Gives the fixture the trigger's shape as it is now. A shape of the same
+    // kind is changed where it stands (a pulsing clock only changes its size);
+    // returns true then, and the body's fixtures must be placed again.
+    bool reshape(BodyRec& r, FixtureRec& f, TriggerArea& area, Vec2 scale) {
+        std::string problem;
+        Geometry g = r.poseOk ? shapeOf(area, scale, problem) : Geometry{};
+        if (!problem.empty()) {
+            if (!area.warned_) warn("'" + r.object->name() + "': " + problem + "; it touches nothing");
+            area.warned_ = true;
+        } else {
+            area.warned_ = false;
+        }
+        if (g == f.geometry) return false;
+        if (f.fixture && g.kind == f.geometry.kind && g.count == f.geometry.count) {
+            b2Shape* shape = f.fixture->GetShape();
+            if (g.kind == Geometry::Kind::Circle) {
+                auto* circle = static_cast<b2CircleShape*>(shape);
+                circle->m_p = g.points[0];
+                circle->m_radius = g.radius;
+            } else {
+                static_cast<b2PolygonShape*>(shape)->Set(g.points.data(), g.count);
+            }
+            f.geometry = g;
+            return true;
+        }
+        makeFixture(r, f, g);
+        return false;
+    }
+
+    // A new Box2D fixture for the record, in place of the one it had.
+    void makeFixture(BodyRec& r, FixtureRec& f, const Geometry& g) {
+        if (f.fixture) {
+            r.body->DestroyFixture(f.fixture);
+            f.fixture = nullptr;
+            --fixtureCount;
+        }
+        f.geometry = g;
+        if (g.kind == Geometry::Kind::None) return;
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+        b2FixtureDef def;
+        if (g.kind == Geometry::Kind::Circle) {
+            circle.m_p = g.points[0];
+            circle.m_radius = g.radius;
+            def.shape = &circle;
+        } else {
+            polygon.Set(g.points.data(), g.count);
+            def.shape = &polygon;
+        }
+        def.isSensor = true;
+        def.density = 0;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(&f);
+        f.fixture = r.body->CreateFixture(&def);
+        ++fixtureCount;
+    }
+
+    // Pairs the body's fixture records with its trigger areas of this pass (a
+    // new record for a new trigger, or one disabled since) and brings their
+    // shapes up to date. Returns true when a shape changed where it stands.
+    bool matchFixtures(BodyRec& r, Vec2 scale) {
+        bool same = r.fixtures.size() == scratchAreas.size();
+        for (std::size_t i = 0; same && i < scratchAreas.size(); ++i)
+            same = r.fixtures[i]->serial == scratchAreas[i]->serial_ &&
+                   r.fixtures[i]->disables == scratchAreas[i]->disables_;
+        bool reshaped = false;
+        if (same) {
+            for (std::size_t i = 0; i < scratchAreas.size(); ++i) {
+                r.fixtures[i]->area = scratchAreas[i];
+                reshaped = reshape(r, *r.fixtures[i], *scratchAreas[i], scale) || reshaped;
+            }
+            return reshaped;
+        }
         std::vector<std::unique_ptr<FixtureRec>> kept;
         kept.reserve(scratchAreas.size());
         for (TriggerArea* area : scratchAreas) {
@@ -388,59 +461,27 @@ struct PhysicsSystem::Impl {
                 f->owner = &r;
             }
             f->area = area;
-
-            std::string problem;
-            Geometry g = r.poseOk ? shapeOf(*area, scale, problem) : Geometry{};
-            if (!problem.empty()) {
-                if (!area->warned_) warn("'" + r.object->name() + "': " + problem + "; it touches nothing");
-                area->warned_ = true;
-            } else {
-                area->warned_ = false;
-            }
-            if (!(g == f->geometry)) {
-                if (f->fixture) {
-                    r.body->DestroyFixture(f->fixture);
-                    f->fixture = nullptr;
-                    --fixtureCount;
-                }
-                f->geometry = g;
-                if (g.kind != Geometry::Kind::None) {
-                    b2CircleShape circle;
-                    b2PolygonShape polygon;
-                    b2FixtureDef def;
-                    if (g.kind == Geometry::Kind::Circle) {
-                        circle.m_p = g.points[0];
-                        circle.m_radius = g.radius;
-                        def.shape = &circle;
-                    } else {
-                        polygon.Set(g.points.data(), g.count);
-                        def.shape = &polygon;
-                    }
-                    def.isSensor = true;
-                    def.density = 0;
-                    def.userData.pointer = reinterpret_cast<std::uintptr_t>(f.get());
-                    f->fixture = r.body->CreateFixture(&def);
-                    ++fixtureCount;
-                }
-            }
+            reshaped = reshape(r, *f, *area, scale) || reshaped;
             kept.push_back(std::move(f));
         }
         for (auto& old : r.fixtures)
             if (old) dropFixture(r, *old);
         r.fixtures = std::move(kept);
+        return reshaped;
     }
 
-    void visit(SceneObject& o, std::vector<BodyRec*>& next) {
+    // One object with enabled trigger areas or a body: its parts, as the
+    // world lists them.
+    void visit(SceneObject& o, std::span<Component* const> parts, std::vector<BodyRec*>& next) {
         scratchAreas.clear();
         PhysicsBody* mover = nullptr;
-        for (const auto& c : o.components()) {
-            if (!c->isActiveAndEnabled()) continue;
-            if (auto* area = dynamic_cast<TriggerArea*>(c.get()))
-                scratchAreas.push_back(area);
-            else if (auto* b = dynamic_cast<PhysicsBody*>(c.get()); b && !mover)
-                mover = b;
+        for (Component* c : parts) {
+            auto* part = static_cast<PhysicsPart*>(c);
+            if (!part->isBody())
+                scratchAreas.push_back(static_cast<TriggerArea*>(part));
+            else if (!mover)
+                mover = static_cast<PhysicsBody*>(part);
         }
-        if (scratchAreas.empty() && !mover) return;
 
         BodyRec& r = recordFor(o);
         r.seen = true;
@@ -479,15 +520,15 @@ struct PhysicsSystem::Impl {
             r.placed = false;
         }
         if (r.poseOk) setPose(r, position, degrees);
-        matchFixtures(r, scale);
+        // A shape changed in place is put into Box2D's broad phase again by
+        // placing its body where it is.
+        if (matchFixtures(r, scale)) r.body->SetTransform(r.body->GetPosition(), r.body->GetAngle());
     }
 
-    void walk(SceneObject& parent, std::vector<BodyRec*>& next) {
-        for (const auto& child : parent.children()) {
-            if (!child->activeInHierarchy() || child->destroyed()) continue;
-            visit(*child, next);
-            walk(*child, next);
-        }
+    static bool goingAway(const SceneObject& o) {
+        for (const SceneObject* q = &o; q; q = q->parent())
+            if (q->destroyed()) return true;
+        return false;
     }
 
     // Brings Box2D in line with the scene as it is now: bodies and fixtures for
@@ -495,12 +536,21 @@ struct PhysicsSystem::Impl {
     // objects have them.
     void sync() {
         for (BodyRec* r : order) r->seen = false;
-        std::vector<BodyRec*> next;
-        next.reserve(order.size());
-        walk(world->root(), next);
+        std::vector<BodyRec*>& next = scratchOrder;
+        next.clear();
+        // The world lists the parts in hierarchy order, so one object's parts
+        // stand together; those below an object that is being destroyed are out.
+        const std::vector<Component*>& parts = world->followedComponents();
+        for (std::size_t i = 0; i < parts.size();) {
+            SceneObject& o = parts[i]->object();
+            std::size_t j = i + 1;
+            while (j < parts.size() && &parts[j]->object() == &o) ++j;
+            if (!goingAway(o)) visit(o, std::span<Component* const>(parts.data() + i, j - i), next);
+            i = j;
+        }
         for (BodyRec* r : order)
             if (!r->seen) dropBody(r->object);
-        order = std::move(next);
+        std::swap(order, next);
         prune();
     }
 
