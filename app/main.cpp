@@ -90,6 +90,7 @@ int runWindow(const Options& o) {
     Game game;
     eng::SdlHostOptions so;
     so.fullscreen = o.fullscreen;
+    so.frames = o.frames;
     eng::SdlHost host(game.world, so);
     game.world.resourceDir = resourceFolder();
     std::string error;
