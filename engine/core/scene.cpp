@@ -165,6 +165,7 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
     c->wantsFrames_ = c->wantsFrames();
     c->followed_ = c->followedBySystems();
     components_.push_back(std::move(c));
+    componentsChanged();
     syncComponents();
 }
 
@@ -175,6 +176,7 @@ void SceneObject::removeComponent(Component* c) {
         c->onDisable();
     }
     c->removed_ = true;
+    componentsChanged();
     world_->relist(c);
     if (c->created_) c->onDestroy();
     world_->componentGone(c);

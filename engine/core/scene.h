@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -149,12 +150,24 @@ public:
         attach(std::move(c));
         return raw;
     }
+    // The first component of type T (or derived from it). What it finds is
+    // remembered, type by type, until a component is added to or removed from
+    // this object: frame hooks ask this every frame.
     template <class T>
     T* getComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const FoundType& f : foundTypes_)
+            if (f.type == type) return static_cast<T*>(f.component);
+        T* found = nullptr;
         for (auto& c : components_)
             if (!c->removed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    found = t;
+                    break;
+                }
+        if (foundTypes_.size() >= kFoundTypesKept) foundTypes_.clear();
+        foundTypes_.push_back({type, found});
+        return found;
     }
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
@@ -182,6 +195,15 @@ private:
     void attach(std::unique_ptr<Component> c);
     void refreshActivity();
     void syncComponents();
+    // Forgets what getComponent found: the components changed.
+    void componentsChanged() const { foundTypes_.clear(); }
+
+    struct FoundType {
+        const std::type_info* type;
+        void* component;  // a T*, or nullptr when the object has none
+    };
+    static constexpr std::size_t kFoundTypesKept = 16;
+    mutable std::vector<FoundType> foundTypes_;
 
     World* world_;
     std::string name_;

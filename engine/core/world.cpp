@@ -432,8 +432,10 @@ void World::runFixedSteps() {
 void World::runDestruction() {
     // Components first, then whole objects that are due.
     for (auto* c : removedComponents_) {
-        auto& v = c->object_->components_;
+        SceneObject* o = c->object_;
+        auto& v = o->components_;
         v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
+        o->componentsChanged();
     }
     removedComponents_.clear();
     std::vector<ObjectRef> due;
@@ -460,6 +462,7 @@ void World::notifyDestroyed(SceneObject& o) {
         }
         if (c->created_) c->onDestroy();
         c->removed_ = true;
+        o.componentsChanged();
         relist(c.get());
         stopRoutines(c.get());
         for (auto& d : delayed_)
