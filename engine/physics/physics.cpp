@@ -34,6 +34,13 @@ constexpr float kScale = 10.0f;
 constexpr float kTeleportTolerance = 1e-4f;
 // Circles smaller than this (Box2D units) are taken as scaled away to nothing.
 constexpr float kMinRadius = 1e-5f;
+// Box2D's broad phase holds a circle a little larger than the trigger, so that
+// a clock that pulses does not move its proxy in Box2D's tree every step: the
+// held circle is made this much larger than the trigger when it has to change,
+// and changes only when the trigger outgrows it or shrinks below 1/kLooseEnvelope
+// of it. Whether two triggers touch is always asked of their own shapes.
+constexpr float kEnvelope = 1.15f;
+constexpr float kLooseEnvelope = 1.5f;
 
 b2Vec2 toB2(Vec2 v) { return {v.x * kScale, v.y * kScale}; }
 bool finite(float v) { return std::isfinite(v); }
@@ -237,7 +244,34 @@ struct FixtureRec {
     BodyRec* owner = nullptr;
     Geometry geometry;
     b2Fixture* fixture = nullptr;  // none while the shape is squashed to nothing
+    // The trigger's own shape, which contacts and sweeps are tested with; a
+    // circle's fixture holds a larger one (kEnvelope).
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    const b2Shape& shape() const {
+        if (geometry.kind == Geometry::Kind::Circle) return circle;
+        return polygon;
+    }
+    void setShape(const Geometry& g) {
+        if (g.kind == Geometry::Kind::Circle) {
+            circle.m_p = g.points[0];
+            circle.m_radius = g.radius;
+        } else if (g.kind == Geometry::Kind::Polygon) {
+            polygon.Set(g.points.data(), g.count);
+        }
+    }
 };
+
+// Whether a circle's fixture, holding `held`, still serves for the trigger's `own` circle.
+bool envelopeHolds(const b2CircleShape& held, const b2CircleShape& own) {
+    const float reach = (own.m_p - held.m_p).Length() + own.m_radius;
+    return reach <= held.m_radius && held.m_radius <= own.m_radius * kLooseEnvelope;
+}
+
+void makeEnvelope(b2CircleShape& held, const b2CircleShape& own) {
+    held.m_p = own.m_p;
+    held.m_radius = own.m_radius * kEnvelope;
+}
 
 // One scene object that has active trigger areas or an active body.
 struct BodyRec {
@@ -386,15 +420,16 @@ struct PhysicsSystem::Impl {
         }
         if (g == f.geometry) return false;
         if (f.fixture && g.kind == f.geometry.kind && g.count == f.geometry.count) {
-            b2Shape* shape = f.fixture->GetShape();
-            if (g.kind == Geometry::Kind::Circle) {
-                auto* circle = static_cast<b2CircleShape*>(shape);
-                circle->m_p = g.points[0];
-                circle->m_radius = g.radius;
-            } else {
-                static_cast<b2PolygonShape*>(shape)->Set(g.points.data(), g.count);
-            }
             f.geometry = g;
+            f.setShape(g);
+            b2Shape* held = f.fixture->GetShape();
+            if (g.kind == Geometry::Kind::Circle) {
+                auto* circle = static_cast<b2CircleShape*>(held);
+                if (envelopeHolds(*circle, f.circle)) return false;
+                makeEnvelope(*circle, f.circle);
+            } else {
+                *static_cast<b2PolygonShape*>(held) = f.polygon;
+            }
             return true;
         }
         makeFixture(r, f, g);
@@ -410,16 +445,14 @@ struct PhysicsSystem::Impl {
         }
         f.geometry = g;
         if (g.kind == Geometry::Kind::None) return;
-        b2CircleShape circle;
-        b2PolygonShape polygon;
+        f.setShape(g);
+        b2CircleShape held;
         b2FixtureDef def;
         if (g.kind == Geometry::Kind::Circle) {
-            circle.m_p = g.points[0];
-            circle.m_radius = g.radius;
-            def.shape = &circle;
+            makeEnvelope(held, f.circle);
+            def.shape = &held;
         } else {
-            polygon.Set(g.points.data(), g.count);
-            def.shape = &polygon;
+            def.shape = &f.polygon;
         }
         def.isSensor = true;
         def.density = 0;
@@ -613,7 +646,7 @@ struct PhysicsSystem::Impl {
             const b2Transform& xf = r->body->GetTransform();
             for (auto& f : r->fixtures) {
                 if (!f->fixture) continue;
-                const b2Shape& shape = *f->fixture->GetShape();
+                const b2Shape& shape = f->shape();
                 b2AABB end;
                 shape.ComputeAABB(&end, xf, 0);
                 b2AABB query;
@@ -632,7 +665,7 @@ struct PhysicsSystem::Impl {
                     const b2Vec2 rel = r->delta - other->owner->delta;
                     Placed a = mine;
                     a.shift({-double(rel.x), -double(rel.y)});
-                    const Placed b = place(*g->GetShape(), other->owner->body->GetTransform());
+                    const Placed b = place(other->shape(), other->owner->body->GetTransform());
                     if (auto t = sweep::firstTouch(a.span(), a.radius, b.span(), b.radius, {rel.x, rel.y}))
                         hits.push_back({*t, f.get(), other});
                 }
@@ -653,10 +686,14 @@ struct PhysicsSystem::Impl {
         std::map<PairKey, PairKey> now;
         std::vector<Candidate> overlaps;
         for (b2Contact* c = box2d.GetContactList(); c; c = c->GetNext()) {
-            if (!c->IsTouching() || !c->IsEnabled()) continue;
+            if (!c->IsEnabled()) continue;
             FixtureRec* fa = recordOf(c->GetFixtureA());
             FixtureRec* fb = recordOf(c->GetFixtureB());
             if (!fa || !fb) continue;
+            // Box2D's own test, on the triggers' shapes rather than the larger ones it holds.
+            if (!b2TestOverlap(&fa->shape(), 0, &fb->shape(), 0, fa->owner->body->GetTransform(),
+                               fb->owner->body->GetTransform()))
+                continue;
             now[keyOf(fa->id, fb->id)] = keyOf(fa->owner->id, fb->owner->id);
             // The dynamic one is the mover; of two, the first in hierarchy order.
             bool aMoves = fa->owner->type == PhysicsBody::Type::Dynamic &&
@@ -748,7 +785,7 @@ std::vector<SceneObject*> PhysicsSystem::overlapCircle(Vec2 centre, float radius
         FixtureRec* rec = Impl::recordOf(f);
         if (!rec || rec->owner->object == ignore) continue;
         if (std::find(hit.begin(), hit.end(), rec->owner) != hit.end()) continue;
-        if (b2TestOverlap(&probe, 0, f->GetShape(), 0, identity, rec->owner->body->GetTransform()))
+        if (b2TestOverlap(&probe, 0, &rec->shape(), 0, identity, rec->owner->body->GetTransform()))
             hit.push_back(rec->owner);
     }
     std::sort(hit.begin(), hit.end(), [](const BodyRec* a, const BodyRec* b) { return a->order < b->order; });
@@ -775,7 +812,7 @@ CastHit PhysicsSystem::castCircle(Vec2 from, Vec2 to, float radius, const SceneO
     for (b2Fixture* f : impl_->near(box)) {
         FixtureRec* rec = Impl::recordOf(f);
         if (!rec || rec->owner->object == ignore) continue;
-        const Placed target = place(*f->GetShape(), rec->owner->body->GetTransform());
+        const Placed target = place(rec->shape(), rec->owner->body->GetTransform());
         auto t = sweep::firstTouch({&start, 1}, r, target.span(), target.radius, delta);
         if (!t) continue;
         if (*t < bestT || (*t == bestT && rec->owner->order < bestOrder)) {
