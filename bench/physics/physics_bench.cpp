@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -81,27 +82,39 @@ BENCHMARK(BM_StepFieldWhileEveryClockPulses)->Arg(10)->Arg(50)->Arg(200);
 
 float pulse(int tick) { return 0.035f * (1.0f + 0.1f * std::sin(0.3f * float(tick))); }
 
-// Step by step, for the percentiles: the mean hides the steps that count.
+// Step by step, for the percentiles: the mean hides the steps that count. The
+// step's own CPU time (p50_us, p99_us) leaves out the time the thread waited on
+// a busy machine; p99_wall_us is the wall clock's.
+double threadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
 void BM_PulsingStepPercentiles(benchmark::State& state) {
     Field f(int(state.range(0)));
     const float dt = f.world.time().fixedDeltaTime;
     int tick = 0;
-    std::vector<double> us;
+    std::vector<double> cpu, wall;
     for (auto _ : state) {
         const float s = pulse(++tick);
         for (SceneObject* c : f.clocks) c->setLocalScale({s, s, 1});
+        const double c0 = threadMicros();
         auto t0 = std::chrono::steady_clock::now();
         f.physics.physicsStep(f.world, dt);
         auto t1 = std::chrono::steady_clock::now();
-        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        cpu.push_back(threadMicros() - c0);
+        wall.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         f.keepShotInside();
     }
-    std::sort(us.begin(), us.end());
-    auto at = [&](double q) {
-        return us.empty() ? 0.0 : us[std::min(us.size() - 1, std::size_t(q * double(us.size())))];
+    auto at = [](std::vector<double>& v, double q) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, std::size_t(q * double(v.size())))];
     };
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
+    state.counters["p50_us"] = at(cpu, 0.50);
+    state.counters["p99_us"] = at(cpu, 0.99);
+    state.counters["p99_wall_us"] = at(wall, 0.99);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PulsingStepPercentiles)->Arg(200);
