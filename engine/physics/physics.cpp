@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -22,8 +21,6 @@
 namespace eng {
 
 namespace {
-
-std::atomic<std::uint64_t> nextTriggerSerial{1};
 
 // Box2D is tuned for shapes of about 0.1 to 10 of its units; the game's shapes
 // are 0.05 to 2 world units across, so Box2D works at ten units per world unit.
@@ -219,7 +216,7 @@ b2BodyType box2dType(PhysicsBody::Type t) {
 
 // ---- components -----------------------------------------------------------
 
-TriggerArea::TriggerArea(Shape shape) : PhysicsPart(false), shape_(shape), serial_(nextTriggerSerial.fetch_add(1)) {}
+TriggerArea::TriggerArea(Shape shape) : PhysicsPart(false), shape_(shape) {}
 
 void TriggerArea::onDisable() { ++disables_; }
 
@@ -318,6 +315,7 @@ struct PhysicsSystem::Impl {
     std::map<PairKey, PairKey> touching;
     std::unordered_set<std::uint64_t> dead;  // fixture ids gone since the last prune
     std::uint64_t nextId = 1;
+    std::uint64_t nextSerial = 1;
     std::size_t fixtureCount = 0;
     std::vector<TriggerArea*> scratchAreas;
     std::vector<BodyRec*> scratchOrder;
@@ -510,9 +508,13 @@ struct PhysicsSystem::Impl {
         PhysicsBody* mover = nullptr;
         for (Component* c : parts) {
             auto* part = static_cast<PhysicsPart*>(c);
-            if (!part->isBody())
-                scratchAreas.push_back(static_cast<TriggerArea*>(part));
-            else if (!mover)
+            if (!part->isBody()) {
+                auto* area = static_cast<TriggerArea*>(part);
+                // A trigger gets its number when the system first sees it, so that
+                // a new one at the address of one gone is never taken for it.
+                if (area->serial_ == 0) area->serial_ = nextSerial++;
+                scratchAreas.push_back(area);
+            } else if (!mover)
                 mover = static_cast<PhysicsBody*>(part);
         }
 

@@ -61,7 +61,7 @@ protected:
 private:
     friend class PhysicsSystem;
     Shape shape_;
-    std::uint64_t serial_;
+    std::uint64_t serial_ = 0;  // given by the system when it first sees the trigger
     std::uint32_t disables_ = 0;
     bool warned_ = false;
 };
