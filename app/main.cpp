@@ -195,6 +195,7 @@ int runWindow(const Options& o, const std::string& resources) {
         so.width = o.width;
         so.height = o.height;
     }
+    so.frames = o.frames;
     eng::SdlHost host(game.world, so);
     game.world.resourceDir = resources;
     if (!host.open(&error)) {

@@ -63,7 +63,7 @@ std::string usage() {
            "  --windowed | --fullscreen   window mode (F11 switches while playing)\n"
            "  --level N                   open level N (1-150) directly\n"
            "  --headless                  run without a window or sound device\n"
-           "  --frames F                  headless: frames to run (of --dt seconds)\n"
+           "  --frames F                  frames to run, then end (headless: of --dt seconds)\n"
            "  --dt S                      headless: frame time in seconds (default 1/60)\n"
            "  --size WxH                  the window's size, or the headless screen's (default 1920x1080)\n"
            "  --seed N                    seed of the random source\n"

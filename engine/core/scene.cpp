@@ -62,6 +62,7 @@ void SceneObject::syncComponents() {
             }
         }
         if (!activeInHierarchy_) world_->stopRoutines(c);
+        world_->relist(c);
     }
 }
 
@@ -79,6 +80,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     float oldRot = rotation();
     Vec2 oldScale = lossyScale();
     Vec3 oldPos = position();
+    // Listed components below this object change their place in hierarchy order.
+    world_->unlistSubtree(*this);
     auto& from = parent_->children_;
     auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
     std::unique_ptr<SceneObject> self = std::move(*it);
@@ -93,6 +96,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         localScale_.y = ps.y != 0 ? oldScale.y / ps.y : oldScale.y;
     }
     refreshActivity();
+    world_->relistSubtree(*this);
 }
 
 SceneObject* SceneObject::findChild(std::string_view childName) const {
@@ -158,7 +162,10 @@ Vec2 SceneObject::up() const {
 
 void SceneObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
+    c->wantsFrames_ = c->wantsFrames();
+    c->followed_ = c->followedBySystems();
     components_.push_back(std::move(c));
+    componentsChanged();
     syncComponents();
 }
 
@@ -169,6 +176,8 @@ void SceneObject::removeComponent(Component* c) {
         c->onDisable();
     }
     c->removed_ = true;
+    componentsChanged();
+    world_->relist(c);
     if (c->created_) c->onDestroy();
     world_->componentGone(c);
 }

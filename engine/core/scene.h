@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -50,7 +51,13 @@ public:
     virtual void onGui() {}
     virtual void onDestroy() {}
     // True for components that want frame and physics hooks; lets the world skip the rest.
+    // Asked once, when the component is added: the answer must not change.
     virtual bool wantsFrames() const { return true; }
+    // True for components that an engine system keeps track of while they are
+    // enabled on an active object (the physics' trigger areas and bodies); the
+    // world lists them in hierarchy order so the system never walks the tree.
+    // Asked once, when the component is added.
+    virtual bool followedBySystems() const { return false; }
 
 private:
     friend class SceneObject;
@@ -62,6 +69,11 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool removed_ = false;
+    bool wantsFrames_ = true;    // wantsFrames(), asked once
+    bool followed_ = false;      // followedBySystems(), asked once
+    bool inFrameList_ = false;   // in the world's list of components that take frames
+    bool inFollowList_ = false;  // in the world's list of followed components
+    int liveRoutines_ = 0;       // waiting routines this component owns that have not ended
 };
 
 // A weak reference that notices when its scene object has been destroyed.
@@ -138,12 +150,24 @@ public:
         attach(std::move(c));
         return raw;
     }
+    // The first component of type T (or derived from it). What it finds is
+    // remembered, type by type, until a component is added to or removed from
+    // this object: frame hooks ask this every frame.
     template <class T>
     T* getComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const FoundType& f : foundTypes_)
+            if (f.type == type) return static_cast<T*>(f.component);
+        T* found = nullptr;
         for (auto& c : components_)
             if (!c->removed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    found = t;
+                    break;
+                }
+        if (foundTypes_.size() >= kFoundTypesKept) foundTypes_.clear();
+        foundTypes_.push_back({type, found});
+        return found;
     }
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
@@ -171,6 +195,15 @@ private:
     void attach(std::unique_ptr<Component> c);
     void refreshActivity();
     void syncComponents();
+    // Forgets what getComponent found: the components changed.
+    void componentsChanged() const { foundTypes_.clear(); }
+
+    struct FoundType {
+        const std::type_info* type;
+        void* component;  // a T*, or nullptr when the object has none
+    };
+    static constexpr std::size_t kFoundTypesKept = 16;
+    mutable std::vector<FoundType> foundTypes_;
 
     World* world_;
     std::string name_;

@@ -190,6 +190,7 @@ void World::resume(RoutineEntry& e) {
     if (e.stopped || e.h.done()) {
         e.h.destroy();
         e.h = {};
+        --e.owner->liveRoutines_;
     } else {
         park(e);
     }
@@ -204,17 +205,20 @@ void World::startRoutine(Component* owner, Routine r) {
         return;
     }
     routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{owner, h}));
+    ++owner->liveRoutines_;
     RoutineEntry* e = routines_.back().get();
     resume(*e);
 }
 
 void World::stopRoutines(Component* owner) {
+    if (owner->liveRoutines_ == 0) return;
     for (auto& e : routines_) {
         if (e->owner != owner || !e->h) continue;
         e->stopped = true;
         if (!e->running) {
             e->h.destroy();
             e->h = {};
+            --owner->liveRoutines_;
         }
     }
 }
@@ -278,17 +282,88 @@ void World::runStarts() {
         startQueue_[i] = nullptr;
         if (!c->started_) {
             c->started_ = true;
+            relist(c);
             c->onStart();
         }
     }
     startQueue_.clear();
 }
 
-void World::collectFrameComponents(SceneObject& o, std::vector<Component*>& out) {
-    for (auto& c : o.components_)
-        if (c->notifiedEnabled_ && c->started_ && !c->removed_ && c->wantsFrames()) out.push_back(c.get());
-    for (auto& ch : o.children_)
-        if (ch->activeInHierarchy_) collectFrameComponents(*ch, out);
+// ---- the run lists ---------------------------------------------------------------
+
+namespace {
+
+// A component's place in hierarchy order: from the root down, the index of each
+// child taken, then the component's index on its object. An object's components
+// come before its children, so component steps sort below child steps.
+using Place = std::vector<std::uint32_t>;
+constexpr std::uint32_t kChildStep = 0x80000000u;
+
+void placeOf(const Component& c, Place& out) {
+    out.clear();
+    const SceneObject& o = c.object();
+    const auto& comps = o.components();
+    std::uint32_t ci = 0;
+    while (ci < comps.size() && comps[ci].get() != &c) ++ci;
+    out.push_back(ci);
+    const SceneObject* root = &o.world().root();
+    for (const SceneObject* q = &o; q && q != root; q = q->parent())
+        out.push_back(kChildStep + std::uint32_t(q->siblingIndex()));
+    std::reverse(out.begin(), out.end());
+}
+
+// Inserts c into a list kept in hierarchy order.
+void insertInOrder(std::vector<Component*>& list, Component* c) {
+    Place mine, theirs;
+    placeOf(*c, mine);
+    auto at = std::lower_bound(list.begin(), list.end(), c, [&](Component* x, Component*) {
+        placeOf(*x, theirs);
+        return theirs < mine;
+    });
+    list.insert(at, c);
+}
+
+}  // namespace
+
+void World::relist(Component* c) {
+    const bool on = c->notifiedEnabled_ && !c->removed_ && c->object_->activeInHierarchy_;
+    const bool frames = on && c->started_ && c->wantsFrames_;
+    if (frames != c->inFrameList_) {
+        c->inFrameList_ = frames;
+        if (frames)
+            insertInOrder(frameRun_, c);
+        else
+            frameRun_.erase(std::find(frameRun_.begin(), frameRun_.end(), c));
+    }
+    const bool follow = on && c->followed_;
+    if (follow != c->inFollowList_) {
+        c->inFollowList_ = follow;
+        if (follow)
+            insertInOrder(followList_, c);
+        else
+            followList_.erase(std::find(followList_.begin(), followList_.end(), c));
+        ++followVersion_;
+    }
+}
+
+void World::unlistSubtree(SceneObject& o) {
+    for (auto& c : o.components_) {
+        if (c->inFrameList_) {
+            c->inFrameList_ = false;
+            frameRun_.erase(std::find(frameRun_.begin(), frameRun_.end(), c.get()));
+        }
+        if (c->inFollowList_) {
+            c->inFollowList_ = false;
+            followList_.erase(std::find(followList_.begin(), followList_.end(), c.get()));
+            ++followVersion_;
+        }
+    }
+    for (auto& ch : o.children_) unlistSubtree(*ch);
+}
+
+void World::relistSubtree(SceneObject& o) {
+    for (auto& c : o.components_) relist(c.get());
+    for (auto& ch : o.children_) relistSubtree(*ch);
 }
 
 void World::step(float realDt) {
@@ -334,10 +409,9 @@ void World::runPhase(FramePhase phase, float realDt) {
 }
 
 void World::eachFrameComponent(const std::function<void(Component&)>& hook) {
-    // The list is made first: a hook may enable, disable or remove components meanwhile,
-    // and one that has left by its turn is passed over.
-    frameList_.clear();
-    collectFrameComponents(*root_, frameList_);
+    // The list is taken as it stands first: a hook may enable, disable or remove
+    // components meanwhile, and one that has left by its turn is passed over.
+    frameList_.assign(frameRun_.begin(), frameRun_.end());
     for (auto* c : frameList_)
         if (c->notifiedEnabled_ && !c->removed_) hook(*c);
 }
@@ -358,8 +432,10 @@ void World::runFixedSteps() {
 void World::runDestruction() {
     // Components first, then whole objects that are due.
     for (auto* c : removedComponents_) {
-        auto& v = c->object_->components_;
+        SceneObject* o = c->object_;
+        auto& v = o->components_;
         v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
+        o->componentsChanged();
     }
     removedComponents_.clear();
     std::vector<ObjectRef> due;
@@ -386,6 +462,8 @@ void World::notifyDestroyed(SceneObject& o) {
         }
         if (c->created_) c->onDestroy();
         c->removed_ = true;
+        o.componentsChanged();
+        relist(c.get());
         stopRoutines(c.get());
         for (auto& d : delayed_)
             if (d.owner == c.get()) d.cancelled = true;

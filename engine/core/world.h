@@ -175,9 +175,23 @@ public:
     void cancel(Component* owner, const std::string& name);
     std::size_t routineCount() const { return routines_.size(); }
 
+    // Components enabled on active objects that an engine system follows
+    // (followedBySystems), in hierarchy order; the version changes whenever the
+    // list does.
+    const std::vector<Component*>& followedComponents() const { return followList_; }
+    std::uint64_t followedVersion() const { return followVersion_; }
+    // Components that take frame, physics-step and GUI hooks now, in hierarchy order.
+    const std::vector<Component*>& frameComponents() const { return frameRun_; }
+
     // Used by scene objects.
     void queueStart(Component* c);
     void componentGone(Component* c);
+    // Puts a component into the lists it belongs in now, or takes it out.
+    void relist(Component* c);
+    // Around a move in the tree: takes the object's and its descendants' components
+    // out of the lists, then puts those that belong back at their new places.
+    void unlistSubtree(SceneObject& o);
+    void relistSubtree(SceneObject& o);
 
 private:
     struct RoutineEntry {
@@ -206,7 +220,6 @@ private:
     // Calls `hook` on every component that wants frames, in hierarchy order.
     void eachFrameComponent(const std::function<void(Component&)>& hook);
     void runDestruction();
-    void collectFrameComponents(SceneObject& o, std::vector<Component*>& out);
     void destroyNow(SceneObject* obj);
     void notifyDestroyed(SceneObject& o);
 
@@ -230,7 +243,10 @@ private:
     std::vector<Delayed> delayed_;
     std::vector<Component*> startQueue_;
     std::vector<std::pair<ObjectRef, double>> destroyQueue_;
-    std::vector<Component*> frameList_;
+    std::vector<Component*> frameList_;  // this hook's turn: the run list as it began
+    std::vector<Component*> frameRun_;   // kept in hierarchy order as components come and go
+    std::vector<Component*> followList_;
+    std::uint64_t followVersion_ = 0;
     std::vector<Component*> removedComponents_;
 };
 

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -22,8 +22,6 @@ namespace eng {
 
 namespace {
 
-std::atomic<std::uint64_t> nextTriggerSerial{1};
-
 // Box2D is tuned for shapes of about 0.1 to 10 of its units; the game's shapes
 // are 0.05 to 2 world units across, so Box2D works at ten units per world unit.
 // Its polygons carry a skin of 0.01 of its units: 0.001 world units.
@@ -33,6 +31,13 @@ constexpr float kScale = 10.0f;
 constexpr float kTeleportTolerance = 1e-4f;
 // Circles smaller than this (Box2D units) are taken as scaled away to nothing.
 constexpr float kMinRadius = 1e-5f;
+// Box2D's broad phase holds a circle a little larger than the trigger, so that
+// a clock that pulses does not move its proxy in Box2D's tree every step: the
+// held circle is made this much larger than the trigger when it has to change,
+// and changes only when the trigger outgrows it or shrinks below 1/kLooseEnvelope
+// of it. Whether two triggers touch is always asked of their own shapes.
+constexpr float kEnvelope = 1.15f;
+constexpr float kLooseEnvelope = 1.5f;
 
 b2Vec2 toB2(Vec2 v) { return {v.x * kScale, v.y * kScale}; }
 bool finite(float v) { return std::isfinite(v); }
@@ -91,7 +96,8 @@ Geometry shapeOf(const TriggerArea& area, Vec2 scale, std::string& problem) {
         problem = "trigger offset is not a number";
         return g;
     }
-    if (const auto* c = dynamic_cast<const CircleTrigger*>(&area)) {
+    if (area.shape() == TriggerArea::Shape::Circle) {
+        const auto* c = static_cast<const CircleTrigger*>(&area);
         if (!(c->radius > 0) || !finite(c->radius)) {
             problem = "circle trigger needs a radius above 0, has " + number(c->radius);
             return g;
@@ -107,7 +113,8 @@ Geometry shapeOf(const TriggerArea& area, Vec2 scale, std::string& problem) {
     }
 
     std::vector<Vec2> local;
-    if (const auto* b = dynamic_cast<const BoxTrigger*>(&area)) {
+    if (area.shape() == TriggerArea::Shape::Box) {
+        const auto* b = static_cast<const BoxTrigger*>(&area);
         if (!(b->size.x > 0 && b->size.y > 0) || !finite(b->size) || !finite(b->angle)) {
             problem =
                 "box trigger needs a width and height above 0, has " + number(b->size.x) + " x " + number(b->size.y);
@@ -117,7 +124,8 @@ Geometry shapeOf(const TriggerArea& area, Vec2 scale, std::string& problem) {
         Affine2 turn = Affine2::trs({}, b->angle, {1, 1});
         for (Vec2 corner : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}})
             local.push_back(turn.apply(corner));
-    } else if (const auto* p = dynamic_cast<const PolygonTrigger*>(&area)) {
+    } else {
+        const auto* p = static_cast<const PolygonTrigger*>(&area);
         const std::size_t n = p->points.size();
         if (n < 3 || n > std::size_t(PolygonTrigger::kMaxPoints)) {
             problem = "polygon trigger needs 3 to " + std::to_string(PolygonTrigger::kMaxPoints) + " points, has " +
@@ -137,9 +145,6 @@ Geometry shapeOf(const TriggerArea& area, Vec2 scale, std::string& problem) {
             return g;
         }
         local = p->points;
-    } else {
-        problem = "trigger area of a kind the physics does not know";
-        return g;
     }
 
     std::vector<sweep::Point> pts;
@@ -211,7 +216,7 @@ b2BodyType box2dType(PhysicsBody::Type t) {
 
 // ---- components -----------------------------------------------------------
 
-TriggerArea::TriggerArea() : serial_(nextTriggerSerial.fetch_add(1)) {}
+TriggerArea::TriggerArea(Shape shape) : PhysicsPart(false), shape_(shape) {}
 
 void TriggerArea::onDisable() { ++disables_; }
 
@@ -236,7 +241,34 @@ struct FixtureRec {
     BodyRec* owner = nullptr;
     Geometry geometry;
     b2Fixture* fixture = nullptr;  // none while the shape is squashed to nothing
+    // The trigger's own shape, which contacts and sweeps are tested with; a
+    // circle's fixture holds a larger one (kEnvelope).
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    const b2Shape& shape() const {
+        if (geometry.kind == Geometry::Kind::Circle) return circle;
+        return polygon;
+    }
+    void setShape(const Geometry& g) {
+        if (g.kind == Geometry::Kind::Circle) {
+            circle.m_p = g.points[0];
+            circle.m_radius = g.radius;
+        } else if (g.kind == Geometry::Kind::Polygon) {
+            polygon.Set(g.points.data(), g.count);
+        }
+    }
 };
+
+// Whether a circle's fixture, holding `held`, still serves for the trigger's `own` circle.
+bool envelopeHolds(const b2CircleShape& held, const b2CircleShape& own) {
+    const float reach = (own.m_p - held.m_p).Length() + own.m_radius;
+    return reach <= held.m_radius && held.m_radius <= own.m_radius * kLooseEnvelope;
+}
+
+void makeEnvelope(b2CircleShape& held, const b2CircleShape& own) {
+    held.m_p = own.m_p;
+    held.m_radius = own.m_radius * kEnvelope;
+}
 
 // One scene object that has active trigger areas or an active body.
 struct BodyRec {
@@ -283,8 +315,10 @@ struct PhysicsSystem::Impl {
     std::map<PairKey, PairKey> touching;
     std::unordered_set<std::uint64_t> dead;  // fixture ids gone since the last prune
     std::uint64_t nextId = 1;
+    std::uint64_t nextSerial = 1;
     std::size_t fixtureCount = 0;
     std::vector<TriggerArea*> scratchAreas;
+    std::vector<BodyRec*> scratchOrder;
 
     Impl() {
         box2d.SetAllowSleeping(false);
@@ -370,7 +404,77 @@ struct PhysicsSystem::Impl {
         return *slot;
     }
 
-    void matchFixtures(BodyRec& r, Vec2 scale) {
+    // Gives the fixture the trigger's shape as it is now. A shape of the same
+    // kind is changed where it stands (a pulsing clock only changes its size);
+    // returns true then, and the body's fixtures must be placed again.
+    bool reshape(BodyRec& r, FixtureRec& f, TriggerArea& area, Vec2 scale) {
+        std::string problem;
+        Geometry g = r.poseOk ? shapeOf(area, scale, problem) : Geometry{};
+        if (!problem.empty()) {
+            if (!area.warned_) warn("'" + r.object->name() + "': " + problem + "; it touches nothing");
+            area.warned_ = true;
+        } else {
+            area.warned_ = false;
+        }
+        if (g == f.geometry) return false;
+        if (f.fixture && g.kind == f.geometry.kind && g.count == f.geometry.count) {
+            f.geometry = g;
+            f.setShape(g);
+            b2Shape* held = f.fixture->GetShape();
+            if (g.kind == Geometry::Kind::Circle) {
+                auto* circle = static_cast<b2CircleShape*>(held);
+                if (envelopeHolds(*circle, f.circle)) return false;
+                makeEnvelope(*circle, f.circle);
+            } else {
+                *static_cast<b2PolygonShape*>(held) = f.polygon;
+            }
+            return true;
+        }
+        makeFixture(r, f, g);
+        return false;
+    }
+
+    // A new Box2D fixture for the record, in place of the one it had.
+    void makeFixture(BodyRec& r, FixtureRec& f, const Geometry& g) {
+        if (f.fixture) {
+            r.body->DestroyFixture(f.fixture);
+            f.fixture = nullptr;
+            --fixtureCount;
+        }
+        f.geometry = g;
+        if (g.kind == Geometry::Kind::None) return;
+        f.setShape(g);
+        b2CircleShape held;
+        b2FixtureDef def;
+        if (g.kind == Geometry::Kind::Circle) {
+            makeEnvelope(held, f.circle);
+            def.shape = &held;
+        } else {
+            def.shape = &f.polygon;
+        }
+        def.isSensor = true;
+        def.density = 0;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(&f);
+        f.fixture = r.body->CreateFixture(&def);
+        ++fixtureCount;
+    }
+
+    // Pairs the body's fixture records with its trigger areas of this pass (a
+    // new record for a new trigger, or one disabled since) and brings their
+    // shapes up to date. Returns true when a shape changed where it stands.
+    bool matchFixtures(BodyRec& r, Vec2 scale) {
+        bool same = r.fixtures.size() == scratchAreas.size();
+        for (std::size_t i = 0; same && i < scratchAreas.size(); ++i)
+            same = r.fixtures[i]->serial == scratchAreas[i]->serial_ &&
+                   r.fixtures[i]->disables == scratchAreas[i]->disables_;
+        bool reshaped = false;
+        if (same) {
+            for (std::size_t i = 0; i < scratchAreas.size(); ++i) {
+                r.fixtures[i]->area = scratchAreas[i];
+                reshaped = reshape(r, *r.fixtures[i], *scratchAreas[i], scale) || reshaped;
+            }
+            return reshaped;
+        }
         std::vector<std::unique_ptr<FixtureRec>> kept;
         kept.reserve(scratchAreas.size());
         for (TriggerArea* area : scratchAreas) {
@@ -388,59 +492,31 @@ struct PhysicsSystem::Impl {
                 f->owner = &r;
             }
             f->area = area;
-
-            std::string problem;
-            Geometry g = r.poseOk ? shapeOf(*area, scale, problem) : Geometry{};
-            if (!problem.empty()) {
-                if (!area->warned_) warn("'" + r.object->name() + "': " + problem + "; it touches nothing");
-                area->warned_ = true;
-            } else {
-                area->warned_ = false;
-            }
-            if (!(g == f->geometry)) {
-                if (f->fixture) {
-                    r.body->DestroyFixture(f->fixture);
-                    f->fixture = nullptr;
-                    --fixtureCount;
-                }
-                f->geometry = g;
-                if (g.kind != Geometry::Kind::None) {
-                    b2CircleShape circle;
-                    b2PolygonShape polygon;
-                    b2FixtureDef def;
-                    if (g.kind == Geometry::Kind::Circle) {
-                        circle.m_p = g.points[0];
-                        circle.m_radius = g.radius;
-                        def.shape = &circle;
-                    } else {
-                        polygon.Set(g.points.data(), g.count);
-                        def.shape = &polygon;
-                    }
-                    def.isSensor = true;
-                    def.density = 0;
-                    def.userData.pointer = reinterpret_cast<std::uintptr_t>(f.get());
-                    f->fixture = r.body->CreateFixture(&def);
-                    ++fixtureCount;
-                }
-            }
+            reshaped = reshape(r, *f, *area, scale) || reshaped;
             kept.push_back(std::move(f));
         }
         for (auto& old : r.fixtures)
             if (old) dropFixture(r, *old);
         r.fixtures = std::move(kept);
+        return reshaped;
     }
 
-    void visit(SceneObject& o, std::vector<BodyRec*>& next) {
+    // One object with enabled trigger areas or a body: its parts, as the
+    // world lists them.
+    void visit(SceneObject& o, std::span<Component* const> parts, std::vector<BodyRec*>& next) {
         scratchAreas.clear();
         PhysicsBody* mover = nullptr;
-        for (const auto& c : o.components()) {
-            if (!c->isActiveAndEnabled()) continue;
-            if (auto* area = dynamic_cast<TriggerArea*>(c.get()))
+        for (Component* c : parts) {
+            auto* part = static_cast<PhysicsPart*>(c);
+            if (!part->isBody()) {
+                auto* area = static_cast<TriggerArea*>(part);
+                // A trigger gets its number when the system first sees it, so that
+                // a new one at the address of one gone is never taken for it.
+                if (area->serial_ == 0) area->serial_ = nextSerial++;
                 scratchAreas.push_back(area);
-            else if (auto* b = dynamic_cast<PhysicsBody*>(c.get()); b && !mover)
-                mover = b;
+            } else if (!mover)
+                mover = static_cast<PhysicsBody*>(part);
         }
-        if (scratchAreas.empty() && !mover) return;
 
         BodyRec& r = recordFor(o);
         r.seen = true;
@@ -479,15 +555,15 @@ struct PhysicsSystem::Impl {
             r.placed = false;
         }
         if (r.poseOk) setPose(r, position, degrees);
-        matchFixtures(r, scale);
+        // A shape changed in place is put into Box2D's broad phase again by
+        // placing its body where it is.
+        if (matchFixtures(r, scale)) r.body->SetTransform(r.body->GetPosition(), r.body->GetAngle());
     }
 
-    void walk(SceneObject& parent, std::vector<BodyRec*>& next) {
-        for (const auto& child : parent.children()) {
-            if (!child->activeInHierarchy() || child->destroyed()) continue;
-            visit(*child, next);
-            walk(*child, next);
-        }
+    static bool goingAway(const SceneObject& o) {
+        for (const SceneObject* q = &o; q; q = q->parent())
+            if (q->destroyed()) return true;
+        return false;
     }
 
     // Brings Box2D in line with the scene as it is now: bodies and fixtures for
@@ -495,12 +571,21 @@ struct PhysicsSystem::Impl {
     // objects have them.
     void sync() {
         for (BodyRec* r : order) r->seen = false;
-        std::vector<BodyRec*> next;
-        next.reserve(order.size());
-        walk(world->root(), next);
+        std::vector<BodyRec*>& next = scratchOrder;
+        next.clear();
+        // The world lists the parts in hierarchy order, so one object's parts
+        // stand together; those below an object that is being destroyed are out.
+        const std::vector<Component*>& parts = world->followedComponents();
+        for (std::size_t i = 0; i < parts.size();) {
+            SceneObject& o = parts[i]->object();
+            std::size_t j = i + 1;
+            while (j < parts.size() && &parts[j]->object() == &o) ++j;
+            if (!goingAway(o)) visit(o, std::span<Component* const>(parts.data() + i, j - i), next);
+            i = j;
+        }
         for (BodyRec* r : order)
             if (!r->seen) dropBody(r->object);
-        order = std::move(next);
+        std::swap(order, next);
         prune();
     }
 
@@ -563,7 +648,7 @@ struct PhysicsSystem::Impl {
             const b2Transform& xf = r->body->GetTransform();
             for (auto& f : r->fixtures) {
                 if (!f->fixture) continue;
-                const b2Shape& shape = *f->fixture->GetShape();
+                const b2Shape& shape = f->shape();
                 b2AABB end;
                 shape.ComputeAABB(&end, xf, 0);
                 b2AABB query;
@@ -582,7 +667,7 @@ struct PhysicsSystem::Impl {
                     const b2Vec2 rel = r->delta - other->owner->delta;
                     Placed a = mine;
                     a.shift({-double(rel.x), -double(rel.y)});
-                    const Placed b = place(*g->GetShape(), other->owner->body->GetTransform());
+                    const Placed b = place(other->shape(), other->owner->body->GetTransform());
                     if (auto t = sweep::firstTouch(a.span(), a.radius, b.span(), b.radius, {rel.x, rel.y}))
                         hits.push_back({*t, f.get(), other});
                 }
@@ -603,10 +688,14 @@ struct PhysicsSystem::Impl {
         std::map<PairKey, PairKey> now;
         std::vector<Candidate> overlaps;
         for (b2Contact* c = box2d.GetContactList(); c; c = c->GetNext()) {
-            if (!c->IsTouching() || !c->IsEnabled()) continue;
+            if (!c->IsEnabled()) continue;
             FixtureRec* fa = recordOf(c->GetFixtureA());
             FixtureRec* fb = recordOf(c->GetFixtureB());
             if (!fa || !fb) continue;
+            // Box2D's own test, on the triggers' shapes rather than the larger ones it holds.
+            if (!b2TestOverlap(&fa->shape(), 0, &fb->shape(), 0, fa->owner->body->GetTransform(),
+                               fb->owner->body->GetTransform()))
+                continue;
             now[keyOf(fa->id, fb->id)] = keyOf(fa->owner->id, fb->owner->id);
             // The dynamic one is the mover; of two, the first in hierarchy order.
             bool aMoves = fa->owner->type == PhysicsBody::Type::Dynamic &&
@@ -698,7 +787,7 @@ std::vector<SceneObject*> PhysicsSystem::overlapCircle(Vec2 centre, float radius
         FixtureRec* rec = Impl::recordOf(f);
         if (!rec || rec->owner->object == ignore) continue;
         if (std::find(hit.begin(), hit.end(), rec->owner) != hit.end()) continue;
-        if (b2TestOverlap(&probe, 0, f->GetShape(), 0, identity, rec->owner->body->GetTransform()))
+        if (b2TestOverlap(&probe, 0, &rec->shape(), 0, identity, rec->owner->body->GetTransform()))
             hit.push_back(rec->owner);
     }
     std::sort(hit.begin(), hit.end(), [](const BodyRec* a, const BodyRec* b) { return a->order < b->order; });
@@ -725,7 +814,7 @@ CastHit PhysicsSystem::castCircle(Vec2 from, Vec2 to, float radius, const SceneO
     for (b2Fixture* f : impl_->near(box)) {
         FixtureRec* rec = Impl::recordOf(f);
         if (!rec || rec->owner->object == ignore) continue;
-        const Placed target = place(*f->GetShape(), rec->owner->body->GetTransform());
+        const Placed target = place(rec->shape(), rec->owner->body->GetTransform());
         auto t = sweep::firstTouch({&start, 1}, r, target.span(), target.radius, delta);
         if (!t) continue;
         if (*t < bestT || (*t == bestT && rec->owner->order < bestOrder)) {

@@ -23,26 +23,45 @@ namespace eng {
 
 class PhysicsSystem;
 
+// What trigger areas and bodies have in common: the world lists them, in
+// hierarchy order, while they are enabled on active objects, and the system
+// reads that list instead of walking the scene.
+class PhysicsPart : public Component {
+public:
+    bool wantsFrames() const override { return false; }
+    bool followedBySystems() const final { return true; }
+    bool isBody() const { return isBody_; }
+
+protected:
+    explicit PhysicsPart(bool body) : isBody_(body) {}
+
+private:
+    bool isBody_;
+};
+
 // A trigger area on a scene object, given in the object's local units. Every
 // physics step it follows the object's world position, rotation and lossy scale
-// (the shape is rebuilt whenever the scale changes). A disabled one, or one on
+// (a change of scale resizes the shape where it stands). A disabled one, or one on
 // an inactive object, touches nothing; disabling it ends its contacts, so
 // enabling it again where it overlaps something begins them again.
-class TriggerArea : public Component {
+class TriggerArea : public PhysicsPart {
 public:
     Vec2 offset{};  // centre of the shape from the object's origin, local units
 
-    bool wantsFrames() const override { return false; }
     // Types that override this must call it: it is how the system sees a
     // disable and enable that both happen between two physics steps.
     void onDisable() override;
 
+    enum class Shape { Circle, Box, Polygon };
+    Shape shape() const { return shape_; }
+
 protected:
-    TriggerArea();
+    explicit TriggerArea(Shape shape);
 
 private:
     friend class PhysicsSystem;
-    std::uint64_t serial_;
+    Shape shape_;
+    std::uint64_t serial_ = 0;  // given by the system when it first sees the trigger
     std::uint32_t disables_ = 0;
     bool warned_ = false;
 };
@@ -50,6 +69,7 @@ private:
 // A circle; under a non-uniform scale its radius follows the larger of |sx| and |sy|.
 class CircleTrigger : public TriggerArea {
 public:
+    CircleTrigger() : TriggerArea(Shape::Circle) {}
     float radius = 0.5f;
 };
 
@@ -57,6 +77,7 @@ public:
 // (counter-clockwise, before the object's own rotation and scale).
 class BoxTrigger : public TriggerArea {
 public:
+    BoxTrigger() : TriggerArea(Shape::Box) {}
     Vec2 size{1, 1};
     float angle = 0;
 };
@@ -65,6 +86,7 @@ public:
 // lists are reported once in the log and touch nothing.
 class PolygonTrigger : public TriggerArea {
 public:
+    PolygonTrigger() : TriggerArea(Shape::Polygon) {}
     static constexpr int kMaxPoints = 8;
     std::vector<Vec2> points;
 };
@@ -82,8 +104,9 @@ public:
 // they have a body too): they go with the parent, but are not swept.
 // Setting the object's position from game code is a teleport: the next step
 // starts from there without sweeping the jump. moveTo() moves it with a sweep.
-class PhysicsBody : public Component {
+class PhysicsBody : public PhysicsPart {
 public:
+    PhysicsBody() : PhysicsPart(true) {}
     enum class Type { Static, Kinematic, Dynamic };
     Type type = Type::Dynamic;
     Vec2 velocity{};            // world units per second
@@ -94,8 +117,6 @@ public:
     // so that whatever lies between is touched. The last call before the step
     // counts. For movers that follow their own path instead of a velocity.
     void moveTo(Vec2 worldPosition);
-
-    bool wantsFrames() const override { return false; }
 
 private:
     friend class PhysicsSystem;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <exception>
 #include <map>
 
@@ -98,6 +100,11 @@ bool SdlHost::open(std::string* error) {
     world_.camera().pixelWidth = graphics_->outputWidth();
     world_.camera().pixelHeight = graphics_->outputHeight();
 
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
+        refreshRate_ = mode.refresh_rate;
+    reportFirstFrame_ = SDL_getenv("CLOCKHOP_REPORT_FIRST_FRAME") != nullptr;
+
     world_.platform().quit = [this] { quit(); };
     world_.platform().openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
     world_.platform().setFullscreen = [this](bool on) { setFullscreen(on); };
@@ -108,7 +115,17 @@ void SdlHost::run() {
     if (!window_) return;
     lastCounter_ = 0;
     while (runFrame()) {
+        if (options_.frames > 0 && framesRun_ >= std::uint64_t(options_.frames)) break;
     }
+}
+
+double SdlHost::frameInterval() const {
+    int target = world_.time().targetFrameRate;
+    // A minimised window presents nothing, so vsync cannot pace it.
+    if (minimised_) target = target > 0 ? std::min(target, 30) : 30;
+    double interval = 1.0 / std::max(1, refreshRate_);
+    if (target > 0) interval = std::max(interval, 1.0 / target);
+    return interval;
 }
 
 bool SdlHost::runFrame() {
@@ -132,15 +149,22 @@ bool SdlHost::runFrame() {
         return false;
     }
 
-    // Vsync paces the frames; the target frame rate caps them where it cannot
-    // (no vsync, a minimised window that presents nothing).
-    int target = world_.time().targetFrameRate;
-    if (minimised_) target = target > 0 ? std::min(target, 30) : 30;
-    if (target > 0) {
-        double spent = double(SDL_GetPerformanceCounter() - start) / frequency;
-        double wait = 1.0 / target - spent;
-        if (wait > 0.001) SDL_Delay(Uint32(wait * 1000.0));
+    ++framesRun_;
+    if (reportFirstFrame_ && framesRun_ == 1) {
+        // Wall-clock time, so that whoever launched the game can tell how long it took.
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::fprintf(stderr, "clockhop: first frame presented at %lld.%09ld\n", static_cast<long long>(now.tv_sec),
+                     now.tv_nsec);
     }
+
+    // Vsync paces the frames when present waits for it; where it does not (no
+    // vsync, a driver that ignores it, a minimised window) the loop sleeps out
+    // the rest of the display's refresh interval, never running faster than
+    // the target frame rate.
+    double spent = double(SDL_GetPerformanceCounter() - start) / frequency;
+    double wait = frameInterval() - spent;
+    if (wait > 0.001) SDL_Delay(Uint32(wait * 1000.0));
     return !quitting_;
 }
 

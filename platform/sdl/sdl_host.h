@@ -1,6 +1,7 @@
 #pragma once
 // The desktop host: a window, its drawing and sound, and the frame loop that
 // turns SDL events into the world's input and steps the world.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ struct SdlHostOptions {
     int height = 720;
     bool fullscreen = false;  // desktop full screen
     bool vsync = true;
+    int frames = 0;  // frames to run before the loop ends by itself; 0: until the game quits
     // Takes "--fullscreen" and "--windowed"; false for anything else.
     bool applyArgument(std::string_view arg);
 };
@@ -39,7 +41,8 @@ public:
     // Renderer services and its platform calls. False with *error when no
     // window can be made; sound never makes it fail.
     bool open(std::string* error = nullptr);
-    // Runs frames until the game quits or the window is closed.
+    // Runs frames until the game quits, the window is closed or the frames asked
+    // for in the options have run.
     void run();
     // One frame: events, then a step of the real time since the last frame
     // (at most maxFrameTime). False once the loop should end.
@@ -58,6 +61,10 @@ public:
     float maxFrameTime = 0.1f;
     // Game controllers open now (they come and go while the game runs).
     int controllersOpen() const;
+    // The shortest a frame may take: the display's refresh interval, or the
+    // target frame rate's where that is longer. Vsync paces the frames when it
+    // works; this keeps a loop without it from drawing as fast as it can.
+    double frameInterval() const;
 
     World& world() { return world_; }
     Renderer& renderer() { return renderer_; }
@@ -87,6 +94,9 @@ private:
     bool fingerDown_ = false;
     unsigned long long lastCounter_ = 0;
     std::unique_ptr<Controllers> controllers_;
+    int refreshRate_ = 60;           // the display's, in frames a second
+    bool reportFirstFrame_ = false;  // CLOCKHOP_REPORT_FIRST_FRAME set: say when it is shown
+    std::uint64_t framesRun_ = 0;
 };
 
 }  // namespace eng

@@ -170,3 +170,45 @@ TEST(SceneObject, TemplatesMakeNamedClonesWithHooksAfterWiring) {
     EXPECT_EQ(j, (std::vector<std::string>{"t:create", "t:enable"}));
     EXPECT_EQ(w.instantiate("missing"), nullptr);
 }
+
+// getComponent remembers what it found; adding, removing and destroying
+// components must each make it look again.
+TEST(SceneObject, ComponentLookupsFollowAddRemoveAndDestroy) {
+    struct Base : Component {};
+    struct Derived : Base {};
+    struct Other : Component {};
+    World w;
+    SceneObject* o = w.createObject("o");
+    EXPECT_EQ(o->getComponent<Base>(), nullptr);  // remembered as none
+    auto* d = o->addComponent<Derived>();
+    EXPECT_EQ(o->getComponent<Base>(), d);
+    EXPECT_EQ(o->getComponent<Derived>(), d);
+    EXPECT_EQ(o->getComponent<Other>(), nullptr);
+    auto* b = o->addComponent<Base>();
+    EXPECT_EQ(o->getComponent<Base>(), d);  // still the first
+    o->removeComponent(d);
+    EXPECT_EQ(o->getComponent<Base>(), b);  // gone at once, not at the end of the frame
+    EXPECT_EQ(o->getComponent<Derived>(), nullptr);
+    w.step(1.0f / 60);
+    EXPECT_EQ(o->getComponent<Base>(), b);
+    auto* other = o->addComponent<Other>();
+    EXPECT_EQ(o->getComponent<Other>(), other);
+
+    // Its object's destruction takes the components away one by one: one that
+    // asks after another while it goes finds it already gone.
+    struct Asked : Component {};
+    struct Watcher : Component {
+        Component** out;
+        explicit Watcher(Component** o) : out(o) {}
+        void onDestroy() override { *out = object().getComponent<Asked>(); }
+    };
+    Component* seenAtRemoval = nullptr;
+    SceneObject* watched = w.createObject("watched");
+    watched->addComponent<Asked>();
+    watched->addComponent<Watcher>(&seenAtRemoval);
+    seenAtRemoval = watched->getComponent<Asked>();
+    ASSERT_NE(seenAtRemoval, nullptr);
+    w.destroy(watched);
+    w.step(1.0f / 60);
+    EXPECT_EQ(seenAtRemoval, nullptr);
+}

@@ -228,6 +228,28 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A pulsing circle changes its size a little every step; the physics keeps a
+// larger circle for it in Box2D's broad phase, but a contact, a query and a
+// cast all go by the trigger's own size: small changes either side of touching
+// begin and end contacts exactly there.
+TEST_F(Contacts, SmallPulsesBeginContactsAtTheTriggersOwnSize) {
+    SceneObject* clock = circleTarget("clock", {0, 0}, 0.5f);
+    SceneObject* shot = mover("shot", {0.35f, 0}, 0.05f);  // touched once the clock's reach passes 0.3
+    const float away = 0.57f, touching = 0.63f;            // reach 0.285 and 0.315
+    int begun = 0;
+    for (float s : {away, 0.58f, 0.59f, touching, 0.62f, away, 0.59f, touching, away}) {
+        clock->setLocalScale({s, s, 1});
+        step();
+        if (s == touching) ++begun;
+        EXPECT_EQ(heard(shot).others.size(), std::size_t(begun)) << "at scale " << s;
+        // Queries see the clock at the size it has now.
+        bool reaches = 0.5f * s > 0.3f;
+        EXPECT_EQ(physics.overlapCircle({0.35f, 0}, 0.05f, shot).size(), reaches ? 1u : 0u) << "at scale " << s;
+        EXPECT_EQ(bool(physics.castCircle({0.35f, 1}, {0.35f, -1}, 0.05f, shot)), reaches) << "at scale " << s;
+    }
+    EXPECT_EQ(begun, 2);
+}
+
 // Where a trigger ends up in the world from its own values and its object's
 // placement: one point that must be inside it and one just outside.
 struct Placement {

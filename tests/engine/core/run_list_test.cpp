@@ -1,0 +1,269 @@
+// The world keeps the components that take hooks in lists instead of walking
+// the tree each frame. These tests change a scene in every way the engine
+// allows and check, frame by frame, that the hooks run in the order a walk of
+// the tree would give.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+
+using namespace eng;
+
+namespace {
+
+struct Calls {
+    std::vector<const Component*> frame, physics, gui;
+    void clear() { frame.clear(), physics.clear(), gui.clear(); }
+};
+
+struct Hooked : Component {
+    explicit Hooked(Calls& c) : calls(c) {}
+    Calls& calls;
+    bool started = false;
+    void onStart() override { started = true; }
+    void onFrame(float) override { calls.frame.push_back(this); }
+    void onPhysicsStep(float) override { calls.physics.push_back(this); }
+    void onGui() override { calls.gui.push_back(this); }
+};
+
+// Takes no frames: never called, and never in the way of the order.
+struct Quiet : Hooked {
+    using Hooked::Hooked;
+    bool wantsFrames() const override { return false; }
+};
+
+// What a system follows while it is enabled on an active object.
+struct Followed : Component {
+    bool wantsFrames() const override { return false; }
+    bool followedBySystems() const override { return true; }
+};
+
+// The order the world used to find by walking the tree: active objects in
+// hierarchy order, each one's enabled components in the order they were added.
+template <class Pick>
+void walk(const SceneObject& o, std::vector<const Component*>& out, Pick pick) {
+    for (const auto& c : o.components())
+        if (c->isActiveAndEnabled() && pick(*c)) out.push_back(c.get());
+    for (const auto& ch : o.children())
+        if (ch->activeInHierarchy()) walk(*ch, out, pick);
+}
+
+std::vector<const Component*> walkFrames(World& w) {
+    std::vector<const Component*> out;
+    walk(w.root(), out, [](const Component& c) { return c.wantsFrames(); });
+    return out;
+}
+
+std::vector<const Component*> walkFollowed(World& w) {
+    std::vector<const Component*> out;
+    walk(w.root(), out, [](const Component& c) { return c.followedBySystems(); });
+    return out;
+}
+
+// A fixed step of game time, so every frame runs one physics step.
+constexpr float kStep = 0.02f;
+
+class RunLists : public ::testing::Test {
+protected:
+    World w;
+    Calls calls;
+
+    Hooked* hooked(SceneObject* o) { return o->addComponent<Hooked>(calls); }
+
+    // Runs one frame and checks every hook list against the walk of the scene
+    // as it stood when the frame began (the test's hooks change nothing). The
+    // physics steps come before the frame's set-up, so they leave out the
+    // components enabled since the last frame.
+    void frameMatchesWalk(const std::string& after) {
+        std::vector<const Component*> expected = walkFrames(w);
+        std::vector<const Component*> stepped;
+        for (const Component* c : expected)
+            if (static_cast<const Hooked*>(c)->started) stepped.push_back(c);
+        std::vector<const Component*> followed = walkFollowed(w);
+        std::vector<const Component*> listed(w.followedComponents().begin(), w.followedComponents().end());
+        EXPECT_EQ(listed, followed) << "followed components after " << after;
+        calls.clear();
+        w.step(kStep);
+        EXPECT_EQ(calls.frame, expected) << "frame hooks after " << after;
+        EXPECT_EQ(calls.physics, stepped) << "physics-step hooks after " << after;
+        EXPECT_EQ(calls.gui, expected) << "GUI hooks after " << after;
+    }
+};
+
+}  // namespace
+
+TEST_F(RunLists, FollowEachKindOfChangeInHierarchyOrder) {
+    SceneObject* a = w.createObject("a");
+    SceneObject* b = w.createObject("b");
+    SceneObject* a1 = w.createObject("a1", a);
+    hooked(b);
+    hooked(a1);
+    hooked(a);
+    frameMatchesWalk("adding below and beside");
+
+    a->setActive(false);
+    frameMatchesWalk("deactivating a parent");
+    a->setActive(true);
+    frameMatchesWalk("activating it again");
+
+    Hooked* second = hooked(a1);
+    second->setEnabled(false);
+    frameMatchesWalk("disabling a component");
+    second->setEnabled(true);
+    frameMatchesWalk("enabling it again");
+
+    a1->setParent(b);
+    frameMatchesWalk("moving a child under a later object");
+    b->setParent(a);
+    frameMatchesWalk("moving a subtree under an earlier object");
+
+    a1->removeComponent(second);
+    frameMatchesWalk("removing a component");
+
+    w.registerTemplate("t", [this](World& world, SceneObject* parent) {
+        SceneObject* t = world.createObject("t", parent);
+        hooked(t);
+        SceneObject* inner = world.createObject("inner", t, false);
+        hooked(inner);
+        hooked(world.createObject("leaf", t));
+        return t;
+    });
+    SceneObject* copy = w.instantiate("t", a);
+    frameMatchesWalk("a copy of a template");
+    copy->findChild("inner")->setActive(true);
+    frameMatchesWalk("activating part of the copy");
+
+    w.destroy(a1);
+    frameMatchesWalk("destroying an object");  // still there this frame
+    frameMatchesWalk("the frame after");
+    w.destroy(copy, 0.05);
+    w.runFrames(3, kStep);
+    frameMatchesWalk("a delayed destroy");
+}
+
+TEST_F(RunLists, QuietAndFollowedComponentsKeepOutOfTheFrameLists) {
+    SceneObject* a = w.createObject("a");
+    a->addComponent<Quiet>(calls);
+    Followed* f = a->addComponent<Followed>();
+    SceneObject* b = w.createObject("b", a);
+    Followed* g = b->addComponent<Followed>();
+    hooked(b);
+    frameMatchesWalk("quiet and followed components");
+    ASSERT_EQ(w.followedComponents().size(), 2u);
+
+    std::uint64_t version = w.followedVersion();
+    f->setEnabled(false);
+    EXPECT_NE(w.followedVersion(), version);
+    frameMatchesWalk("disabling a followed component");
+    b->setParent(nullptr);
+    frameMatchesWalk("moving a followed component to the top");
+    EXPECT_EQ(w.followedComponents().front(), g);
+    f->setEnabled(true);
+    frameMatchesWalk("enabling it again, now before the moved one");
+    EXPECT_EQ(w.followedComponents().front(), f);
+}
+
+TEST_F(RunLists, StartedComponentsRunFromTheFrameAfterTheyAreEnabled) {
+    // A frame hook that enables another component: it starts in this frame's
+    // late set-up and takes its first frame hook in the next frame.
+    struct Enabler : Component {
+        Component* other = nullptr;
+        void onFrame(float) override { other->setEnabled(true); }
+    };
+    SceneObject* a = w.createObject("a");
+    auto* e = a->addComponent<Enabler>();
+    Hooked* h = hooked(w.createObject("b"));
+    h->setEnabled(false);
+    e->other = h;
+    w.step(kStep);
+    EXPECT_TRUE(calls.frame.empty());
+    EXPECT_EQ(calls.gui, std::vector<const Component*>{h});  // set up before the GUI pass
+    calls.clear();
+    w.step(kStep);
+    EXPECT_EQ(calls.frame, std::vector<const Component*>{h});
+}
+
+// Many random changes, checked frame by frame: whatever the mix, the lists
+// match the walk.
+TEST_F(RunLists, RandomChangesMatchTheWalk) {
+    std::mt19937 rng(7);
+    std::vector<SceneObject*> objects{w.createObject("o0")};
+    auto pick = [&]() -> SceneObject* {
+        std::uniform_int_distribution<std::size_t> d(0, objects.size() - 1);
+        return objects[d(rng)];
+    };
+    w.registerTemplate("t", [this](World& world, SceneObject* parent) {
+        SceneObject* t = world.createObject("t", parent);
+        hooked(t);
+        hooked(world.createObject("u", t));
+        return t;
+    });
+    for (int i = 0; i < 400; ++i) {
+        std::string what;
+        switch (std::uniform_int_distribution<int>(0, 7)(rng)) {
+            case 0: {
+                SceneObject* parent = rng() % 4 == 0 ? nullptr : pick();
+                objects.push_back(w.createObject("o", parent, rng() % 3 != 0));
+                what = "create";
+                break;
+            }
+            case 1:
+                hooked(pick());
+                what = "add";
+                break;
+            case 2: {
+                SceneObject* o = pick();
+                o->setActive(!o->activeSelf());
+                what = "toggle activity";
+                break;
+            }
+            case 3: {
+                SceneObject* o = pick();
+                if (!o->components().empty()) {
+                    auto& c = o->components()[rng() % o->components().size()];
+                    c->setEnabled(!c->enabled());
+                }
+                what = "toggle enabled";
+                break;
+            }
+            case 4: {
+                SceneObject* o = pick();
+                SceneObject* to = pick();
+                bool cycle = false;
+                for (SceneObject* q = to; q; q = q->parent()) cycle = cycle || q == o;
+                if (!cycle) o->setParent(rng() % 5 == 0 ? nullptr : to);
+                what = "reparent";
+                break;
+            }
+            case 5: {
+                if (objects.size() < 3) break;
+                std::size_t k = rng() % objects.size();
+                SceneObject* o = objects[k];
+                // Forget it and everything below it: they all go at the end of the frame.
+                std::erase_if(objects, [o](SceneObject* q) {
+                    for (SceneObject* p = q; p; p = p->parent())
+                        if (p == o) return true;
+                    return false;
+                });
+                w.destroy(o);
+                what = "destroy";
+                break;
+            }
+            case 6:
+                objects.push_back(w.instantiate("t", rng() % 2 ? pick() : nullptr));
+                what = "instantiate";
+                break;
+            case 7: {
+                SceneObject* o = pick();
+                if (!o->components().empty()) o->removeComponent(o->components().front().get());
+                what = "remove component";
+                break;
+            }
+        }
+        frameMatchesWalk(what + " (change " + std::to_string(i) + ")");
+        if (HasFailure()) break;
+    }
+}
