@@ -34,6 +34,17 @@ const char* systemFont(const std::string& name) {
 Uint8 toByte(float v) { return Uint8(std::lround(clamp01(v) * 255.0f)); }
 SDL_Color toSdl(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
 
+// The texture coordinate of the edge before pixel `at` of a side `size` pixels long. The software
+// renderer turns a coordinate back into a pixel by multiplying and cutting off the fraction, so a
+// quotient that rounds down would land a pixel short on a page whose side is no power of two: the
+// coordinate is nudged up until it lands on its pixel (a GPU does not see the difference).
+float texelEdge(int at, int size) {
+    const float s = float(size);
+    float u = float(at) / s;
+    while (int(u * s) < at) u = std::nextafter(u, 2.0f);
+    return u;
+}
+
 bool fileExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
@@ -645,9 +656,8 @@ void SdlGraphics::beginFrame(Color clear) {
 void SdlGraphics::drawQuad(TextureId tex, const PixelRect& src, const Affine2& unitToPixels, Color tint) {
     const State::Texture* t = s_->texture(tex);
     if (!t || t->w <= 0 || t->h <= 0) return;
-    const float tw = float(t->w), th = float(t->h);
-    s_->addQuad(t->tex, unitToPixels, toSdl(tint), float(src.x) / tw, float(src.y) / th, float(src.x + src.w) / tw,
-                float(src.y + src.h) / th);
+    s_->addQuad(t->tex, unitToPixels, toSdl(tint), texelEdge(src.x, t->w), texelEdge(src.y, t->h),
+                texelEdge(src.x + src.w, t->w), texelEdge(src.y + src.h, t->h));
 }
 
 void SdlGraphics::fillQuad(const Affine2& unitToPixels, Color color) {
