@@ -328,7 +328,10 @@ struct SdlGraphics::State {
         for (const auto& page : atlas["pages"]) {
             const int w = page.value("width", 0), h = page.value("height", 0);
             const std::string file = page.value("file", "");
-            pages.push_back(w > 0 && h > 0 && !file.empty() ? loadPage(artDir + "/" + file, w, h) : kNoTexture);
+            std::string path = artDir;
+            path += '/';
+            path += file;
+            pages.push_back(w > 0 && h > 0 && !file.empty() ? loadPage(path, w, h) : kNoTexture);
         }
         const auto& placed = atlas["sprites"];
         for (const auto& item : listed.items()) {
@@ -336,7 +339,11 @@ struct SdlGraphics::State {
             const std::string where = spriteWhere(listPath, name);
             auto at = placed.find(name);
             if (at == placed.end() || !at->is_object()) {
-                warn(where + " is not on the atlas pages (" + atlasPath + "): the art needs packing again");
+                std::string line = where;
+                line += " is not on the atlas pages (";
+                line += atlasPath;
+                line += "): the art needs packing again";
+                warn(line);
                 continue;
             }
             const int page = at->value("page", -1);
