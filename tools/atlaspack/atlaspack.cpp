@@ -34,6 +34,23 @@ void copyExtruded(const Picture& p, Page& page, int x, int y) {
         }
 }
 
+// The pixels of the pages a packing needs once each is cut to what its sprites cover; -1 when a
+// sprite found no place.
+long long coveredPixels(const eng::PackResult& packed, const std::vector<eng::PackInput>& sizes, int padding) {
+    std::vector<std::pair<long long, long long>> extent(packed.pages.size(), {0, 0});
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const eng::PackPlace& at = packed.places[i];
+        if (at.page < 0) return -1;
+        const int pad = packed.pages[std::size_t(at.page)].single ? 0 : padding;
+        auto& [w, h] = extent[std::size_t(at.page)];
+        w = std::max(w, (long long)(at.x + sizes[i].w + pad));
+        h = std::max(h, (long long)(at.y + sizes[i].h + pad));
+    }
+    long long sum = 0;
+    for (const auto& [w, h] : extent) sum += w * h;
+    return sum;
+}
+
 bool writeFile(const fs::path& path, const void* data, std::size_t bytes, std::string* error) {
     const fs::path part = path.string() + ".part";
     {
@@ -80,11 +97,23 @@ bool writeAtlas(const std::vector<Picture>& pictures, const std::string& outDir,
     std::vector<eng::PackInput> sizes;
     sizes.reserve(pictures.size());
     for (const auto& p : pictures) sizes.push_back({p.width, p.height});
-    eng::PackOptions po;
-    po.maxSize = options.maxPage;
-    po.padding = options.padding;
-    po.singleAbove = options.maxPage / 2;
-    const eng::PackResult packed = eng::packShelves(sizes, po);
+    // Shelves leave gaps that depend on the page's width: of a few widths, the one whose pages
+    // cover the fewest pixels wins (the same sizes always give the same pages).
+    eng::PackResult packed;
+    long long best = -1;
+    for (int width = options.maxPage; width >= std::max(64, options.maxPage / 2); width -= 64) {
+        eng::PackOptions po;
+        po.maxSize = width;
+        po.padding = options.padding;
+        po.singleAbove = options.maxPage / 2;
+        eng::PackResult tried = eng::packShelves(sizes, po);
+        const long long covered = coveredPixels(tried, sizes, options.padding);
+        // The widest is kept when nothing fits, to name the sprite that does not.
+        if (width == options.maxPage || (covered >= 0 && (best < 0 || covered < best))) {
+            best = covered;
+            packed = std::move(tried);
+        }
+    }
 
     // The packer rounds pages up to powers of two; a page only needs what its sprites cover.
     std::vector<Page> pages(packed.pages.size());
