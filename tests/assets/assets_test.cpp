@@ -29,6 +29,8 @@ using nlohmann::json;
 
 const fs::path kSourceArt = fs::path(CLOCKHOP_SOURCE_DIR) / "assets" / "art";
 const fs::path kBuiltArt = fs::path(CLOCKHOP_RUNTIME_DIR) / "art";
+// The pictures the build draws on the way to the atlas pages.
+const fs::path kBuiltPictures = fs::path(CLOCKHOP_PICTURE_DIR);
 const fs::path kBuiltFonts = fs::path(CLOCKHOP_RUNTIME_DIR) / "fonts";
 
 std::string readText(const fs::path& path) {
@@ -109,7 +111,7 @@ const Image* builtSprite(const std::string& name, std::string* error) {
     auto it = cache.find(name);
     if (it == cache.end()) {
         std::string why;
-        it = cache.emplace(name, loadPng(kBuiltArt / (name + ".png"), &why)).first;
+        it = cache.emplace(name, loadPng(kBuiltPictures / (name + ".png"), &why)).first;
         errors[name] = why;
     }
     *error = errors[name];
