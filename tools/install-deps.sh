@@ -10,6 +10,8 @@ packages=(
   # soundgen encodes the music loop as Ogg Vorbis with libvorbisenc; the tests decode it with
   # libvorbisfile, the decoder SDL_mixer plays it with.
   libvorbis-dev libogg-dev
+  # tools/atlaspack reads the drawn sprite pictures with libpng when it packs the atlas pages.
+  libpng-dev
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy xvfb xauth

@@ -34,7 +34,8 @@ bool openDevice() {
 int mixerVolume(float v) { return int(std::lround(clamp01(v) * MIX_MAX_VOLUME)); }
 
 // A clip is <name>.wav, or <name>.ogg when there is no WAV of that name: the short effects stay
-// WAV, the long music loop comes compressed. Either is decoded whole into memory when loaded.
+// WAV and are decoded once, at the mixer's rate, when loaded; the long music loop comes compressed
+// and stays so, decoded as it plays through the mixer's one music stream.
 constexpr std::array<const char*, 2> kClipExtensions = {".wav", ".ogg"};
 
 std::string clipPath(const std::string& dir, const std::string& name) {
@@ -49,6 +50,9 @@ std::string clipPath(const std::string& dir, const std::string& name) {
     return dir + "/" + name + kClipExtensions[0];
 }
 
+// An Ogg Vorbis clip streams; a WAV is decoded whole.
+bool streamed(const std::string& path) { return std::filesystem::path(path).extension() == ".ogg"; }
+
 }  // namespace
 
 struct SdlAudio::State {
@@ -62,8 +66,9 @@ struct SdlAudio::State {
     Clock::time_point mutedSince{};
 
     struct Clip {
-        Mix_Chunk* chunk = nullptr;  // with a mixer
-        double seconds = 0;          // without one
+        Mix_Chunk* chunk = nullptr;  // with a mixer: a WAV's samples
+        Mix_Music* music = nullptr;  // with a mixer: an Ogg Vorbis stream
+        double seconds = 0;          // without one; a stream's length with one
     };
     std::map<std::string, Clip> clips;
     std::set<std::string> missing;
@@ -77,6 +82,8 @@ struct SdlAudio::State {
         Clock::time_point started{};
     };
     std::vector<Channel> channels;
+    // The channel that plays the music stream (there is one), or -1.
+    int musicChannel = -1;
 
     void warn(const std::string& line) {
         if (warnSink)
@@ -87,6 +94,13 @@ struct SdlAudio::State {
 
     bool valid(int channel) const {
         return channel >= 0 && std::size_t(channel) < channels.size() && channels[std::size_t(channel)].open;
+    }
+
+    // Stops the music stream when this channel plays it.
+    void dropMusic(int channel) {
+        if (channel != musicChannel) return;
+        Mix_HaltMusic();
+        musicChannel = -1;
     }
 
     void dropTail(int channel) {
@@ -103,7 +117,15 @@ struct SdlAudio::State {
         if (name.empty() || missing.count(name)) return nullptr;
         const std::string path = clipPath(soundDir, name);
         Clip clip;
-        if (mixer) {
+        if (mixer && streamed(path)) {
+            clip.music = Mix_LoadMUS(path.c_str());
+            if (!clip.music) {
+                missing.insert(name);
+                warn("cannot load sound " + path + ": " + Mix_GetError());
+                return nullptr;
+            }
+            clip.seconds = Mix_MusicDuration(clip.music);
+        } else if (mixer) {
             clip.chunk = Mix_LoadWAV(path.c_str());
             if (!clip.chunk) {
                 missing.insert(name);
@@ -174,8 +196,12 @@ SdlAudio::~SdlAudio() {
     State& s = *s_;
     if (!s.mixer) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     for (std::size_t i = 0; i < s.channels.size(); ++i) s.dropTail(int(i));
-    for (auto& [name, clip] : s.clips) Mix_FreeChunk(clip.chunk);
+    for (auto& [name, clip] : s.clips) {
+        if (clip.chunk) Mix_FreeChunk(clip.chunk);
+        if (clip.music) Mix_FreeMusic(clip.music);
+    }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -202,6 +228,7 @@ void SdlAudio::closeChannel(int channel) {
     if (s.mixer) {
         Mix_HaltChannel(channel);
         s.dropTail(channel);
+        s.dropMusic(channel);
     }
     s.channels[std::size_t(channel)] = State::Channel{};
 }
@@ -224,6 +251,22 @@ bool SdlAudio::play(int channel, const std::string& clip, bool loop, float volum
 
     Mix_HaltChannel(channel);
     s.dropTail(channel);
+    s.dropMusic(channel);
+    if (c->music) {
+        // Started past its end: nothing left to hear. A loop started part-way in comes round
+        // again from its beginning.
+        if (c->seconds > 0 && position >= c->seconds) return true;
+        Mix_VolumeMusic(mixerVolume(volume));
+        if (Mix_PlayMusic(c->music, loop ? -1 : 1) != 0) {
+            s.warn("cannot play sound " + clip + ": " + Mix_GetError());
+            return false;
+        }
+        s.musicChannel = channel;
+        if (position > 0 && Mix_SetMusicPosition(double(position)) != 0)
+            s.warn("cannot start sound " + clip + " part-way in: " + Mix_GetError());
+        if (s.muted) Mix_PauseMusic();
+        return true;
+    }
     Mix_Chunk* chunk = c->chunk;
     if (position > 0) {
         Uint32 offset = Uint32(double(position) * s.frequency) * Uint32(s.frameBytes);
@@ -245,17 +288,24 @@ void SdlAudio::stop(int channel) {
     State& s = *s_;
     if (!s.valid(channel)) return;
     s.channels[std::size_t(channel)].playing = false;
-    if (s.mixer) Mix_HaltChannel(channel);
+    if (s.mixer) {
+        Mix_HaltChannel(channel);
+        s.dropMusic(channel);
+    }
 }
 
 void SdlAudio::setVolume(int channel, float volume) {
-    if (s_->valid(channel) && s_->mixer) Mix_Volume(channel, mixerVolume(volume));
+    if (!s_->valid(channel) || !s_->mixer) return;
+    if (channel == s_->musicChannel)
+        Mix_VolumeMusic(mixerVolume(volume));
+    else
+        Mix_Volume(channel, mixerVolume(volume));
 }
 
 bool SdlAudio::isPlaying(int channel) const {
     const State& s = *s_;
     if (!s.valid(channel)) return false;
-    if (s.mixer) return Mix_Playing(channel) != 0;
+    if (s.mixer) return channel == s.musicChannel ? Mix_PlayingMusic() != 0 : Mix_Playing(channel) != 0;
     const State::Channel& ch = s.channels[std::size_t(channel)];
     if (!ch.playing || ch.loop) return ch.playing;
     auto now = s.muted ? s.mutedSince : Clock::now();
@@ -267,10 +317,13 @@ void SdlAudio::setMuted(bool muted) {
     if (muted == s.muted) return;
     s.muted = muted;
     if (s.mixer) {
-        if (muted)
+        if (muted) {
             Mix_Pause(-1);
-        else
+            Mix_PauseMusic();
+        } else {
             Mix_Resume(-1);
+            Mix_ResumeMusic();
+        }
         return;
     }
     // Without a mixer, time spent muted does not count towards a clip's end.

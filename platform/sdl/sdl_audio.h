@@ -1,7 +1,10 @@
 #pragma once
 // The sound backend on SDL2_mixer: one mixer channel per sound source, clips
 // loaded from <soundDir>/<name>.wav, or <soundDir>/<name>.ogg (Ogg Vorbis) when
-// there is no WAV of that name.
+// there is no WAV of that name. A WAV is decoded once, at the mixer's rate; an
+// Ogg clip stays compressed and streams through the mixer's one music stream, so
+// one Ogg clip plays at a time (starting another stops the first, on whichever
+// channel it played).
 #include <functional>
 #include <memory>
 #include <string>

@@ -5,16 +5,20 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
-#include "platform/sdl/shelf_packer.h"
+#include "engine/render/shelf_packer.h"
 
 namespace eng {
 
@@ -29,6 +33,17 @@ const char* systemFont(const std::string& name) {
 
 Uint8 toByte(float v) { return Uint8(std::lround(clamp01(v) * 255.0f)); }
 SDL_Color toSdl(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+
+// The texture coordinate of the edge before pixel `at` of a side `size` pixels long. The software
+// renderer turns a coordinate back into a pixel by multiplying and cutting off the fraction, so a
+// quotient that rounds down would land a pixel short on a page whose side is no power of two: the
+// coordinate is nudged up until it lands on its pixel (a GPU does not see the difference).
+float texelEdge(int at, int size) {
+    const float s = float(size);
+    float u = float(at) / s;
+    while (int(u * s) < at) u = std::nextafter(u, 2.0f);
+    return u;
+}
 
 bool fileExists(const std::string& path) {
     std::error_code ec;
@@ -92,6 +107,10 @@ struct SdlGraphics::State {
     int draws = 0, quads = 0;
     int lastDraws = 0, lastQuads = 0;
     std::string capturePath;  // window: written when the next frame is presented
+    // CLOCKHOP_FIRST_FRAME_LOG set: one line on standard error when the first frame is shown,
+    // for measuring how long the game takes to start.
+    bool logFirstPresent = false;
+    std::chrono::steady_clock::time_point madeAt{};
 
     ~State() {
         for (auto& [key, font] : fonts) TTF_CloseFont(font);
@@ -210,6 +229,224 @@ struct SdlGraphics::State {
         return true;
     }
 
+    // The frame of a listed sprite whose picture is w x h pixels. The world size is what the list
+    // says; a picture drawn at another density keeps it. nullopt when the entry is no object.
+    std::optional<SpriteFrame> listedFrame(const nlohmann::json& entry, const std::string& where, int w, int h) {
+        if (!entry.is_object()) {
+            warn(where + " is not an object");
+            return std::nullopt;
+        }
+        auto number = [&](const char* key, double fallback) {
+            auto it = entry.find(key);
+            if (it == entry.end()) return fallback;
+            if (!it->is_number() || it->get<double>() <= 0) {
+                warn(where + ": \"" + key + "\" must be a positive number");
+                return fallback;
+            }
+            return it->get<double>();
+        };
+        SpriteFrame f;
+        f.rect = {0, 0, w, h};
+        double listedW = number("width", w), listedH = number("height", h);
+        double ppu = number("ppu", 100);
+        double density = double(w) / listedW;
+        f.pixelsPerUnit = float(ppu * density);
+        if (std::abs(double(h) / listedH - density) > 0.02 * density)
+            warn(where + ": picture is " + std::to_string(w) + "x" + std::to_string(h) + " but listed as " +
+                 std::to_string(int(listedW)) + "x" + std::to_string(int(listedH)));
+        if (auto b = entry.find("border"); b != entry.end()) {
+            bool ok = b->is_array() && b->size() == 4;
+            for (std::size_t i = 0; ok && i < 4; ++i) ok = (*b)[i].is_number() && (*b)[i].get<double>() >= 0;
+            if (ok) {
+                for (std::size_t i = 0; i < 4; ++i) f.border[i] = int(std::lround((*b)[i].get<double>() * density));
+                if (f.border[0] + f.border[2] > f.rect.w || f.border[1] + f.border[3] > f.rect.h) {
+                    warn(where + ": border is wider than the picture");
+                    std::fill(std::begin(f.border), std::end(f.border), 0);
+                }
+            } else {
+                warn(where + ": \"border\" must be four non-negative numbers [left, top, right, bottom]");
+            }
+        }
+        return f;
+    }
+
+    static std::string spriteWhere(const std::string& listPath, const std::string& name) {
+        std::string where = listPath;
+        where += ": sprite \"";
+        where += name;
+        where += "\"";
+        return where;
+    }
+
+    // One page of atlas_<n>.argb into a texture of its own, a few rows at a time through one small
+    // buffer, so that no more than the texture itself is alive while it loads.
+    TextureId loadPage(const std::string& path, int w, int h) {
+        const std::size_t rowBytes = std::size_t(w) * 4;
+        std::ifstream file(path, std::ios::binary | std::ios::ate);
+        if (!file) {
+            warn("cannot open atlas page " + path);
+            return kNoTexture;
+        }
+        if (std::size_t(file.tellg()) != rowBytes * std::size_t(h)) {
+            warn("atlas page " + path + " does not hold " + std::to_string(w) + "x" + std::to_string(h) + " pixels");
+            return kNoTexture;
+        }
+        file.seekg(0);
+        SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!tex) {
+            warn("cannot create an atlas texture of " + std::to_string(w) + "x" + std::to_string(h) + ": " +
+                 SDL_GetError());
+            return kNoTexture;
+        }
+        const int rowsAtOnce = std::max(1, int((std::size_t(256) << 10) / rowBytes));
+        std::vector<char> rows(rowBytes * std::size_t(std::min(rowsAtOnce, h)));
+        for (int y = 0; y < h; y += rowsAtOnce) {
+            const int n = std::min(rowsAtOnce, h - y);
+            SDL_Rect strip{0, y, w, n};
+            if (!file.read(rows.data(), std::streamsize(rowBytes * std::size_t(n))) ||
+                SDL_UpdateTexture(tex, &strip, rows.data(), int(rowBytes)) != 0) {
+                warn("cannot load atlas page " + path + ": " + SDL_GetError());
+                SDL_DestroyTexture(tex);
+                return kNoTexture;
+            }
+        }
+        ++atlases;
+        return addTexture(tex, w, h, true);
+    }
+
+    void loadPacked(const std::string& artDir, const std::string& listPath, const nlohmann::json& listed) {
+        const std::string atlasPath = artDir + "/atlas.json";
+        std::ifstream in(atlasPath);
+        const nlohmann::json atlas = nlohmann::json::parse(in, nullptr, false);
+        if (atlas.is_discarded() || !atlas.is_object() || atlas.value("format", "") != "argb8888" ||
+            !atlas.contains("pages") || !atlas["pages"].is_array() || !atlas.contains("sprites") ||
+            !atlas["sprites"].is_object()) {
+            warn(atlasPath + " is not an atlas of argb8888 pages");
+            return;
+        }
+        std::vector<TextureId> pages;
+        for (const auto& page : atlas["pages"]) {
+            const int w = page.value("width", 0), h = page.value("height", 0);
+            const std::string file = page.value("file", "");
+            std::string path = artDir;
+            path += '/';
+            path += file;
+            pages.push_back(w > 0 && h > 0 && !file.empty() ? loadPage(path, w, h) : kNoTexture);
+        }
+        const auto& placed = atlas["sprites"];
+        for (const auto& item : listed.items()) {
+            const std::string& name = item.key();
+            const std::string where = spriteWhere(listPath, name);
+            auto at = placed.find(name);
+            if (at == placed.end() || !at->is_object()) {
+                std::string line = where;
+                line += " is not on the atlas pages (";
+                line += atlasPath;
+                line += "): the art needs packing again";
+                warn(line);
+                continue;
+            }
+            const int page = at->value("page", -1);
+            if (page < 0 || std::size_t(page) >= pages.size() || pages[std::size_t(page)] == kNoTexture) continue;
+            const Texture& t = textures[std::size_t(pages[std::size_t(page)])];
+            PixelRect r{at->value("x", 0), at->value("y", 0), at->value("width", 0), at->value("height", 0)};
+            if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > t.w || r.y + r.h > t.h) {
+                warn(where + " lies outside its atlas page");
+                continue;
+            }
+            auto f = listedFrame(item.value(), where, r.w, r.h);
+            if (!f) continue;
+            f->texture = pages[std::size_t(page)];
+            f->rect = r;
+            sprites[name] = *f;
+        }
+    }
+
+    void loadLoose(const std::string& artDir, const std::string& listPath, const nlohmann::json& listed) {
+        struct Loaded {
+            std::string name;
+            SDL_Surface* surface;
+            SpriteFrame frame;
+        };
+        std::vector<Loaded> loaded;
+        for (const auto& item : listed.items()) {
+            const std::string& name = item.key();
+            const std::string where = spriteWhere(listPath, name);
+            if (!item.value().is_object()) {
+                warn(where + " is not an object");
+                continue;
+            }
+            std::string picture = artDir;
+            picture += '/';
+            picture += name;
+            picture += ".png";
+            SDL_Surface* raw = IMG_Load(picture.c_str());
+            if (!raw) {
+                warn("cannot load " + picture + ": " + IMG_GetError());
+                continue;
+            }
+            SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(raw);
+            if (!surface) {
+                warn("cannot convert " + picture + ": " + SDL_GetError());
+                continue;
+            }
+            auto f = listedFrame(item.value(), where, surface->w, surface->h);
+            loaded.push_back({name, surface, *f});
+        }
+
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        PackOptions options;
+        if (info.max_texture_width > 0) options.maxSize = std::min(options.maxSize, info.max_texture_width);
+        if (info.max_texture_height > 0) options.maxSize = std::min(options.maxSize, info.max_texture_height);
+        options.singleAbove = std::min(options.singleAbove, options.maxSize / 2);
+        std::vector<PackInput> sizes;
+        sizes.reserve(loaded.size());
+        for (auto& l : loaded) sizes.push_back({l.surface->w, l.surface->h});
+        PackResult packed = packShelves(sizes, options);
+
+        // One page at a time: made, filled, uploaded and freed before the next, and each picture
+        // freed as soon as its page is up.
+        std::vector<TextureId> pageIds(packed.pages.size(), kNoTexture);
+        for (std::size_t p = 0; p < packed.pages.size(); ++p) {
+            SDL_Surface* page =
+                SDL_CreateRGBSurfaceWithFormat(0, packed.pages[p].w, packed.pages[p].h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!page) continue;
+            SDL_FillRect(page, nullptr, 0);
+            for (std::size_t i = 0; i < loaded.size(); ++i)
+                if (packed.places[i].page == int(p))
+                    blitExtruded(loaded[i].surface, page, packed.places[i].x, packed.places[i].y);
+            if (SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, page)) {
+                pageIds[p] = addTexture(tex, page->w, page->h, true);
+                ++atlases;
+            } else {
+                warn("cannot create an atlas texture of " + std::to_string(page->w) + "x" + std::to_string(page->h) +
+                     ": " + SDL_GetError());
+            }
+            SDL_FreeSurface(page);
+            for (std::size_t i = 0; i < loaded.size(); ++i)
+                if (packed.places[i].page == int(p)) {
+                    SDL_FreeSurface(loaded[i].surface);
+                    loaded[i].surface = nullptr;
+                }
+        }
+        for (std::size_t i = 0; i < loaded.size(); ++i) {
+            const PackPlace& at = packed.places[i];
+            if (at.page < 0) {
+                warn("sprite \"" + loaded[i].name + "\" is larger than the largest texture (" +
+                     std::to_string(options.maxSize) + " pixels)");
+            } else if (pageIds[std::size_t(at.page)] != kNoTexture) {
+                SpriteFrame f = loaded[i].frame;
+                f.texture = pageIds[std::size_t(at.page)];
+                f.rect.x = at.x;
+                f.rect.y = at.y;
+                sprites[loaded[i].name] = f;
+            }
+            if (loaded[i].surface) SDL_FreeSurface(loaded[i].surface);
+        }
+    }
+
     // Wrapped text (or text with line breaks) goes through the wrapping renderer.
     static bool wraps(const std::string& text, const TextStyle& style) {
         return style.wrapWidth > 0 || text.find('\n') != std::string::npos;
@@ -239,6 +476,9 @@ std::unique_ptr<SdlGraphics> SdlGraphics::createForWindow(SDL_Window* window, bo
         return nullptr;
     }
     if (!s->prepare(error)) return nullptr;
+    const char* log = std::getenv("CLOCKHOP_FIRST_FRAME_LOG");
+    s->logFirstPresent = log && *log && std::string_view(log) != "0";
+    s->madeAt = std::chrono::steady_clock::now();
     return std::unique_ptr<SdlGraphics>(new SdlGraphics(std::move(s)));
 }
 
@@ -296,126 +536,11 @@ bool SdlGraphics::loadSprites(const std::string& artDir) {
         s.warn(listPath + " has no \"sprites\" object");
         return false;
     }
-
-    struct Loaded {
-        std::string name;
-        SDL_Surface* surface;
-        SpriteFrame frame;
-    };
-    std::vector<Loaded> loaded;
-    for (const auto& item : doc["sprites"].items()) {
-        const std::string& name = item.key();
-        const auto& entry = item.value();
-        std::string where = listPath;
-        where += ": sprite \"";
-        where += name;
-        where += "\"";
-        if (!entry.is_object()) {
-            s.warn(where + " is not an object");
-            continue;
-        }
-        auto number = [&](const char* key, double fallback) {
-            auto it = entry.find(key);
-            if (it == entry.end()) return fallback;
-            if (!it->is_number() || it->get<double>() <= 0) {
-                s.warn(where + ": \"" + key + "\" must be a positive number");
-                return fallback;
-            }
-            return it->get<double>();
-        };
-        std::string picture = artDir;
-        picture += '/';
-        picture += name;
-        picture += ".png";
-        SDL_Surface* raw = IMG_Load(picture.c_str());
-        if (!raw) {
-            s.warn("cannot load " + picture + ": " + IMG_GetError());
-            continue;
-        }
-        SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(raw);
-        if (!surface) {
-            s.warn("cannot convert " + picture + ": " + SDL_GetError());
-            continue;
-        }
-        SpriteFrame f;
-        f.rect = {0, 0, surface->w, surface->h};
-        double listedW = number("width", surface->w), listedH = number("height", surface->h);
-        double ppu = number("ppu", 100);
-        // The world size is what the list says; a picture drawn at another density keeps it.
-        double density = double(surface->w) / listedW;
-        f.pixelsPerUnit = float(ppu * density);
-        if (std::abs(double(surface->h) / listedH - density) > 0.02 * density)
-            s.warn(where + ": picture is " + std::to_string(surface->w) + "x" + std::to_string(surface->h) +
-                   " but listed as " + std::to_string(int(listedW)) + "x" + std::to_string(int(listedH)));
-        if (auto b = entry.find("border"); b != entry.end()) {
-            bool ok = b->is_array() && b->size() == 4;
-            for (std::size_t i = 0; ok && i < 4; ++i) ok = (*b)[i].is_number() && (*b)[i].get<double>() >= 0;
-            if (ok) {
-                for (std::size_t i = 0; i < 4; ++i) f.border[i] = int(std::lround((*b)[i].get<double>() * density));
-                if (f.border[0] + f.border[2] > f.rect.w || f.border[1] + f.border[3] > f.rect.h) {
-                    s.warn(where + ": border is wider than the picture");
-                    std::fill(std::begin(f.border), std::end(f.border), 0);
-                }
-            } else {
-                s.warn(where + ": \"border\" must be four non-negative numbers [left, top, right, bottom]");
-            }
-        }
-        loaded.push_back({name, surface, f});
-    }
-
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(s.renderer, &info);
-    PackOptions options;
-    if (info.max_texture_width > 0) options.maxSize = std::min(options.maxSize, info.max_texture_width);
-    if (info.max_texture_height > 0) options.maxSize = std::min(options.maxSize, info.max_texture_height);
-    options.singleAbove = std::min(options.singleAbove, options.maxSize / 2);
-    std::vector<PackInput> sizes;
-    sizes.reserve(loaded.size());
-    for (auto& l : loaded) sizes.push_back({l.surface->w, l.surface->h});
-    PackResult packed = packShelves(sizes, options);
-
-    std::vector<SDL_Surface*> pages;
-    for (const auto& p : packed.pages) {
-        SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (page) SDL_FillRect(page, nullptr, 0);
-        pages.push_back(page);
-    }
-    for (std::size_t i = 0; i < loaded.size(); ++i) {
-        const PackPlace& at = packed.places[i];
-        if (at.page < 0) {
-            s.warn("sprite \"" + loaded[i].name + "\" is larger than the largest texture (" +
-                   std::to_string(options.maxSize) + " pixels)");
-            continue;
-        }
-        if (pages[std::size_t(at.page)]) blitExtruded(loaded[i].surface, pages[std::size_t(at.page)], at.x, at.y);
-    }
-    std::vector<TextureId> pageIds;
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        TextureId id = kNoTexture;
-        if (pages[p]) {
-            if (SDL_Texture* tex = SDL_CreateTextureFromSurface(s.renderer, pages[p])) {
-                id = s.addTexture(tex, pages[p]->w, pages[p]->h, true);
-                ++s.atlases;
-            } else {
-                s.warn("cannot create an atlas texture of " + std::to_string(pages[p]->w) + "x" +
-                       std::to_string(pages[p]->h) + ": " + SDL_GetError());
-            }
-            SDL_FreeSurface(pages[p]);
-        }
-        pageIds.push_back(id);
-    }
-    for (std::size_t i = 0; i < loaded.size(); ++i) {
-        const PackPlace& at = packed.places[i];
-        if (at.page >= 0 && pageIds[std::size_t(at.page)] != kNoTexture) {
-            SpriteFrame f = loaded[i].frame;
-            f.texture = pageIds[std::size_t(at.page)];
-            f.rect.x = at.x;
-            f.rect.y = at.y;
-            s.sprites[loaded[i].name] = f;
-        }
-        SDL_FreeSurface(loaded[i].surface);
-    }
+    // The build packs the art onto pages of ready pixels; a folder of loose pictures is packed here.
+    if (fileExists(artDir + "/atlas.json"))
+        s.loadPacked(artDir, listPath, doc["sprites"]);
+    else
+        s.loadLoose(artDir, listPath, doc["sprites"]);
     return true;
 }
 
@@ -538,9 +663,8 @@ void SdlGraphics::beginFrame(Color clear) {
 void SdlGraphics::drawQuad(TextureId tex, const PixelRect& src, const Affine2& unitToPixels, Color tint) {
     const State::Texture* t = s_->texture(tex);
     if (!t || t->w <= 0 || t->h <= 0) return;
-    const float tw = float(t->w), th = float(t->h);
-    s_->addQuad(t->tex, unitToPixels, toSdl(tint), float(src.x) / tw, float(src.y) / th, float(src.x + src.w) / tw,
-                float(src.y + src.h) / th);
+    s_->addQuad(t->tex, unitToPixels, toSdl(tint), texelEdge(src.x, t->w), texelEdge(src.y, t->h),
+                texelEdge(src.x + src.w, t->w), texelEdge(src.y + src.h, t->h));
 }
 
 void SdlGraphics::fillQuad(const Affine2& unitToPixels, Color color) {
@@ -583,6 +707,15 @@ void SdlGraphics::endFrame() {
         if (shot) SDL_FreeSurface(shot);
     }
     SDL_RenderPresent(s.renderer);
+    if (s.logFirstPresent) {
+        s.logFirstPresent = false;
+        const auto now = std::chrono::steady_clock::now();
+        // The steady clock's own reading lets a caller that noted it at launch take the difference.
+        std::fprintf(stderr, "clockhop: first frame presented at %lld ns (steady clock), %.1f ms after the renderer\n",
+                     static_cast<long long>(
+                         std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count()),
+                     std::chrono::duration<double, std::milli>(now - s.madeAt).count());
+    }
 }
 
 bool SdlGraphics::saveScreenshot(const std::string& path) {

@@ -1,5 +1,5 @@
 #pragma once
-// The drawing backend on SDL2: sprites packed into atlas textures, quads through
+// The drawing backend on SDL2: sprites on atlas textures, quads through
 // SDL_RenderGeometry in batches, text through SDL2_ttf, PNG screenshots.
 #include <functional>
 #include <memory>
@@ -29,10 +29,12 @@ public:
     // False when the sprite list could not be read; every problem is a warning.
     bool loadResources(const std::string& resourceDir);
     // Reads artDir/sprites.json ({"sprites": {"name": {"width", "height",
-    // "ppu", "border": [l, t, r, b]}}}) and artDir/<name>.png, replacing any
-    // sprites loaded before (frames returned by sprite() stay valid until
-    // then). A picture whose size differs from the listed one keeps the listed
-    // world size.
+    // "ppu", "border": [l, t, r, b]}}}), replacing any sprites loaded before
+    // (frames returned by sprite() stay valid until then). The pixels come from
+    // the atlas pages the build packed (artDir/atlas.json and its pages, see
+    // tools/atlaspack), uploaded as they are; without them, from loose
+    // artDir/<name>.png pictures packed here. A picture whose size differs
+    // from the listed one keeps the listed world size.
     bool loadSprites(const std::string& artDir);
     // Folder with regular.ttf, bold.ttf and light.ttf.
     void setFontDir(const std::string& dir);

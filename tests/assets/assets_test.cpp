@@ -29,6 +29,8 @@ using nlohmann::json;
 
 const fs::path kSourceArt = fs::path(CLOCKHOP_SOURCE_DIR) / "assets" / "art";
 const fs::path kBuiltArt = fs::path(CLOCKHOP_RUNTIME_DIR) / "art";
+// The pictures the build draws on the way to the atlas pages.
+const fs::path kBuiltPictures = fs::path(CLOCKHOP_PICTURE_DIR);
 const fs::path kBuiltFonts = fs::path(CLOCKHOP_RUNTIME_DIR) / "fonts";
 
 std::string readText(const fs::path& path) {
@@ -109,7 +111,7 @@ const Image* builtSprite(const std::string& name, std::string* error) {
     auto it = cache.find(name);
     if (it == cache.end()) {
         std::string why;
-        it = cache.emplace(name, loadPng(kBuiltArt / (name + ".png"), &why)).first;
+        it = cache.emplace(name, loadPng(kBuiltPictures / (name + ".png"), &why)).first;
         errors[name] = why;
     }
     *error = errors[name];
@@ -336,6 +338,37 @@ TEST_P(BuiltSprite, IsDrawnAtItsSizeAndShowsSomething) {
     for (int y = 0; y < img->h; ++y)
         for (int x = 0; x < img->w; ++x) most = std::max(most, img->alpha(x, y));
     EXPECT_GE(most, 64) << GetParam() << " is (nearly) fully transparent";
+}
+
+// The pages the game loads hold the picture exactly as SDL_image reads it, pixel for pixel, on a
+// page no larger than phone-class GPUs all take.
+TEST_P(BuiltSprite, LiesOnItsAtlasPageAsDrawn) {
+    std::string error;
+    auto atlas = readJson(kBuiltArt / "atlas.json", &error);
+    ASSERT_TRUE(atlas) << error;
+    ASSERT_EQ((*atlas)["format"], "argb8888");
+    const json& at = (*atlas)["sprites"][GetParam()];
+    ASSERT_TRUE(at.is_object()) << GetParam() << " is not on the atlas pages";
+    LOAD_SPRITE(img, GetParam());
+    ASSERT_EQ(at["width"].get<int>(), img->w);
+    ASSERT_EQ(at["height"].get<int>(), img->h);
+    const json& page = (*atlas)["pages"][at["page"].get<std::size_t>()];
+    const int pw = page["width"], ph = page["height"], x0 = at["x"], y0 = at["y"];
+    EXPECT_LE(std::max(pw, ph), 2048);
+    ASSERT_LE(x0 + img->w, pw);
+    ASSERT_LE(y0 + img->h, ph);
+    const std::string pixels = readText(kBuiltArt / page["file"].get<std::string>());
+    ASSERT_EQ(pixels.size(), std::size_t(pw) * std::size_t(ph) * 4);
+    int wrong = 0;
+    for (int y = 0; y < img->h; ++y)
+        for (int x = 0; x < img->w; ++x) {
+            // Little-endian 0xAARRGGBB: blue, green, red, alpha bytes.
+            const auto* p = reinterpret_cast<const std::uint8_t*>(pixels.data()) +
+                            (std::size_t(y0 + y) * std::size_t(pw) + std::size_t(x0 + x)) * 4;
+            const Rgba want = img->at(x, y);
+            if (p[0] != want.b || p[1] != want.g || p[2] != want.r || p[3] != want.a) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0) << GetParam() << ": pixels that differ from the built picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(Art, BuiltSprite, testing::ValuesIn(builtSpriteNames()),

@@ -133,3 +133,35 @@ TEST_F(AudioFixture, ABrokenOggIsWarnedAndNotPlayed) {
     EXPECT_FALSE(audio->hasClip("bad"));
     EXPECT_FALSE(audio->play(audio->openChannel(), "bad", false, 1, 0));
 }
+
+// The Ogg music stays compressed and plays through the mixer's one music stream: it answers like a
+// channel of its own (volume, mute, stop), and a second Ogg start takes the stream over.
+TEST_F(AudioFixture, OggClipsShareTheOneMusicStream) {
+    fixtures::writeOgg(dir / "sound/loop.ogg", 3.0, 44100);
+    fixtures::writeOgg(dir / "sound/other.ogg", 3.0, 44100);
+    auto audio = open("dummy");
+    const int first = audio->openChannel(), second = audio->openChannel(), effect = audio->openChannel();
+    ASSERT_TRUE(audio->play(first, "loop", true, 0.3f, 0));
+    ASSERT_TRUE(audio->play(effect, "theme", false, 1, 0));
+    EXPECT_TRUE(audio->isPlaying(first));
+    EXPECT_TRUE(audio->isPlaying(effect));  // effects mix beside the stream
+    audio->setVolume(first, 0);
+    EXPECT_TRUE(audio->isPlaying(first));
+    audio->setMuted(true);
+    EXPECT_TRUE(audio->isPlaying(first));  // paused, not ended
+    audio->setMuted(false);
+
+    ASSERT_TRUE(audio->play(second, "other", false, 1, 0.5f));
+    EXPECT_TRUE(audio->isPlaying(second));
+    EXPECT_FALSE(audio->isPlaying(first));  // the stream went to the second channel
+    audio->stop(first);                     // no longer its stream: nothing changes
+    EXPECT_TRUE(audio->isPlaying(second));
+    audio->closeChannel(second);
+    EXPECT_FALSE(audio->isPlaying(second));
+    EXPECT_TRUE(audio->isPlaying(effect));
+
+    // A stream started past its end plays nothing and stops what played.
+    ASSERT_TRUE(audio->play(first, "loop", true, 1, 0));
+    ASSERT_TRUE(audio->play(first, "loop", false, 1, 3.5f));
+    EXPECT_FALSE(audio->isPlaying(first));
+}

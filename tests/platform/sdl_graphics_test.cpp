@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/render/sprite_view.h"
 #include "fixtures.h"
 #include "platform/sdl/sdl_graphics.h"
+#include "tools/atlaspack/atlaspack.h"
 
 using namespace eng;
 using fixtures::Picture;
@@ -22,7 +25,8 @@ constexpr Rgba kRed{208, 48, 32, 255};
 constexpr Rgba kWhite{255, 255, 255, 255};
 
 // A resource folder with a few sprites and the fonts, and an offscreen picture to draw into.
-struct OffscreenFixture : ::testing::Test {
+// Each case runs on loose pictures and on the same pictures packed as the build packs them.
+struct OffscreenFixture : ::testing::TestWithParam<bool> {
     fixtures::TempDir dir{"gfx"};
     std::unique_ptr<SdlGraphics> g;
     nlohmann::json list = {{"sprites", nlohmann::json::object()}};
@@ -35,6 +39,10 @@ struct OffscreenFixture : ::testing::Test {
         fixtures::writeText(dir / "art/sprites.json", list.dump());
         fixtures::copyFonts(dir / "fonts");
         std::string error;
+        if (GetParam()) {
+            ASSERT_TRUE(atlaspack::packManifest(dir / "art/sprites.json", dir / "art", dir / "art", {}, &error))
+                << error;
+        }
         g = SdlGraphics::createOffscreen(width, height, &error);
         ASSERT_TRUE(g) << error;
         g->onWarning = [](const std::string&) {};
@@ -56,7 +64,7 @@ struct OffscreenFixture : ::testing::Test {
 }  // namespace
 
 // The whole path a frame takes: world sprites through the renderer, then text in a layer.
-TEST_F(OffscreenFixture, SpriteAndTextLandWhereTheyWereDrawn) {
+TEST_P(OffscreenFixture, SpriteAndTextLandWhereTheyWereDrawn) {
     addSprite("square", 40, 40, kRed, 40);  // one world unit
     addSprite("bar", 80, 20, kWhite, 40);   // two units by half a unit
     open(640, 360);
@@ -119,7 +127,7 @@ TEST_F(OffscreenFixture, SpriteAndTextLandWhereTheyWereDrawn) {
     g->releaseTexture(text);
 }
 
-TEST_F(OffscreenFixture, AtlasPagesGiveEverySpriteItsOwnPixels) {
+TEST_P(OffscreenFixture, AtlasPagesGiveEverySpriteItsOwnPixels) {
     // Many small sprites share pages; a wide one gets a page of its own. Each
     // has a frame of one colour around a middle of another, so a picture read
     // from a pixel off its place shows.
@@ -187,7 +195,7 @@ TEST_F(OffscreenFixture, AtlasPagesGiveEverySpriteItsOwnPixels) {
     }
 }
 
-TEST_F(OffscreenFixture, TintAndOpacityMixWithWhatIsBelow) {
+TEST_P(OffscreenFixture, TintAndOpacityMixWithWhatIsBelow) {
     addSprite("white", 20, 20, kWhite);
     open(100, 40);
     const SpriteFrame* f = g->sprite("white");
@@ -207,7 +215,7 @@ TEST_F(OffscreenFixture, TintAndOpacityMixWithWhatIsBelow) {
 
 // The pieces of a stretched picture meet on shared edges that fall between pixels when the screen
 // is scaled; nothing of what is below may show through where they meet.
-TEST_F(OffscreenFixture, QuadsThatShareAnEdgeBetweenPixelsLeaveNoSeam) {
+TEST_P(OffscreenFixture, QuadsThatShareAnEdgeBetweenPixelsLeaveNoSeam) {
     addSprite("white", 20, 20, kWhite);
     open(200, 60);
     const SpriteFrame* f = g->sprite("white");
@@ -227,7 +235,7 @@ TEST_F(OffscreenFixture, QuadsThatShareAnEdgeBetweenPixelsLeaveNoSeam) {
     EXPECT_EQ(dark, 0);
 }
 
-TEST_F(OffscreenFixture, ClipLimitsDrawingAndAnEmptyClipDrawsNothing) {
+TEST_P(OffscreenFixture, ClipLimitsDrawingAndAnEmptyClipDrawsNothing) {
     open(100, 100);
     struct Case {
         const char* name;
@@ -257,7 +265,7 @@ TEST_F(OffscreenFixture, ClipLimitsDrawingAndAnEmptyClipDrawsNothing) {
     }
 }
 
-TEST_F(OffscreenFixture, QuadsOfOneTextureShareADrawCall) {
+TEST_P(OffscreenFixture, QuadsOfOneTextureShareADrawCall) {
     addSprite("a", 8, 8, kRed);
     addSprite("b", 8, 8, kWhite);
     open(200, 200);
@@ -289,7 +297,7 @@ TEST_F(OffscreenFixture, QuadsOfOneTextureShareADrawCall) {
     EXPECT_EQ(g->drawCount(), 4);
 }
 
-TEST_F(OffscreenFixture, TextIsMeasuredAsItIsRendered) {
+TEST_P(OffscreenFixture, TextIsMeasuredAsItIsRendered) {
     open(64, 64);
     struct Case {
         const char* name;
@@ -346,7 +354,7 @@ TEST_F(OffscreenFixture, TextIsMeasuredAsItIsRendered) {
     EXPECT_EQ(h, lineH);
 }
 
-TEST_F(OffscreenFixture, AnUnknownFontStandsInWithAWarning) {
+TEST_P(OffscreenFixture, AnUnknownFontStandsInWithAWarning) {
     open(64, 64);
     TextStyle style;
     style.font = "fancy";
@@ -360,7 +368,7 @@ TEST_F(OffscreenFixture, AnUnknownFontStandsInWithAWarning) {
     EXPECT_EQ(g->warnings().size(), warnings);  // once
 }
 
-TEST_F(OffscreenFixture, ReleasedTexturesAreReusedAndAtlasesStay) {
+TEST_P(OffscreenFixture, ReleasedTexturesAreReusedAndAtlasesStay) {
     addSprite("a", 8, 8, kRed);
     open(64, 64);
     TextStyle style;
@@ -387,7 +395,7 @@ TEST_F(OffscreenFixture, ReleasedTexturesAreReusedAndAtlasesStay) {
     EXPECT_EQ(g->quadCount(), 0);
 }
 
-TEST_F(OffscreenFixture, ScreenshotWaitsForTheFrameToEnd) {
+TEST_P(OffscreenFixture, ScreenshotWaitsForTheFrameToEnd) {
     open(32, 32);
     g->beginFrame(Color::black());
     EXPECT_FALSE(g->saveScreenshot(dir / "mid.png"));
@@ -398,7 +406,7 @@ TEST_F(OffscreenFixture, ScreenshotWaitsForTheFrameToEnd) {
     EXPECT_FALSE(g->saveScreenshot(""));
 }
 
-TEST_F(OffscreenFixture, ListedSizeKeepsWorldSizeAndScalesBorders) {
+TEST_P(OffscreenFixture, ListedSizeKeepsWorldSizeAndScalesBorders) {
     // Drawn at twice the listed density: 64 x 32 pixels for a 32 x 16 listing.
     fixtures::writePng(dir / "art/panel.png", 64, 32, kWhite);
     list["sprites"]["panel"] = {{"width", 32}, {"height", 16}, {"ppu", 100}, {"border", {4, 2, 4, 2}}};
@@ -419,6 +427,9 @@ TEST_F(OffscreenFixture, ListedSizeKeepsWorldSizeAndScalesBorders) {
     EXPECT_EQ(std::vector<int>(plain->border, plain->border + 4), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_TRUE(g->warnings().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Art, OffscreenFixture, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& packed) { return packed.param ? "Packed" : "Loose"; });
 
 TEST(SpriteList, ProblemsAreWarnedAndTheRestLoads) {
     struct Case {
@@ -482,4 +493,103 @@ TEST(SdlGraphicsCreation, RefusesAnEmptyPicture) {
     std::string error;
     EXPECT_EQ(SdlGraphics::createOffscreen(0, 100, &error), nullptr);
     EXPECT_FALSE(error.empty());
+}
+
+// Packed art that does not fit its list: what is wrong is warned, the rest loads.
+TEST(PackedArt, ProblemsAreWarnedAndTheRestLoads) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const fixtures::TempDir& dir);
+        std::size_t sprites;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"a sprite listed after packing",
+         [](const fixtures::TempDir& dir) {
+             fixtures::writeText(dir / "art/sprites.json", R"({"sprites": {"a": {}, "b": {}, "late": {}}})");
+         },
+         2, "\"late\" is not on the atlas pages"},
+        {"a page cut short",
+         [](const fixtures::TempDir& dir) { std::filesystem::resize_file(dir / "art/atlas_0.argb", 100); }, 0,
+         "does not hold"},
+        {"a page gone", [](const fixtures::TempDir& dir) { std::filesystem::remove(dir / "art/atlas_0.argb"); }, 0,
+         "cannot open atlas page"},
+        {"not an atlas", [](const fixtures::TempDir& dir) { fixtures::writeText(dir / "art/atlas.json", "[1]"); }, 0,
+         "is not an atlas"},
+        {"a place off its page",
+         [](const fixtures::TempDir& dir) {
+             std::ifstream in(dir / "art/atlas.json");
+             auto doc = nlohmann::json::parse(in);
+             doc["sprites"]["a"]["x"] = 4000;
+             fixtures::writeText(dir / "art/atlas.json", doc.dump());
+         },
+         1, "\"a\" lies outside its atlas page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::TempDir dir("packed");
+        fixtures::writePng(dir / "art/a.png", 10, 10, kRed);
+        fixtures::writePng(dir / "art/b.png", 6, 8, kWhite);
+        fixtures::writeText(dir / "art/sprites.json", R"({"sprites": {"a": {}, "b": {}}})");
+        std::string error;
+        ASSERT_TRUE(atlaspack::packManifest(dir / "art/sprites.json", dir / "art", dir / "art", {}, &error)) << error;
+        c.spoil(dir);
+        auto g = SdlGraphics::createOffscreen(16, 16);
+        ASSERT_TRUE(g);
+        std::vector<std::string> heard;
+        g->onWarning = [&](const std::string& line) { heard.push_back(line); };
+        EXPECT_TRUE(g->loadSprites(dir / "art"));
+        EXPECT_EQ(g->spriteCount(), c.sprites);
+        bool found = false;
+        for (auto& line : heard) found = found || line.find(c.warning) != std::string::npos;
+        EXPECT_TRUE(found) << "expected a warning about: " << c.warning;
+    }
+}
+
+// A page packed to its sprites' extent has sides that are no power of two; drawn scaled, each sprite
+// still takes the very pixels it takes from a power-of-two page (the software renderer picks the
+// nearest pixel, so a coordinate a hair short would take its neighbour).
+TEST(PackedArt, ScaledSpritesTakeThePixelsAPowerOfTwoPageGives) {
+    fixtures::TempDir dir("sampling");
+    nlohmann::json list = {{"sprites", nlohmann::json::object()}};
+    // Columns and rows of their own colour, on pages of odd sizes.
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "s" + std::to_string(i);
+        const int w = 13 + i * 7, h = 9 + i * 5;
+        fixtures::writePng(dir / ("art/" + name + ".png"), w, h, kWhite, [&](int x, int y, Rgba& c) {
+            c = {(x * 37) % 256, (y * 53) % 256, (i * 19 + x + y) % 256, 255};
+        });
+        list["sprites"][name] = {{"width", w}, {"height", h}};
+    }
+    fixtures::writeText(dir / "art/sprites.json", list.dump());
+    auto shoot = [&](const std::string& shot) {
+        auto g = SdlGraphics::createOffscreen(700, 500);
+        EXPECT_TRUE(g && g->loadSprites(dir / "art"));
+        if (!g) return;
+        g->beginFrame(Color::black());
+        float x = 0, y = 0;
+        for (int i = 0; i < 12; ++i) {
+            const SpriteFrame* f = g->sprite("s" + std::to_string(i));
+            ASSERT_NE(f, nullptr);
+            const float k = 1.37f + 0.11f * float(i);
+            if (x + k * float(f->rect.w) > 700) {
+                x = 0;
+                y += 110;
+            }
+            g->drawQuad(f->texture, f->rect, {k * float(f->rect.w), 0, 0, k * float(f->rect.h), x, y}, Color::white());
+            x += k * float(f->rect.w) + 3;
+        }
+        g->endFrame();
+        EXPECT_TRUE(g->saveScreenshot(shot));
+    };
+    shoot(dir / "loose.png");
+    std::string error;
+    ASSERT_TRUE(atlaspack::packManifest(dir / "art/sprites.json", dir / "art", dir / "art", {}, &error)) << error;
+    shoot(dir / "packed.png");
+    Picture loose(dir / "loose.png"), packed(dir / "packed.png");
+    ASSERT_TRUE(loose && packed);
+    int differ = 0;
+    for (int y = 0; y < loose.h(); ++y)
+        for (int x = 0; x < loose.w(); ++x) differ += fixtures::near(loose.at(x, y), packed.at(x, y), 0) ? 0 : 1;
+    EXPECT_EQ(differ, 0);
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/shelf_packer.h"
+#include "engine/render/shelf_packer.h"
 
 using namespace eng;
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/shelf_packer.h"
+#include "engine/render/shelf_packer.h"
 
 #include <algorithm>
 #include <cmath>
