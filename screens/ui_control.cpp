@@ -287,6 +287,8 @@ void UiControl::showGameOverButtons(bool b) {
     if (store.hasKey(unlockKey)) gameData->levelUnlock = store.getInt(unlockKey);
     setActiveOf(uiData.Restart, b);
     setActiveOf(uiData.TimeGame, b);
+    // The time figure stands over its panel: the loss shows them together, icons and all.
+    setActive(timeAndBullets, b);
     setActiveOf(uiData.Menu, b);
     if (!uiData.Save) return;
     eng::SceneObject& save = uiData.Save->object();
