@@ -200,6 +200,8 @@ Target targetFor(int level) {
     out.scaleLow = std::max(0.036f, out.scaleHigh - lerp(0.0f, 0.012f, t));
     out.spreadX = lerp(2.6f, 6.0f, std::min(1.0f, t * 1.4f));
     out.spreadY = lerp(0.6f, 3.7f, std::min(1.0f, t * 1.4f));
+    // After the lessons the first page keeps the field they opened.
+    if (level <= 15) out.spreadX = std::max(out.spreadX, 4.5f), out.spreadY = std::max(out.spreadY, 2.0f);
     // Fading clocks are slow to take: few of them, and bigger. A page's
     // breather holds one, a page's peak the most.
     if (fades(level)) {
@@ -224,7 +226,7 @@ std::vector<Clock> draft(int level, unsigned seed) {
     if (level <= int(kLessons.size()))
         figures = {kLessons[std::size_t(level - 1)].figure};
     else if (level <= 15)
-        figures = {Figure::Row, Figure::Arc, Figure::Zigzag};
+        figures = {Figure::Arc, Figure::Zigzag, Figure::Grid, Figure::Ring};
     else
         figures = {Figure::Arc, Figure::Zigzag, Figure::Grid, Figure::Ring, Figure::Scatter, Figure::Row};
 

@@ -26,7 +26,7 @@ void expectDecodesAs(const Picture& p) {
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             auto px = static_cast<const std::uint32_t*>(s->pixels)[y * s->pitch / 4 + x] & 0xFFFFFFu;
-            wrong += px != p.palette[p.pixels[std::size_t(y * p.width + x)]];
+            wrong += px != p.palette[p.pixels[std::size_t(y) * std::size_t(p.width) + std::size_t(x)]];
         }
     SDL_FreeSurface(s);
     EXPECT_EQ(wrong, 0);
