@@ -255,6 +255,7 @@ int main(int argc, char** argv) {
         c.seeds = opts->checkSeeds;
         c.jobs = opts->jobs;
         c.writeTables = opts->writeTables;
+        c.plot = opts->plot;
         return levelcheck::checkLevels(c, std::cout);
     }
     if (opts->editLevel > 0) {

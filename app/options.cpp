@@ -76,6 +76,7 @@ std::string usage() {
            "    --seeds N                 seeds per level and player (default 20)\n"
            "    --jobs N                  runs at once (default: one per core)\n"
            "    --write-tables FILE       write time limits and star thresholds from the runs\n"
+           "    --plot FILE               draw the campaign's curve from the runs into a PNG\n"
            "  --edit-level N              open level N in the level editor\n"
            "    --data DIR                where the editor saves (DIR/Resources/N.json)\n"
            "  --help                      this text, then exit\n"
@@ -175,7 +176,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!v || !toFloat(*v, f) || !(f > 0 && f <= 1))
                 return fail("--dt needs a frame time above 0 and at most 1 second, not " + quoted(*v));
             o.dt = f;
-        } else if (a == "--script" || a == "--save" || a == "--screenshot" || a == "--write-tables" || a == "--data") {
+        } else if (a == "--script" || a == "--save" || a == "--screenshot" || a == "--write-tables" || a == "--data" ||
+                   a == "--plot") {
             const std::string* v = value(a.c_str());
             if (!v || v->empty()) return fail(a + " needs a path");
             if (a == "--script")
@@ -186,6 +188,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 o.writeTables = *v;
             else if (a == "--data")
                 o.dataDir = *v;
+            else if (a == "--plot")
+                o.plot = *v;
             else
                 o.screenshot = *v;
         } else {

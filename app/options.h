@@ -21,11 +21,13 @@ struct Options {
     std::string screenshot;           // --screenshot FILE
     std::string now;                  // --now YYYY-MM-DDTHH:MM:SS: the wall clock stands there
     // The level checker: --check-levels [--levels A-B] [--seeds N] [--jobs N] [--write-tables FILE]
+    // [--plot FILE]
     bool checkLevels = false;
     int checkFrom = 1, checkTo = 150;
     int checkSeeds = 20;
     int jobs = 0;  // 0: one per core
     std::string writeTables;
+    std::string plot;  // the curve's picture
     // The level editor: --edit-level N [--data DIR]
     int editLevel = 0;
     std::string dataDir;  // where the editor saves Resources/<N>.json (default: the save folder)

@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "gameplay/clock.h"
+#include "gameplay/hazards.h"
 #include "gameplay/level_control.h"
 #include "scene/game.h"
 
@@ -32,7 +33,24 @@ bool LevelEditor::load(int level) {
     // Still hands make the layout easier to judge.
     for (std::size_t i = 0; i < c.object().childCount(); ++i)
         if (auto* cc = c.object().child(i)->getComponent<ClockControl>()) cc->_speed = 0;
+    showHazards();
     return true;
+}
+
+void LevelEditor::showHazards() {
+    for (eng::SceneObject* o : hazards_) game_.world.destroy(o);
+    hazards_.clear();
+    // As the level's hazard step places them: the clocks are laid out round these.
+    for (const hazards::Step& s : hazards::rowFor(level_)) {
+        if (s.kind != hazards::Step::Kind::Place) continue;
+        eng::SceneObject* copy = game_.world.instantiate(s.asset);
+        if (!copy) continue;
+        if (s.scale) copy->setLocalScale({s.scale->x, s.scale->y, 0});
+        if (s.position) copy->setPosition({s.position->x, s.position->y, 0});
+        if (s.rotation) copy->setLocalEuler({0, 0, *s.rotation});
+        if (s.named) copy->setName("obstacle");
+        hazards_.push_back(copy);
+    }
 }
 
 eng::SceneObject* LevelEditor::pick(eng::Vec2 world) {

@@ -6,6 +6,7 @@
 // fraction in five-hundredths, the export writes hundredths: a saved size
 // comes back with a fifth of its fraction).
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -19,7 +20,10 @@ public:
     // The game must be built with "<dataFolder>/Resources" as its first layout folder.
     LevelEditor(Game& game, std::string dataFolder);
 
+    // Loads the level's layout and shows the obstacles and propellers its
+    // hazard table places, where the game will place them.
     bool load(int level);  // false with error() when the layout does not load
+    const std::vector<eng::SceneObject*>& hazards() const { return hazards_; }
     // The clock under a world position (nullptr when none), made the selection.
     eng::SceneObject* pick(eng::Vec2 world);
     eng::SceneObject* selected() const { return selected_; }
@@ -38,5 +42,8 @@ private:
     std::string dataFolder_;
     int level_ = 0;
     eng::SceneObject* selected_ = nullptr;
+    std::vector<eng::SceneObject*> hazards_;  // the copies shown for the level
     std::string error_;
+
+    void showHazards();
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/levelcheck/geometry.h"
 #include "tools/levelcheck/play.h"
 
 namespace levelcheck {
@@ -16,6 +17,7 @@ struct CheckOptions {
     int seeds = 20;
     int jobs = 0;             // parallel runs; 0: one per core
     std::string writeTables;  // when set, the levels.json written from the measures
+    std::string plot;         // when set, the curve drawn into this PNG
     bool quiet = false;       // only the faults and the summary
 };
 
@@ -32,7 +34,31 @@ struct LevelSummary {
     int shotsLost = 0;                         // over all runs
     std::vector<int> unreached;                // clocks left standing in some run
     int limit = 0;                             // the limit the runs were judged by
+    FieldMeasures field;                       // how the layout uses its field and hazards
+    std::string curve;                         // "breather" or "peak" for a page's first and last level
+    double lostPerWin() const {
+        int wins = perfectWon + personWon;
+        return wins > 0 ? double(shotsLost) / wins : double(shotsLost);
+    }
+    double overLimit() const { return limit > 0 ? personMedian / limit : 0; }
 };
+
+// The curve the campaign keeps, judged on the person-like player's median
+// time, page by page:
+// - a page's first level is a breather: quicker than the peak of the page
+//   before and no slower than its own page's median;
+// - a page's last level is its peak: at least peakShare of the page's slowest;
+// - the pages rise in steps: a page's median is at least (1 - stepSlack) of
+//   the median of the page before.
+// Only whole pages inside the checked range are judged.
+struct CurveRule {
+    int pageSize = 15;
+    double peakShare = 0.8;
+    double stepSlack = 0.1;
+};
+// Marks each page's breather and peak in `curve` and adds a fault to every
+// level that breaks the rule.
+void judgeCurve(std::vector<LevelSummary>& levels, const CurveRule& rule = {});
 
 // The rule that turns the measures into a level's limit and stars:
 // - time limit: the person-like bot's worst time x 1.25, rounded up, + 3 s;
@@ -52,7 +78,9 @@ Tables tablesFor(const LevelSummary& s);
 LevelSummary summarise(int level, int clocks, int limit, const std::vector<RunResult>& runs);
 
 // The level's layout text checked against its hazard table; faults one a line.
-std::vector<std::string> layoutFaultsOf(int level, const std::string& dataDir, int* clocks);
+// The layout rules and the field rules both; *field gets the layout's measures.
+std::vector<std::string> layoutFaultsOf(int level, const std::string& dataDir, int* clocks,
+                                        FieldMeasures* field = nullptr);
 
 // Runs the whole check; 0 when every level is winnable within its limit by
 // both players in most seeds and every layout keeps the rules, else 1.

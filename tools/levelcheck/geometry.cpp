@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "gameplay/hazard_behaviours.h"
 #include "gameplay/layout.h"
@@ -111,6 +112,125 @@ std::vector<std::string> layoutFaults(int level, const std::vector<Clock>& clock
         for (const auto& h : hz)
             if (pointToHazard(c.centre, h) < reach(c) + rules.hazardGap) fault(i, "stands on the " + h.asset);
     }
+    return out;
+}
+
+namespace {
+
+bool hasClockModifiers(int level) {
+    for (const auto& step : hazards::rowFor(level))
+        if (step.kind != hazards::Step::Kind::Place) return true;
+    return false;
+}
+
+std::string oneHalfOf(const std::vector<Clock>& clocks, const Rules& rules) {
+    if (clocks.empty()) return "";
+    bool left = true, right = true, top = true, bottom = true;
+    for (const Clock& c : clocks) {
+        left = left && c.centre.x <= rules.halfMargin;
+        right = right && c.centre.x >= -rules.halfMargin;
+        top = top && c.centre.y >= -rules.halfMargin;
+        bottom = bottom && c.centre.y <= rules.halfMargin;
+    }
+    return left ? "left" : right ? "right" : top ? "top" : bottom ? "bottom" : "";
+}
+
+// Whether some clock stands next to the hazard: no farther from it than the
+// room it must keep and hazardNear.
+bool bounds(const std::vector<Clock>& clocks, const hazards::HazardFootprint& h, const Rules& rules) {
+    for (const Clock& c : clocks)
+        if (pointToHazard(c.centre, h) <= c.radius() + rules.hazardGap + rules.hazardNear) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string oneSideNote(int level) {
+    switch (level) {
+        case 60:
+            return "two bars lie end to end across the middle: the pulsing clocks play above them";
+        case 87:
+            return "four bars in a cross cut the field into quarters: the clocks play in one quarter, between "
+                   "two arms";
+        case 96:
+            return "the crossed bars cut the field in four: the clocks play in the lower wedges, round the X's arms";
+        case 107:
+            return "four bars in a cross cut the field into quarters: the clocks play in one quarter, between "
+                   "two arms";
+        case 113:
+            return "two upright bars wall off the middle but for a slot: one side of the wall, along it";
+        case 147:
+            return "one long upright bar splits the field: the clocks stay on one side and hop past its length";
+        default:
+            return "";
+    }
+}
+
+float fieldShare(const std::vector<Clock>& clocks, const Rules& rules) {
+    if (clocks.empty()) return 0;
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const Clock& c : clocks) {
+        x0 = std::min(x0, c.centre.x - c.radius());
+        x1 = std::max(x1, c.centre.x + c.radius());
+        y0 = std::min(y0, c.centre.y - c.radius());
+        y1 = std::max(y1, c.centre.y + c.radius());
+    }
+    float w = std::min(x1, rules.safeX) - std::max(x0, -rules.safeX);
+    float h = std::min(y1, rules.safeY) - std::max(y0, -rules.safeY);
+    return std::max(0.0f, w) * std::max(0.0f, h) / (4 * rules.safeX * rules.safeY);
+}
+
+float fieldShareFloor(int level, const Rules& rules) {
+    float t = float(std::clamp(level, 1, 150) - 1) / 149.0f;
+    return rules.fieldShareFirst + (rules.fieldShareLast - rules.fieldShareFirst) * t;
+}
+
+FieldMeasures measureField(int level, const std::vector<Clock>& clocks, const std::vector<hazards::HazardFootprint>& hz,
+                           const Rules& rules) {
+    FieldMeasures m;
+    m.share = fieldShare(clocks, rules);
+    m.floor = fieldShareFloor(level, rules) * (oneSideNote(level).empty() ? 1.0f : 0.5f);
+    m.oneHalf = oneHalfOf(clocks, rules);
+    for (const auto& h : hz) {
+        float closest = 1e9f;
+        for (std::size_t i = 0; i < clocks.size(); ++i)
+            for (std::size_t j = i + 1; j < clocks.size(); ++j)
+                closest = std::min(closest, segmentToHazard(clocks[i].centre, clocks[j].centre, h));
+        m.nearestPass = std::max(m.nearestPass, closest);
+    }
+    return m;
+}
+
+std::vector<std::string> fieldFaults(int level, const std::vector<Clock>& clocks,
+                                     const std::vector<hazards::HazardFootprint>& hz, const Rules& rules) {
+    std::vector<std::string> out;
+    const std::string name = "level " + std::to_string(level) + ": ";
+    const bool oneSide = !oneSideNote(level).empty();
+    for (const auto& h : hz) {
+        // A level that plays on one side of its hazards answers for those that bound that side.
+        if (oneSide && !bounds(clocks, h, rules)) continue;
+        float closest = 1e9f;
+        for (std::size_t i = 0; i < clocks.size(); ++i)
+            for (std::size_t j = i + 1; j < clocks.size(); ++j)
+                closest = std::min(closest, segmentToHazard(clocks[i].centre, clocks[j].centre, h));
+        if (closest > rules.hazardNear)
+            out.push_back(name + "no shot passes near the " + h.asset + " at " + at(h.centre));
+    }
+    FieldMeasures m = measureField(level, clocks, {}, rules);
+    if (m.share + 1e-4f < m.floor) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "the clocks use %.0f%% of the field, less than %.0f%%", double(m.share * 100),
+                      double(m.floor * 100));
+        out.push_back(name + buf);
+    }
+    if (level >= rules.bothHalvesFrom && !m.oneHalf.empty() && !oneSide)
+        out.push_back(name + "every clock stands in the " + m.oneHalf + " half");
+    if (hasClockModifiers(level))
+        for (std::size_t i = 0; i < clocks.size(); ++i)
+            if (std::fabs(clocks[i].centre.x) > rules.safeX - rules.modifierInset ||
+                std::fabs(clocks[i].centre.y) > rules.safeY - rules.modifierInset)
+                out.push_back(name + "clock " + std::to_string(i) + " at " + at(clocks[i].centre) +
+                              " fades or pulses at the edge of the field");
     return out;
 }
 

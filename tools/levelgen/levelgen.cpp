@@ -1,6 +1,7 @@
 #include "tools/levelgen/levelgen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -82,70 +83,150 @@ std::vector<Vec2> figure(Figure f, int n, float sx, float sy, std::mt19937& rng)
 }
 
 bool fits(int level, const std::vector<Clock>& c, const std::vector<hazards::HazardFootprint>& hz) {
-    return levelcheck::layoutFaults(level, c, hz).empty();
+    return levelcheck::layoutFaults(level, c, hz).empty() && levelcheck::fieldFaults(level, c, hz).empty();
+}
+
+bool fades(int level) {
+    for (const auto& step : hazards::rowFor(level))
+        if (step.kind == hazards::Step::Kind::InvisibleBubbles || step.kind == hazards::Step::Kind::Level56)
+            return true;
+    return false;
+}
+
+bool modifies(int level) {
+    for (const auto& step : hazards::rowFor(level))
+        if (step.kind != hazards::Step::Kind::Place) return true;
+    return false;
 }
 
 // Clock by clock, each one where it sees every clock placed before it: for
-// levels whose hazards leave no room for a figure.
+// levels whose hazards leave no room for a figure. A layout is kept when it
+// also uses its field and passes near every hazard; the best that keeps the
+// placement rules is the fallback.
 std::vector<Clock> growAround(int level, const Target& t, const std::vector<hazards::HazardFootprint>& hz,
                               std::mt19937& rng) {
     levelcheck::Rules rules;
     std::uniform_real_distribution<float> us(t.scaleLow, t.scaleHigh), u(-1, 1);
+    const float edgeX = modifies(level) ? rules.safeX - rules.modifierInset : rules.safeX;
+    const float edgeY = modifies(level) ? rules.safeY - rules.modifierInset : rules.safeY;
     std::vector<Clock> best;
-    for (int restart = 0; restart < 400; ++restart) {
+    for (int restart = 0; restart < 600; ++restart) {
         // Start near the level's own spread and widen when the hazards leave no room.
-        float wx = std::min(rules.safeX, t.spreadX + 0.5f + 0.05f * float(restart));
-        float wy = std::min(rules.safeY, t.spreadY + 0.5f + 0.05f * float(restart));
+        float wx = std::min(edgeX, t.spreadX + 0.5f + 0.05f * float(restart));
+        float wy = std::min(edgeY, t.spreadY + 0.5f + 0.05f * float(restart));
         std::vector<Clock> c;
-        for (int tries = 0; tries < 3000 && int(c.size()) < t.clocks; ++tries) {
-            Clock k = stored({u(rng) * wx, u(rng) * wy}, us(rng));
-            c.push_back(k);
-            if (!fits(level, c, hz) && !(c.size() == 1 && levelcheck::layoutFaults(level, c, hz).size() == 1))
-                c.pop_back();
+        for (int tries = 0; tries < 2000 && int(c.size()) < t.clocks; ++tries) {
+            Vec2 p{u(rng) * wx, u(rng) * wy};
+            // One try in three looks round a hazard, so that some hops pass close by it.
+            if (!hz.empty() && tries % 3 == 0) {
+                const auto& h = hz[std::size_t(rng() % hz.size())];
+                float rad = h.rotation * float(M_PI) / 180.0f;
+                Vec2 ax{std::cos(rad), std::sin(rad)}, ay{-std::sin(rad), std::cos(rad)};
+                p = h.centre + ax * (u(rng) * (h.halfSize.x + 2.2f)) + ay * (u(rng) * (h.halfSize.y + 2.2f));
+                p = {std::clamp(p.x, -wx, wx), std::clamp(p.y, -wy, wy)};
+            }
+            Clock k = stored(p, us(rng));
+            // The rules hold pair by pair: the new clock against each one placed.
+            bool ok = true;
+            for (std::size_t j = 0; ok && j < c.size(); ++j)
+                ok = levelcheck::layoutFaults(level, {c[j], k}, hz).empty();
+            if (ok && c.empty()) ok = levelcheck::layoutFaults(level, {k}, hz).size() == 1;  // "needs two" alone
+            if (ok) c.push_back(k);
         }
-        if (c.size() > best.size() && fits(level, c, hz)) best = c;
-        if (int(best.size()) >= t.clocks) break;
+        if (int(c.size()) < t.clocks || !levelcheck::layoutFaults(level, c, hz).empty()) {
+            if (c.size() > best.size() && levelcheck::layoutFaults(level, c, hz).empty()) best = c;
+            continue;
+        }
+        if (fits(level, c, hz)) return c;
+        if (best.size() < c.size()) best = c;
     }
     return best;
 }
 
 }  // namespace
 
+namespace {
+
+// The first ten levels teach one thing each (docs/levels.md says what).
+struct Lesson {
+    Figure figure;
+    int clocks;
+    float scaleHigh, scaleLow;
+    float spreadX, spreadY;
+};
+constexpr std::array<Lesson, 10> kLessons = {{
+    {Figure::Row, 3, 0.08f, 0.08f, 2.3f, 0},          // 1: a tap fires along the hand
+    {Figure::Row, 3, 0.065f, 0.065f, 3.2f, 0},        // 2: timing: smaller clocks
+    {Figure::Row, 3, 0.07f, 0.07f, 5.0f, 0},          // 3: longer hops
+    {Figure::Arc, 4, 0.07f, 0.07f, 4.0f, 1.6f},       // 4: hops that turn
+    {Figure::Scatter, 4, 0.07f, 0.07f, 4.5f, 2.5f},   // 5: a first obstacle
+    {Figure::Zigzag, 4, 0.065f, 0.065f, 4.5f, 1.8f},  // 6: up and down
+    {Figure::Ring, 5, 0.065f, 0.065f, 3.5f, 2.2f},    // 7: either way round
+    {Figure::Arc, 5, 0.08f, 0.045f, 5.0f, 2.0f},      // 8: a small clock among big ones
+    {Figure::Scatter, 5, 0.06f, 0.06f, 6.0f, 3.2f},   // 9: the whole field
+    {Figure::Grid, 6, 0.06f, 0.06f, 5.0f, 2.5f},      // 10: a first long chain
+}};
+
+// Within a page of 15: a breather first, then three steps up to the peak.
+int pageLift(int inPage) {
+    if (inPage == 0) return -1;
+    if (inPage < 5) return 0;
+    if (inPage < 10) return 1;
+    if (inPage < 14) return 2;
+    return 3;
+}
+
+}  // namespace
+
 Target targetFor(int level) {
-    float t = float(std::clamp(level, 1, 150) - 1) / 149.0f;  // 0 at the start, 1 at the end
+    level = std::clamp(level, 1, 150);
     Target out;
-    // A slow rise over the campaign, with a small lift in the second half of each page.
-    int inPage = (level - 1) % 15;
-    out.clocks = std::clamp(3 + int(std::floor(t * 8.5f)) + (inPage >= 10 ? 1 : 0), 3, 12);
-    if (level <= 3) out.clocks = 3;
-    out.scaleHigh = std::clamp(lerp(0.08f, 0.046f, std::sqrt(t)), 0.036f, 0.08f);
+    if (level <= int(kLessons.size())) {
+        const Lesson& l = kLessons[std::size_t(level - 1)];
+        out.clocks = l.clocks;
+        out.scaleHigh = l.scaleHigh;
+        out.scaleLow = l.scaleLow;
+        out.spreadX = l.spreadX;
+        out.spreadY = l.spreadY;
+        return out;
+    }
+    float t = float(level - 1) / 149.0f;  // 0 at the start, 1 at the end
+    int page = (level - 1) / 15, inPage = (level - 1) % 15;
+    float k = float(inPage) / 14.0f;
+    out.clocks = std::clamp(int(std::lround(3.2f + 0.75f * float(page))) + pageLift(inPage), 3, 12);
+    // Smaller clocks along the campaign and along each page; a breather's are larger.
+    out.scaleHigh =
+        std::clamp(lerp(0.08f, 0.046f, std::sqrt(t)) - 0.006f * k + (inPage == 0 ? 0.004f : 0), 0.036f, 0.08f);
     out.scaleLow = std::max(0.036f, out.scaleHigh - lerp(0.0f, 0.012f, t));
-    out.spreadX = lerp(2.4f, 6.2f, std::min(1.0f, t * 1.6f));
-    out.spreadY = lerp(0.0f, 3.9f, std::min(1.0f, t * 1.5f));
+    out.spreadX = lerp(2.6f, 6.0f, std::min(1.0f, t * 1.4f));
+    out.spreadY = lerp(0.6f, 3.7f, std::min(1.0f, t * 1.4f));
+    // After the lessons the first page keeps the field they opened.
+    if (level <= 15) out.spreadX = std::max(out.spreadX, 4.5f), out.spreadY = std::max(out.spreadY, 2.0f);
+    // Fading clocks are slow to take: few of them, and bigger. A page's
+    // breather holds one, a page's peak the most.
+    if (fades(level)) {
+        out.clocks = inPage == 0 ? 2 : inPage == 14 ? std::max(3, out.clocks - 3) : 3;
+        out.scaleHigh = std::min(0.08f, out.scaleHigh + 0.012f);
+        out.scaleLow = std::min(out.scaleHigh, out.scaleLow + 0.012f);
+    }
     return out;
 }
 
 std::vector<Clock> draft(int level, unsigned seed) {
     std::mt19937 rng(seed * 7919u + unsigned(level) * 104729u);
     std::uniform_real_distribution<float> u01(0, 1);
+    levelcheck::Rules rules;
     Target t = targetFor(level);
-    // Fading clocks are hard to time: fewer of them, bigger and closer.
-    for (const auto& step : hazards::rowFor(level))
-        if (step.kind == hazards::Step::Kind::InvisibleBubbles) {
-            t.clocks = std::max(3, t.clocks - 3);
-            t.scaleHigh = std::min(0.08f, t.scaleHigh + 0.012f);
-            t.scaleLow = std::min(t.scaleHigh, t.scaleLow + 0.012f);
-            t.spreadX *= 0.6f;
-            t.spreadY *= 0.6f;
-        }
     auto hz = hazards::hazardFootprints(level);
+    const float edgeX = (modifies(level) ? rules.safeX - rules.modifierInset : rules.safeX) - 0.2f;
+    const float edgeY = (modifies(level) ? rules.safeY - rules.modifierInset : rules.safeY) - 0.2f;
 
-    // The first levels teach in rows and arcs; later ones draw on every figure.
+    // The first levels teach with one figure each; later ones draw on every figure.
     std::vector<Figure> figures;
-    if (level <= 6)
-        figures = {Figure::Row};
+    if (level <= int(kLessons.size()))
+        figures = {kLessons[std::size_t(level - 1)].figure};
     else if (level <= 15)
-        figures = {Figure::Row, Figure::Arc, Figure::Zigzag};
+        figures = {Figure::Arc, Figure::Zigzag, Figure::Grid, Figure::Ring};
     else
         figures = {Figure::Arc, Figure::Zigzag, Figure::Grid, Figure::Ring, Figure::Scatter, Figure::Row};
 
@@ -153,7 +234,7 @@ std::vector<Clock> draft(int level, unsigned seed) {
         Figure f = figures[std::size_t(attempt) % figures.size()];
         if (attempt == 0) f = figures[rng() % figures.size()];
         float grow = 1.0f + float(attempt / 60) * 0.08f;  // widen when it does not fit
-        float sx = std::min(6.4f, t.spreadX * grow), sy = std::min(4.1f, std::max(t.spreadY, 0.3f) * grow);
+        float sx = std::min(edgeX, t.spreadX * grow), sy = std::min(edgeY, std::max(t.spreadY, 0.3f) * grow);
         if (f == Figure::Row) sy = std::min(sy, 1.0f);
         auto pts = figure(f, t.clocks, sx, sy, rng);
         std::vector<Clock> c;

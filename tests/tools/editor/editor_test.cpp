@@ -85,3 +85,24 @@ TEST_F(EditorTest, AddedAndRemovedClocksAreWhatIsSaved) {
         atTop = atTop || std::fabs(clock(std::size_t(i))->position().y - 3) < 1e-3f;
     EXPECT_TRUE(atTop);
 }
+
+TEST_F(EditorTest, ShowsTheHazardsOfTheLevelBeingEdited) {
+    struct Case {
+        int level;
+        std::size_t copies;
+        eng::Vec2 first;  // where the first copy stands
+    };
+    for (const Case& c : std::vector<Case>{{36, 1, {0, 0}}, {61, 2, {4.5f, 1}}, {87, 4, {3, 0}}, {1, 0, {}}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        ASSERT_TRUE(editor->load(c.level)) << editor->error();
+        frames(1);  // the copies of the level edited before go at the end of the frame
+        ASSERT_EQ(editor->hazards().size(), c.copies);
+        if (c.copies == 0) {
+            EXPECT_EQ(find("obstacle"), nullptr);
+            continue;
+        }
+        EXPECT_TRUE(editor->hazards()[0]->activeInHierarchy());
+        EXPECT_NEAR(editor->hazards()[0]->position().x, c.first.x, 1e-4f);
+        EXPECT_NEAR(editor->hazards()[0]->position().y, c.first.y, 1e-4f);
+    }
+}

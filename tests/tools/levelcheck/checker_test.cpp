@@ -137,3 +137,74 @@ TEST(Checker, TablesTextReadsBackAsTheSameNumbers) {
     EXPECT_EQ(doc["timeInLevels"].get<std::vector<int>>(), limits);
     EXPECT_EQ(doc["levelsThreshold"].get<std::vector<int>>(), stars);
 }
+
+namespace {
+
+// Two pages of levels whose person medians follow `time(level)`.
+std::vector<LevelSummary> twoPages(double (*time)(int level)) {
+    std::vector<LevelSummary> out;
+    for (int level = 1; level <= 30; ++level) {
+        LevelSummary s;
+        s.level = level;
+        s.personMedian = time(level);
+        out.push_back(s);
+    }
+    return out;
+}
+
+// A page: a breather, then a rise to the peak; the second page a step higher.
+double good(int level) { return 10.0 * (1 + (level - 1) / 15) + (level - 1) % 15; }
+
+std::vector<std::string> faultsOf(const std::vector<LevelSummary>& levels) {
+    std::vector<std::string> out;
+    for (const LevelSummary& s : levels)
+        for (const auto& f : s.faults) out.push_back(f);
+    return out;
+}
+
+}  // namespace
+
+TEST(CurveRule, EachPageOpensWithABreatherEndsAtItsPeakAndStepsUp) {
+    struct Case {
+        const char* name;
+        double (*time)(int level);
+        int faultyLevel;  // 0: none
+        const char* fault;
+    };
+    const std::vector<Case> cases = {
+        {"a good curve", good, 0, ""},
+        {"a breather slower than its page", [](int l) { return l == 16 ? 40.0 : good(l); }, 16, "more than its page"},
+        {"a breather no quicker than the peak before",
+         [](int l) { return l == 16  ? good(15)
+                            : l > 16 ? good(l) + 20
+                                     : good(l); }, 16, "no less than the peak"},
+        {"a peak that is not the page's top", [](int l) { return l == 30 ? 22.0 : good(l); }, 30, "under 80.0%"},
+        {"a page that falls back", [](int l) { return l > 15 ? good(l) - 12 : good(l); }, 30, "falls below"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto levels = twoPages(c.time);
+        judgeCurve(levels);
+        EXPECT_EQ(levels[0].curve, "breather");
+        EXPECT_EQ(levels[14].curve, "peak");
+        EXPECT_EQ(levels[15].curve, "breather");
+        auto faults = faultsOf(levels);
+        if (c.faultyLevel == 0) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            continue;
+        }
+        ASSERT_FALSE(levels[std::size_t(c.faultyLevel - 1)].faults.empty());
+        EXPECT_NE(levels[std::size_t(c.faultyLevel - 1)].faults[0].find(c.fault), std::string::npos)
+            << levels[std::size_t(c.faultyLevel - 1)].faults[0];
+    }
+}
+
+TEST(CurveRule, OnlyWholePagesAreJudged) {
+    auto levels = twoPages(good);
+    levels.erase(levels.begin(), levels.begin() + 3);  // levels 4 to 30: the first page is cut
+    levels[26].personMedian = 1;                       // level 30 no peak at all
+    judgeCurve(levels);
+    EXPECT_TRUE(levels[0].curve.empty());
+    EXPECT_EQ(levels[12].curve, "breather");  // level 16
+    EXPECT_FALSE(levels[26].faults.empty());
+}
