@@ -19,7 +19,9 @@ public:
     // The game must be built with "<dataFolder>/Resources" as its first layout folder.
     LevelEditor(Game& game, std::string dataFolder);
 
-    bool load(int level);  // false with error() when the layout does not load
+    // False with error() when the layout does not load or has a clock larger
+    // than the campaign's largest or of no or negative size.
+    bool load(int level);
     // The clock under a world position (nullptr when none), made the selection.
     eng::SceneObject* pick(eng::Vec2 world);
     eng::SceneObject* selected() const { return selected_; }
@@ -34,6 +36,8 @@ public:
     std::string savedPath() const;
 
 private:
+    bool loadLayout(int level);
+
     Game& game_;
     std::string dataFolder_;
     int level_ = 0;
