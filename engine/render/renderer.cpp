@@ -12,9 +12,11 @@ namespace eng {
 namespace {
 
 // The longest side, in output pixels, of a picture piece handed to the
-// backend. A software triangle filler works in 32-bit fixed point: a textured
-// triangle more than some hundred pixels across overflows it (a clock drawn at
-// a scale of 1 or more did). Larger pictures go as pieces of at most this size.
+// backend. A software triangle filler multiplies a texel coordinate by twice
+// the triangle's area (in half pixels) in 32 bits: a clock drawn at a scale of
+// 1 or more overflowed it and read outside its texture. With pieces of at most
+// 256 x 256 pixels and atlas pages of at most 4096 texels the product stays
+// under half the 32-bit range. Larger pictures go as pieces of at most this size.
 constexpr double kMaxPiecePixels = 256;
 
 bool finite(const Affine2& m) {

@@ -35,8 +35,11 @@ if [ -z "$root" ]; then
 fi
 mkdir -p "$root"
 
-# The purchase and the levels from the highest unlocked one on, each followed by
-# the values it wrote.
+# A purchase, then the levels from the highest unlocked one on (each next one
+# through the NEXT button, as a player goes), then the upgrades, each step
+# followed by the values it wrote. A step that cannot be taken (a level lost,
+# an upgrade at its top) ends the run early, which is as good a moment to stop
+# as any.
 writeScript() {
     local unlock=$1 file=$2
     {
@@ -49,19 +52,10 @@ writeScript() {
         echo "store get kupljeneZvezdice"
         echo "click shopClose"
         echo "wait 15"
-        echo "click optionsButton"
-        echo "wait 30"
-        for buy in buyBullSpeed buyArrowSpeed buyNB buyTime buyBubbleSize; do
-            echo "click $buy"
-            echo "wait 5"
-        done
-        echo "store get spent"
-        for key in bullSpeed arrowSpeed nb time bubbleScale; do echo "store get $key"; done
-        echo "click optionsClose"
-        echo "wait 15"
+        echo "level $unlock"
         for level in $(seq "$unlock" $((unlock + 2))); do
             [ "$level" -le 150 ] || break
-            echo "level $level"
+            [ "$level" -eq "$unlock" ] || echo "click nextButton" && echo "wait 30"
             echo "autoplay on"
             echo "wait-seconds 25"
             echo "autoplay off"
@@ -70,6 +64,21 @@ writeScript() {
             echo "store get l${level}hs"
             echo "wait 90"
         done
+        echo "level $unlock"
+        echo "click ButtonMenu"
+        echo "wait 30"
+        echo "click pauseMenuButton"
+        echo "wait 60"
+        echo "click levelSelectHome"
+        echo "wait 60"
+        echo "click optionsButton"
+        echo "wait 30"
+        for buy in buyBullSpeed buyArrowSpeed buyNB buyTime buyBubbleSize; do
+            echo "click $buy"
+            echo "wait 5"
+            echo "store get spent"
+        done
+        for key in bullSpeed arrowSpeed nb time bubbleScale; do echo "store get $key"; done
     } >"$file"
 }
 
