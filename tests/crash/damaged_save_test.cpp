@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -42,6 +43,21 @@ std::string noise(std::size_t count, unsigned seed) {
     std::string bytes(count, '\0');
     for (auto& b : bytes) b = char(random() & 0xff);
     return bytes;
+}
+
+// A value of the key table read straight from a file (nullopt when it is not there).
+std::optional<int> storedInt(const fs::path& db, const std::string& key) {
+    sqlite3* h = nullptr;
+    std::optional<int> value;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(h, "SELECT value FROM settings WHERE key = ?1", -1, &s, nullptr);
+        if (s) sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (s && sqlite3_step(s) == SQLITE_ROW) value = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(h);
+    return value;
 }
 
 std::string rootPageOfTheKeyIndex(const fs::path& db) {
@@ -215,4 +231,26 @@ TEST_F(DamagedSave, TheGameStartsPlaysTellsOnceAndKeepsWhatItCan) {
         }
         fs::permissions(folder, fs::perms::owner_all, ec);
     }
+}
+
+// A headless run has no window to close: the backup still follows the won
+// level and the purchase, so a file lost after it comes back with them.
+TEST_F(DamagedSave, AHeadlessRunKeepsItsWinsAndPurchasesInTheBackup) {
+    const fs::path folder = base / "headless";
+    fs::remove_all(folder);
+    Played run = play(
+        folder, {"click shopButton", "wait 30", "click grant10", "wait 2", "click grantConfirm", "wait 2",
+                 "click shopClose", "wait 15", "level 1", "autoplay on", "wait-seconds 12", "autoplay off", "wait 90"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(storedInt(folder / "settings.db.bak", "levelUnlock"), 2);
+    EXPECT_EQ(storedInt(folder / "settings.db.bak", "kupljeneZvezdice"), 10);
+    EXPECT_TRUE(fs::exists(folder / "settings.db.bak.1"));  // the generation before it
+
+    fs::remove(folder / "settings.db");
+    Played after = play(folder, {"store get levelUnlock", "store get kupljeneZvezdice"});
+    ASSERT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.values["levelUnlock"], 2);
+    EXPECT_EQ(after.values["kupljeneZvezdice"], 10);
+    ASSERT_EQ(after.told.size(), 1u) << after.err;
+    EXPECT_NE(after.told[0].find("restored from the backup"), std::string::npos) << after.told[0];
 }
