@@ -14,8 +14,10 @@
 #   crashloop.sh CLOCKHOP READER ITERATIONS [WORKERS [MAX_MS [FOLDER]]]
 #
 # WORKERS loops run side by side, each on its own save folder, sharing the
-# ITERATIONS between them. A kill comes 0 to MAX_MS milliseconds (default 2500)
-# after the start. FOLDER (default: a new temporary one) keeps the save folders
+# ITERATIONS between them. A kill comes 0 to MAX_MS milliseconds after the
+# start; by default MAX_MS is how long one whole run takes on this build (timed
+# first), so the kills land all through a run in a Debug, Release or sanitizer
+# build alike. FOLDER (default: a new temporary one) keeps the save folders
 # and the logs of the last run of each worker.
 set -u
 
@@ -27,13 +29,16 @@ game=$1
 reader=$2
 iterations=$3
 workers=${4:-1}
-maxMs=${5:-2500}
+maxMs=${5:-auto}
 root=${6:-}
 if [ -z "$root" ]; then
     root=$(mktemp -d "${TMPDIR:-/tmp}/clockhop-crashloop.XXXXXX")
     trap 'rm -rf "$root"' EXIT
 fi
 mkdir -p "$root"
+# The game's lines go out as they are printed (stdbuf preloads a library; a
+# sanitizer build must be told that this is fine).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
 # A purchase, then the levels from the highest unlocked one on (each next one
 # through the NEXT button, as a player goes), then the upgrades, each step
@@ -138,6 +143,16 @@ work() {
     echo "worker $id: iterations $count kills $kills acknowledged $acked failures $failures final: $final"
     [ "$failures" -eq 0 ]
 }
+
+if [ "$maxMs" = auto ]; then
+    mkdir -p "$root/timing"
+    writeScript 1 "$root/timing/play.txt"
+    begin=$(date +%s%N)
+    "$game" --headless --seed 1 --script "$root/timing/play.txt" --save "$root/timing/save" >/dev/null 2>&1
+    maxMs=$((($(date +%s%N) - begin) / 1000000))
+    [ "$maxMs" -ge 200 ] || maxMs=200
+    echo "one whole run takes $maxMs ms: the kills come within that"
+fi
 
 start=$(date +%s)
 pids=()
