@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/resources/text_assets.h"
+#include "engine/store/save_moments.h"
 #include "engine/ui/ui_text.h"
 #include "gameplay/clock.h"
 #include "gameplay/layout.h"
@@ -109,6 +110,7 @@ void LevelControl::CheckWinGame() {
         gameData->levelUnlock = gameData->currenLevel;
         world().settings().setInt(keyLevelUnlock, gameData->levelUnlock);
     }
+    eng::momentWorthKeeping(world().settings());
     state.timeLeft = timeGame;
     LoadWinGame();
     stopAllRoutines();

@@ -6,6 +6,7 @@
 
 #include "engine/audio/sound_source.h"
 #include "engine/core/world.h"
+#include "engine/store/save_moments.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "progress/keys.h"
@@ -104,6 +105,7 @@ void Upgrade::buy(const char* key, const std::array<int, 4>& prices) {
     playSound();
     store.setInt(keys::spent, spentSoFar + cost);  // cannot pass totalStars, so cannot overflow
     store.setInt(key, level + 1);
+    eng::momentWorthKeeping(store);
 }
 
 void Upgrade::playSound() {
@@ -165,6 +167,7 @@ void purchases::points4500() { grant(450); }
 void purchases::grant(int stars) {
     eng::SettingsStore& store = world().settings();
     store.setInt(keys::kupljeneZvezdice, clampToInt(std::int64_t(store.getInt(keys::kupljeneZvezdice, 0)) + stars));
+    eng::momentWorthKeeping(store);
 }
 
 void purchases::refreshUpgradePoints() {

@@ -1,6 +1,18 @@
 #include "engine/audio/recording_audio.h"
 
+#include <utility>
+
 namespace eng {
+
+namespace {
+
+template <typename Event>
+void keep(std::deque<Event>& events, Event e) {
+    if (events.size() >= RecordingAudio::kKeptEvents) events.pop_front();
+    events.push_back(std::move(e));
+}
+
+}  // namespace
 
 void RecordingAudio::addClip(const std::string& clip, double lengthSeconds) {
     lengths_[clip] = lengthSeconds > 0 ? lengthSeconds : 0;
@@ -25,6 +37,7 @@ void RecordingAudio::advance(double seconds) {
 void RecordingAudio::clearRecord() {
     plays_.clear();
     volumeChanges_.clear();
+    playCount_ = volumeChangeCount_ = 0;
     stops_ = 0;
 }
 
@@ -62,7 +75,8 @@ bool RecordingAudio::play(int channel, const std::string& clip, bool loop, float
     auto len = lengths_.find(clip);
     // Starting past the end of a one-shot clip plays nothing.
     ch.playing = loop || len == lengths_.end() || len->second <= 0 || position < len->second;
-    plays_.push_back({channel, clip, loop, volume, position});
+    keep(plays_, Play{channel, clip, loop, volume, position});
+    ++playCount_;
     return true;
 }
 
@@ -77,7 +91,8 @@ void RecordingAudio::setVolume(int channel, float volume) {
     auto it = channels_.find(channel);
     if (it == channels_.end()) return;
     it->second.volume = volume;
-    volumeChanges_.push_back({channel, volume});
+    keep(volumeChanges_, VolumeChange{channel, volume});
+    ++volumeChangeCount_;
 }
 
 bool RecordingAudio::isPlaying(int channel) const {

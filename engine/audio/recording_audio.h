@@ -1,10 +1,12 @@
 #pragma once
-// A sound backend that plays nothing and remembers everything asked of it:
-// for tests and the headless run.
+// A sound backend that plays nothing and remembers what was asked of it: for
+// tests and the headless run. It counts every play and volume change but keeps
+// only the last kKeptEvents of each, so a run of any length stays the same size.
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "engine/audio/audio_backend.h"
 
@@ -24,6 +26,9 @@ public:
         float volume;
     };
 
+    // How many of the latest plays and volume changes are kept.
+    static constexpr std::size_t kKeptEvents = 64;
+
     // With acceptAllClips every clip name is known; otherwise only added ones.
     explicit RecordingAudio(bool acceptAllClips = true) : acceptAll_(acceptAllClips) {}
 
@@ -34,8 +39,12 @@ public:
     // Lets time pass for every playing channel (not while muted).
     void advance(double seconds);
 
-    const std::vector<Play>& plays() const { return plays_; }
-    const std::vector<VolumeChange>& volumeChanges() const { return volumeChanges_; }
+    // The latest plays and volume changes, oldest first (at most kKeptEvents each).
+    const std::deque<Play>& plays() const { return plays_; }
+    const std::deque<VolumeChange>& volumeChanges() const { return volumeChanges_; }
+    // Every play and volume change since the start or the last clearRecord().
+    long long playCount() const { return playCount_; }
+    long long volumeChangeCount() const { return volumeChangeCount_; }
     int stopCount() const { return stops_; }
     void clearRecord();
 
@@ -69,8 +78,10 @@ private:
     int stops_ = 0;
     std::map<int, Channel> channels_;
     std::map<std::string, double> lengths_;
-    std::vector<Play> plays_;
-    std::vector<VolumeChange> volumeChanges_;
+    std::deque<Play> plays_;
+    std::deque<VolumeChange> volumeChanges_;
+    long long playCount_ = 0;
+    long long volumeChangeCount_ = 0;
 };
 
 }  // namespace eng

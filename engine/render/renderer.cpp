@@ -1,12 +1,81 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <set>
 
 #include "engine/render/sprite_view.h"
 
 namespace eng {
+
+namespace {
+
+// The longest side, in output pixels, of a picture piece handed to the
+// backend. A software triangle filler multiplies a texel coordinate by twice
+// the triangle's area (in half pixels) in 32 bits: a clock drawn at a scale of
+// 1 or more overflowed it and read outside its texture. With pieces of at most
+// 256 x 256 pixels and atlas pages of at most 4096 texels the product stays
+// under half the 32-bit range. Larger pictures go as pieces of at most this size.
+constexpr double kMaxPiecePixels = 256;
+
+bool finite(const Affine2& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+enum class Drawn { Whole, Pieces, Nothing, TooLarge };
+
+// Draws a picture mapped onto the output by `m` (its unit square to pixels).
+// One that fits a piece goes as it is; a larger one goes as the pieces of it
+// that touch the output, each a whole number of texels. A transform that is
+// not finite or has no area draws nothing; so does a picture of which a single
+// texel would be larger than a piece.
+Drawn drawPicture(Graphics& g, const SpriteFrame& frame, const Affine2& m, Color tint, int width, int height) {
+    if (!finite(m)) return Drawn::Nothing;
+    const double a = m.a, b = m.b, c = m.c, d = m.d, tx = m.tx, ty = m.ty;
+    // The picture's two sides, in pixels.
+    const double across = std::hypot(a, b), down = std::hypot(c, d);
+    if (across <= kMaxPiecePixels && down <= kMaxPiecePixels) {
+        g.drawQuad(frame.texture, frame.rect, m, tint);
+        return Drawn::Whole;
+    }
+    const double det = a * d - b * c;
+    if (det == 0 || !std::isfinite(det)) return Drawn::Nothing;  // a line at most: nothing to see
+    const int texelsX = frame.rect.w, texelsY = frame.rect.h;
+    if (texelsX <= 0 || texelsY <= 0) return Drawn::Nothing;
+    const double texelAcross = across / texelsX, texelDown = down / texelsY;
+    if (texelAcross > kMaxPiecePixels || texelDown > kMaxPiecePixels) return Drawn::TooLarge;
+
+    // The part of the unit square that lands on the output (with a pixel to spare).
+    const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    double u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+    for (double px : {-1.0, double(width) + 1}) {
+        for (double py : {-1.0, double(height) + 1}) {
+            double u = ia * (px - tx) + ic * (py - ty), v = ib * (px - tx) + id * (py - ty);
+            u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+        }
+    }
+    u0 = std::max(u0, 0.0), v0 = std::max(v0, 0.0), u1 = std::min(u1, 1.0), v1 = std::min(v1, 1.0);
+    if (u0 >= u1 || v0 >= v1) return Drawn::Nothing;  // wholly off the output
+    const int x0 = int(std::floor(u0 * texelsX)), x1 = int(std::ceil(u1 * texelsX));
+    const int y0 = int(std::floor(v0 * texelsY)), y1 = int(std::ceil(v1 * texelsY));
+    const int stepX = std::max(1, int(kMaxPiecePixels / texelAcross));
+    const int stepY = std::max(1, int(kMaxPiecePixels / texelDown));
+    for (int y = y0; y < y1; y += stepY) {
+        const int h = std::min(stepY, y1 - y);
+        for (int x = x0; x < x1; x += stepX) {
+            const int w = std::min(stepX, x1 - x);
+            const Affine2 piece{float(w) / float(texelsX), 0, 0, float(h) / float(texelsY), float(x) / float(texelsX),
+                                float(y) / float(texelsY)};
+            const PixelRect src{frame.rect.x + x, frame.rect.y + y, w, h};
+            g.drawQuad(frame.texture, src, m * piece, tint);
+        }
+    }
+    return Drawn::Pieces;
+}
+
+}  // namespace
 
 struct Renderer::Scratch {
     struct Item {
@@ -86,9 +155,11 @@ void Renderer::draw(World& w) {
             continue;
         }
         if (sv.color.a <= 0) continue;
-        g.drawQuad(frame->texture, frame->rect,
-                   view * item.objectToWorld * spriteUnitMatrix(*frame, sv.flipX, sv.flipY), sv.color);
-        ++spritesDrawn_;
+        Drawn drawn = drawPicture(g, *frame, view * item.objectToWorld * spriteUnitMatrix(*frame, sv.flipX, sv.flipY),
+                                  sv.color, width, height);
+        if (drawn == Drawn::TooLarge && s.warned.insert("\x1f" + sv.object().name()).second)
+            w.log().warn("\"" + sv.object().name() + "\" is scaled too large to draw");
+        if (drawn == Drawn::Whole || drawn == Drawn::Pieces) ++spritesDrawn_;
     }
 
     for (auto& layer : layers_) {

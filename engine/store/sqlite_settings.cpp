@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -114,9 +115,12 @@ struct Examined {
     Health health = Health::Damaged;
     std::string reason;
     Contents contents;
+    // Damaged pages, as SQLite found them (not a file of some other kind or version).
+    bool brokenPages = false;
 };
 
 Examined damaged(std::string reason) { return {Health::Damaged, std::move(reason), {}}; }
+Examined broken(std::string reason) { return {Health::Damaged, std::move(reason), {}, true}; }
 
 bool busy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
@@ -384,8 +388,8 @@ Examined examine(sqlite3* db) {
         if (rc == SQLITE_OK) rc = sqlite3_step(check.get());
         // Locked by another copy of the game is no damage: the file must stay where it is.
         if (busy(rc)) return {Health::InUse, describe(rc, db), {}};
-        if (rc == SQLITE_ROW && columnText(check.get(), 0) != "ok") return damaged("it is damaged");
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return damaged(describe(rc, db));
+        if (rc == SQLITE_ROW && columnText(check.get(), 0) != "ok") return broken("it is damaged");
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return broken(describe(rc, db));
     }
     {
         auto count = prepare(db, "SELECT count(*) FROM sqlite_master", rc);
@@ -427,7 +431,7 @@ Examined examine(sqlite3* db) {
                 return damaged("it holds a value this game never writes");
         }
     }
-    if (rc != SQLITE_DONE) return damaged(describe(rc, db));
+    if (rc != SQLITE_DONE) return broken(describe(rc, db));
     readRecords(db, result.contents);
     return result;
 }
@@ -628,6 +632,40 @@ std::optional<Contents> readOnlyLook(const std::string& path) {
     return std::move(found.contents);
 }
 
+// The rows of the key table a damaged file still yields. A scan stops at the
+// first page it cannot read, so the table is read from both ends, in the order
+// it is stored (its index may be what is damaged): what lies on either side of
+// a bad page is kept.
+Cache salvageRows(const std::string& path) {
+    Cache rows;
+    if (inspect(path).kind != FileKind::Database) return rows;
+    std::string error;
+    auto db = openDb(path, SQLITE_OPEN_READONLY, error);
+    if (!db) return rows;
+    for (const char* sql :
+         {"SELECT key, value FROM settings ORDER BY rowid", "SELECT key, value FROM settings ORDER BY rowid DESC"}) {
+        int rc = SQLITE_OK;
+        auto scan = prepare(db.get(), sql, rc);
+        if (rc != SQLITE_OK) return rows;
+        while (sqlite3_step(scan.get()) == SQLITE_ROW) {
+            if (sqlite3_column_type(scan.get(), 0) != SQLITE_TEXT) continue;
+            std::string key = columnText(scan.get(), 0);
+            if (rows.count(key) != 0) continue;
+            if (sqlite3_column_type(scan.get(), 1) == SQLITE_INTEGER) {
+                sqlite3_int64 v = sqlite3_column_int64(scan.get(), 1);
+                if (v >= INT_MIN && v <= INT_MAX) rows.emplace(std::move(key), int(v));
+            } else if (sqlite3_column_type(scan.get(), 1) == SQLITE_TEXT) {
+                rows.emplace(std::move(key), columnText(scan.get(), 1));
+            }
+        }
+    }
+    return rows;
+}
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 // The open, one step at a time. Each step either leaves a working store behind
@@ -636,6 +674,40 @@ struct SqliteSettings::Opener {
     SqliteSettings& store;
     std::string path;
     std::string bak;
+    // Rows a damaged main file still yielded; they go over whatever play starts from.
+    Cache salvaged;
+    // Whether the main file put aside is one of ours with broken pages, whose rows are worth reading.
+    bool salvageAside = false;
+
+    std::string olderBak() const { return bak + ".1"; }
+
+    // What the backups hold, newest first, for a store that cannot write.
+    std::optional<Contents> lookAtBackups() const {
+        std::optional<Contents> found = readOnlyLook(bak);
+        if (!found) found = readOnlyLook(olderBak());
+        return found;
+    }
+
+    // Writes the salvaged rows over the store just opened; how many changed a value.
+    int keepSalvaged() {
+        int kept = 0;
+        for (auto& [key, value] : salvaged) {
+            auto at = store.cache_.find(key);
+            if (at != store.cache_.end() && at->second == value) continue;
+            store.cache_.insert_or_assign(key, value);
+            store.unsaved_.insert(key);
+            ++kept;
+        }
+        std::string error;
+        if (!store.unsaved_.empty() && store.persist(nullptr, nullptr, error)) store.unsaved_.clear();
+        return kept;
+    }
+
+    std::string keptWords(int kept) const {
+        if (kept <= 0) return {};
+        return std::string("; ") + (kept == 1 ? "1 value" : std::to_string(kept) + " values") +
+               " that could still be read from it " + (kept == 1 ? "was" : "were") + " kept";
+    }
 
     // Takes `db` as the store's database: write-ahead log, full sync, the
     // records tables ready, the prepared write. False when the file turned out
@@ -701,15 +773,24 @@ struct SqliteSettings::Opener {
         std::optional<std::string> aside;  // where it went
     };
 
-    // Looks at the backup. A damaged one is moved aside and described in `trouble`.
+    // Looks at the backups, newest first. A damaged one is moved aside; the
+    // newest trouble is described in `trouble` when neither can be used.
     std::optional<Source> usableBackup(std::optional<Trouble>& trouble) {
-        Inspection look = inspect(bak);
+        std::optional<Trouble> older;
+        auto source = usableBackup(bak, trouble);
+        if (!source) source = usableBackup(olderBak(), trouble ? older : trouble);
+        if (source) trouble.reset();
+        return source;
+    }
+
+    std::optional<Source> usableBackup(const std::string& file, std::optional<Trouble>& trouble) {
+        Inspection look = inspect(file);
         if (look.kind == FileKind::Missing) return std::nullopt;
         std::string reason = look.reason;
         if (look.kind == FileKind::Empty) reason = "it is empty";
         if (look.kind == FileKind::Database) {
-            Source source{nullptr, {}, modifiedOn(bak)};
-            source.db = openDb(bak, SQLITE_OPEN_READONLY, reason);
+            Source source{nullptr, {}, modifiedOn(file)};
+            source.db = openDb(file, SQLITE_OPEN_READONLY, reason);
             if (source.db) {
                 Examined found = examine(source.db.get());
                 if (found.health == Health::Healthy) {
@@ -723,7 +804,7 @@ struct SqliteSettings::Opener {
             }
         }
         store.recovered_ = true;
-        trouble = Trouble{reason, moveAside(bak).name};
+        trouble = Trouble{reason, moveAside(file).name};
         return std::nullopt;
     }
 
@@ -753,8 +834,9 @@ struct SqliteSettings::Opener {
             Contents contents = source->contents;
             if (restore(*source, error)) {
                 store.recovered_ = true;
+                int kept = keepSalvaged();
                 store.note(message + (opening.empty() ? "; it was restored" : " and restored") +
-                           " from the backup made on " + madeOn + ".");
+                           " from the backup made on " + madeOn + keptWords(kept) + ".");
                 return;
             }
             // The copy failed half-way: what the backup holds still goes into play.
@@ -771,15 +853,23 @@ struct SqliteSettings::Opener {
         } else if (opening.empty()) {
             message.clear();  // a first run: nothing to say
         }
+        if (!salvaged.empty()) {
+            Contents rows;
+            rows.values = salvaged;
+            startAfresh(message, &rows, "what could still be read from it");
+            return;
+        }
         startAfresh(message, nullptr);
     }
 
     // A new store at `path`, holding `keep` when given; in memory when no file can be made.
-    void startAfresh(const std::string& message, const Contents* keep) {
+    void startAfresh(const std::string& message, const Contents* keep,
+                     const std::string& what = "what the backup held") {
         std::string error;
         if (createFresh(error)) {
             if (keep) {
                 store.cache_ = keep->values;
+                for (auto& [key, value] : salvaged) store.cache_.insert_or_assign(key, value);
                 for (const auto& entry : keep->values) store.unsaved_.insert(entry.first);
                 if (store.persist(nullptr, nullptr, error)) store.unsaved_.clear();
                 store.takeRecords(keep->records);
@@ -789,7 +879,7 @@ struct SqliteSettings::Opener {
                     store.unsavedAchievements_.clear();
                     store.unsavedBoards_.clear();
                 }
-                store.note(message + ", but what the backup held was copied into a new file.");
+                store.note(message + ", but " + what + " was copied into a new file.");
                 return;
             }
             if (!message.empty()) store.note(message + ", and the game starts afresh.");
@@ -810,7 +900,7 @@ struct SqliteSettings::Opener {
             std::string trouble = aside.name ? "what belongs to it could not be moved (" + aside.error + ")"
                                              : "it could not be moved aside (" + aside.error + ")";
             std::optional<Contents> found = readOnlyLook(aside.name ? *aside.name : path);
-            if (!found) found = readOnlyLook(bak);
+            if (!found) found = lookAtBackups();
             store.openMemory(opening + " (" + reason + "), and " + trouble +
                              ". You can play, but changes will be lost when the game closes.");
             seed(std::move(found));
@@ -829,6 +919,9 @@ struct SqliteSettings::Opener {
             store.closeDb();
             std::string ignored;
             removeWithSidecars(path, ignored);
+        } else if (salvageAside) {
+            // Damaged: the rows it still yields are newer than any backup.
+            salvaged = salvageRows(*aside.name);
         }
         recover(said);
     }
@@ -845,7 +938,7 @@ struct SqliteSettings::Opener {
         std::string error;
         if (!folderWritable(path, error)) {
             std::optional<Contents> found = readOnlyLook(path);
-            if (!found) found = readOnlyLook(bak);
+            if (!found) found = lookAtBackups();
             store.openMemory("Your progress cannot be saved: the folder " +
                              (folder.empty() ? std::string(".") : folder.string()) + " cannot be written (" + error +
                              "). You can play, but changes will be lost when the game closes.");
@@ -877,9 +970,10 @@ struct SqliteSettings::Opener {
                     store.openMemory(
                         "Your saved progress is in use by another copy of the game, so this one cannot "
                         "save. You can play, but changes will be lost when the game closes.");
-                    seed(readOnlyLook(bak));
+                    seed(lookAtBackups());
                 } else if (found.health == Health::Damaged) {
                     db.reset();
+                    salvageAside = found.brokenPages || !look.reason.empty();
                     putAsideAndRecover(unreadable, look.reason.empty() ? found.reason : look.reason, false);
                 } else if (sqlite3_db_readonly(db.get(), "main") == 1) {
                     db.reset();
@@ -887,7 +981,7 @@ struct SqliteSettings::Opener {
                                        found.health == Health::Healthy);
                 } else if (found.health == Health::Fresh) {
                     // Empty: a first run, unless a backup says there was progress once.
-                    if (present(bak)) {
+                    if (present(bak) || present(olderBak())) {
                         db.reset();
                         if (!removeWithSidecars(path, error)) {
                             putAsideAndRecover("Your saved progress was missing", error, false);
@@ -929,7 +1023,11 @@ std::unique_ptr<SqliteSettings> SqliteSettings::openInMemory() {
     return store;
 }
 
-SqliteSettings::~SqliteSettings() { closeDb(); }
+SqliteSettings::~SqliteSettings() {
+    // A moment worth keeping that had to wait is kept as the store closes.
+    if (backupPending_) backupNow();
+    closeDb();
+}
 
 void SqliteSettings::openFile(const std::string& path) {
     path_ = path;
@@ -1062,6 +1160,8 @@ bool SqliteSettings::backupNow() {
             unsavedBoards_.clear();
             recordsFailing_ = false;
         }
+        lastBackupAt_ = secondsClock_ ? secondsClock_() : steadySeconds();
+        backupPending_ = false;
         if (!backupTo(path_ + ".bak", error)) {
             note("A backup of your saved progress could not be made (" + error + ").");
             return false;
@@ -1071,6 +1171,16 @@ bool SqliteSettings::backupNow() {
         note("A backup of your saved progress could not be made: the device ran out of memory.");
         return false;
     }
+}
+
+void SqliteSettings::momentWorthKeeping() {
+    if (!persistent_ || !db_) return;
+    double now = secondsClock_ ? secondsClock_() : steadySeconds();
+    if (lastBackupAt_ && now - *lastBackupAt_ < kBackupSpacingSeconds && now >= *lastBackupAt_) {
+        backupPending_ = true;
+        return;
+    }
+    backupNow();
 }
 
 bool SqliteSettings::backupTo(const std::string& target, std::string& error) {
@@ -1094,6 +1204,17 @@ bool SqliteSettings::backupTo(const std::string& target, std::string& error) {
         }
     }
     std::error_code ec;
+    // The backup it replaces becomes the older generation, so a copy that
+    // turns out bad still leaves the one before it.
+    if (present(target)) {
+        fs::rename(target, target + ".1", ec);
+        if (ec) {
+            error = ec.message();
+            std::string ignored;
+            removeWithSidecars(temporary, ignored);
+            return false;
+        }
+    }
     fs::rename(temporary, target, ec);
     if (ec) {
         error = ec.message();

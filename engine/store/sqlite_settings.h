@@ -17,8 +17,14 @@
 // healthy has a backup and is never empty, so an empty file next to a backup
 // means the file was lost, not that this is a first run.
 //
-// The backup is made at every open, of the state just checked healthy; call
-// backupNow() at moments worth keeping (a finished level) to bring it up to date.
+// The backup is made at every open, of the state just checked healthy, and
+// again when the game tells of a moment worth keeping (a won level, a
+// purchase), at most once a minute of wall time: a moment inside that minute
+// waits for the next one or for the store to close. Two generations are kept,
+// "<path>.bak" and the one before it, "<path>.bak.1"; when the newer cannot be
+// used, the older is. Before play goes on from a backup, every row of the key
+// table the damaged file still yields is copied over it: those are newer than
+// any backup.
 //
 // The same file keeps the game service's records (achievement progress and
 // leaderboard entries, see records.h) in two tables beside the key table. They
@@ -34,6 +40,7 @@
 // the file, the store lives in memory for this run (seeded from what could
 // still be read) and says so; nothing on disk is touched then. messages()
 // tells, in words a player could read, what happened.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,14 +51,18 @@
 
 #include "engine/core/settings.h"
 #include "engine/store/records.h"
+#include "engine/store/save_moments.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace eng {
 
-class SqliteSettings : public SettingsStore, public RecordStore {
+class SqliteSettings : public SettingsStore, public RecordStore, public SaveMoments {
 public:
+    // The least wall time between two backups made for moments worth keeping.
+    static constexpr double kBackupSpacingSeconds = 60;
+
     // The version of the tables this code reads and writes, kept in meta.schema_version.
     // 1: meta and settings; 2: the records tables beside them.
     static constexpr int kSchemaVersion = 2;
@@ -86,6 +97,17 @@ public:
     // failed backup never spoils the previous one). False for a store in memory
     // or when the copy failed (the reason goes to messages()).
     bool backupNow();
+    // A won level or a purchase: backs up now unless a backup is less than
+    // kBackupSpacingSeconds old; then the backup waits (see backupPending()).
+    void momentWorthKeeping() override;
+    bool backupPending() const { return backupPending_; }
+    // The clock the spacing of backups is measured on, in seconds; the
+    // system's steady clock unless a test sets another. No backup is known on
+    // a clock just set, so the next moment is kept at once.
+    void setSecondsClock(std::function<double()> clock) {
+        secondsClock_ = std::move(clock);
+        lastBackupAt_.reset();
+    }
 
     // What happened since the store was opened: at open, and any write or
     // backup that failed. Empty after a plain open of a healthy or new file.
@@ -142,6 +164,9 @@ private:
     bool persistent_ = false;
     bool writeFailing_ = false;
     bool recordsFailing_ = false;
+    std::function<double()> secondsClock_;
+    std::optional<double> lastBackupAt_;
+    bool backupPending_ = false;
 };
 
 }  // namespace eng

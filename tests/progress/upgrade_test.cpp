@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,7 +175,7 @@ TEST_F(UpgradeWindow, AGrantOf450StarsBuysEveryTrackToTheTopWithNothingLeft) {
     for (const TrackNames& t : kTracks)
         for (int level = 0; level < 4; ++level) {
             int before = store().getInt(keys::spent);
-            (up->*t.buy)();
+            std::invoke(t.buy, *up);
             EXPECT_EQ(store().getInt(t.key), level + 1) << t.key;
             EXPECT_EQ(store().getInt(keys::spent), before + t.prices[std::size_t(level)]) << t.key;
         }
@@ -198,7 +199,7 @@ TEST_F(UpgradeWindow, TheTopLevelShowsInfinityAllDotsAndBuysNothingMore) {
         EXPECT_EQ(l->horizontalFit, eng::UiHorizontalFit::Overflow);
         EXPECT_EQ(l->verticalFit, eng::UiVerticalFit::Overflow);
         EXPECT_EQ(litDots(t), 5) << t.label;
-        (up->*t.buy)();
+        std::invoke(t.buy, *up);
         EXPECT_EQ(store().getInt(t.key), 4);
     }
     EXPECT_EQ(store().getInt(keys::spent), 0);
@@ -300,7 +301,7 @@ TEST_F(UpgradeWindow, GrantsAddStarsAndNothingElse) {
     store().setInt(keys::kupljeneZvezdice, 1);
     int granted = 1;
     for (const Grant& g : cases) {
-        (grants->*g.op)();
+        std::invoke(g.op, *grants);
         granted += g.stars;
         EXPECT_EQ(store().getInt(keys::kupljeneZvezdice), granted);
         EXPECT_EQ(store().getInt(keys::spent), 5);

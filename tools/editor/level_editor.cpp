@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/core/world.h"
 #include "gameplay/clock.h"
@@ -15,11 +17,37 @@ constexpr float kMinScale = 0.035f, kMaxScale = 0.08f;
 
 LevelControl& control(Game& g) { return *g.scene.play.control; }
 
+// "0.035 to 0.08", as the level checker words its rule.
+std::string sizes() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g to %g", double(kMinScale), double(kMaxScale));
+    return text;
+}
+
 }  // namespace
 
 LevelEditor::LevelEditor(Game& game, std::string dataFolder) : game_(game), dataFolder_(std::move(dataFolder)) {}
 
 bool LevelEditor::load(int level) {
+    if (!loadLayout(level)) return false;
+    // A clock larger than the campaign's largest, or of no or negative size, is
+    // refused as the level checker refuses it: a clock many times the screen is
+    // nothing to edit. Smaller ones open: every size the editor saves comes
+    // back as a fifth of its fraction, below the campaign's smallest.
+    LevelControl& c = control(game_);
+    for (int i = 0; i < c.CountClockConst && std::size_t(i) < c.object().childCount(); ++i) {
+        eng::Vec3 s = c.object().child(std::size_t(i))->localScale();
+        for (float v : {s.x, s.y}) {
+            if (std::isfinite(v) && v > 0 && v <= kMaxScale + 1e-4f) continue;
+            error_ = "level " + std::to_string(level) + ": clock " + std::to_string(i) + " has scale " +
+                     std::to_string(v) + ", outside the campaign's sizes (" + sizes() + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LevelEditor::loadLayout(int level) {
     LevelControl& c = control(game_);
     level_ = level;
     c.object().setActive(true);
@@ -30,6 +58,7 @@ bool LevelEditor::load(int level) {
         error_ = c.layoutError;
         return false;
     }
+
     // Still hands make the layout easier to judge.
     for (std::size_t i = 0; i < c.object().childCount(); ++i)
         if (auto* cc = c.object().child(i)->getComponent<ClockControl>()) cc->_speed = 0;
@@ -121,6 +150,7 @@ bool LevelEditor::save() {
         error_ = "could not write " + savedPath();
         return false;
     }
-    // What the game will load from it, through its own loader.
-    return load(level_);
+    // What the game will load from it, through its own loader (the fifth of the
+    // fraction may well be below the campaign's sizes: that is what it will load).
+    return loadLayout(level_);
 }

@@ -20,9 +20,10 @@ public:
     // The game must be built with "<dataFolder>/Resources" as its first layout folder.
     LevelEditor(Game& game, std::string dataFolder);
 
-    // Loads the level's layout and shows the obstacles and propellers its
-    // hazard table places, where the game will place them.
-    bool load(int level);  // false with error() when the layout does not load
+    // Loads the level's layout and shows the obstacles and propellers its hazard table places,
+    // where the game will place them. False with error() when the layout does not load or has a
+    // clock larger than the campaign's largest or of no or negative size.
+    bool load(int level);
     const std::vector<eng::SceneObject*>& hazards() const { return hazards_; }
     // The clock under a world position (nullptr when none), made the selection.
     eng::SceneObject* pick(eng::Vec2 world);
@@ -38,6 +39,8 @@ public:
     std::string savedPath() const;
 
 private:
+    bool loadLayout(int level);
+
     Game& game_;
     std::string dataFolder_;
     int level_ = 0;

@@ -79,3 +79,25 @@ TEST(RecordingAudio, ClearRecordForgetsHistoryButNotChannels) {
     EXPECT_TRUE(audio.channelOpen(ch));
     EXPECT_FLOAT_EQ(audio.channelVolume(ch), 0.2f);
 }
+
+// A headless run plays for hours: the record keeps counts and the latest
+// events only, so it does not grow with the length of the run.
+TEST(RecordingAudio, LongRunsKeepCountsAndTheLatestEventsOnly) {
+    RecordingAudio audio;
+    int ch = audio.openChannel();
+    constexpr int kEvents = 100000;
+    for (int i = 0; i < kEvents; ++i) {
+        audio.play(ch, "tick", false, 1, 0);
+        audio.setVolume(ch, float(i) / kEvents);
+    }
+    EXPECT_EQ(audio.playCount(), kEvents);
+    EXPECT_EQ(audio.volumeChangeCount(), kEvents);
+    ASSERT_EQ(audio.plays().size(), RecordingAudio::kKeptEvents);
+    ASSERT_EQ(audio.volumeChanges().size(), RecordingAudio::kKeptEvents);
+    // Oldest first, ending with the last change made.
+    EXPECT_FLOAT_EQ(audio.volumeChanges().back().volume, float(kEvents - 1) / kEvents);
+    EXPECT_FLOAT_EQ(audio.volumeChanges().front().volume, float(kEvents - RecordingAudio::kKeptEvents) / kEvents);
+    audio.clearRecord();
+    EXPECT_EQ(audio.playCount(), 0);
+    EXPECT_EQ(audio.volumeChangeCount(), 0);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@ public:
         TextureId texture = kNoTexture;
         Affine2 m;
         Color tint;
+        PixelRect src;
     };
 
     int width = 1920, height = 1080;
@@ -67,8 +69,8 @@ public:
     void measureText(const std::string&, const TextStyle&, int* w, int* h) override { *w = *h = 0; }
     void releaseTexture(TextureId) override {}
     void beginFrame(Color) override { calls.push_back({Kind::Begin}); }
-    void drawQuad(TextureId tex, const PixelRect&, const Affine2& m, Color tint) override {
-        calls.push_back({Kind::Quad, tex, m, tint});
+    void drawQuad(TextureId tex, const PixelRect& src, const Affine2& m, Color tint) override {
+        calls.push_back({Kind::Quad, tex, m, tint, src});
     }
     void fillQuad(const Affine2& m, Color color) override { calls.push_back({Kind::Fill, kNoTexture, m, color}); }
     void setClip(const PixelRect*) override { calls.push_back({Kind::Clip}); }
@@ -356,4 +358,67 @@ TEST_F(RenderFixture, SpriteViewKnowsItsWorldSize) {
     EXPECT_EQ(view->worldSize(), Vec2(6, 3));
     view->sprite = "unknown";
     EXPECT_EQ(view->worldSize(), Vec2(0, 0));
+}
+
+// A clock scaled far beyond the campaign's sizes once crashed the drawing
+// backend. Whatever finite transform a sprite has, what reaches the backend is
+// finite, no piece is more than a few hundred pixels across, each piece takes
+// whole texels from inside its picture, and the pieces still cover the output.
+TEST_F(RenderFixture, LargeSpritesReachTheBackendInBoundedPieces) {
+    struct Case {
+        const char* name;
+        Vec2 scale;
+        float rotation;
+        Vec2 pos;
+        bool covers;  // the picture covers the whole output
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"the campaign's largest", {0.08f, 0.08f}, 0, {0, 0}, false, true},
+        {"scale 1", {1, 1}, 0, {0, 0}, true, true},
+        {"scale 5", {5, 5}, 0, {0, 0}, true, true},
+        {"scale -1", {-1, -1}, 0, {0, 0}, true, true},
+        {"scale -5 turned", {-5, 5}, 33, {0, 0}, true, true},
+        {"stretched thin", {8, 0.01f}, 10, {0, 0}, false, true},
+        {"far off the output", {5, 5}, 0, {500, 0}, false, false},
+        {"a texel larger than a piece", {1e6f, 1e6f}, 0, {0, 0}, false, false},
+        {"near the largest float", {1e30f, 1e30f}, 45, {0, 0}, false, false},
+        {"flat", {5, 0}, 0, {0, 0}, false, false},
+    };
+    graphics.addSprite("bubble", 200, 200, 10);            // 20 world units at scale 1, as the clock's bubble
+    graphics.frames["bubble"].rect = {300, 40, 200, 200};  // inside an atlas
+    SpriteView* view = sprite("clock", "bubble");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->object().setLocalScale({c.scale.x, c.scale.y, 1});
+        view->object().setLocalRotation(c.rotation);
+        view->object().setLocalPosition({c.pos.x, c.pos.y, 0});
+        graphics.calls.clear();
+        world.step(1 / 60.0f);
+        auto pieces = graphics.quads();
+        EXPECT_EQ(!pieces.empty(), c.drawn);
+        EXPECT_EQ(renderer.spritesDrawn(), c.drawn ? 1 : 0);
+        for (const auto& q : pieces) {
+            for (float v : {q.m.a, q.m.b, q.m.c, q.m.d, q.m.tx, q.m.ty}) ASSERT_TRUE(std::isfinite(v));
+            EXPECT_LE(std::hypot(q.m.a, q.m.b), 257.0f);
+            EXPECT_LE(std::hypot(q.m.c, q.m.d), 257.0f);
+            EXPECT_GE(q.src.x, 300);
+            EXPECT_GE(q.src.y, 40);
+            EXPECT_LE(q.src.x + q.src.w, 500);
+            EXPECT_LE(q.src.y + q.src.h, 240);
+            EXPECT_GT(q.src.w, 0);
+            EXPECT_GT(q.src.h, 0);
+        }
+        if (!c.covers) continue;
+        // Points across the output each lie on some piece.
+        for (Vec2 p : {Vec2{1, 1}, Vec2{960, 540}, Vec2{1919, 1079}, Vec2{1919, 1}, Vec2{1, 1079}, Vec2{700, 300}}) {
+            bool inside = false;
+            for (const auto& q : pieces) {
+                Vec2 u = q.m.inverse().apply(p);
+                inside = inside || (u.x >= -1e-3f && u.x <= 1.001f && u.y >= -1e-3f && u.y <= 1.001f);
+            }
+            EXPECT_TRUE(inside) << p.x << ", " << p.y;
+        }
+    }
+    EXPECT_EQ(warningsAbout("too large to draw"), 1);  // once, for the first case that was
 }

@@ -21,6 +21,9 @@ struct Damage {
     std::function<void(const std::string& path, const std::string& healthy)> make;
     Planted planted = Planted::File;
     bool needsOrdinaryUser = false;
+    // The damage leaves the key table readable: its rows (coins 99, name
+    // "Someone else") are kept over the backup and the defaults.
+    bool rowsReadable = false;
 };
 
 // A good store file made elsewhere, changed by `sql` (raw statements), returned as bytes.
@@ -60,7 +63,8 @@ const std::vector<Damage>& damages() {
              std::string bytes = good;
              bytes.replace(4096, 4096, noise(4096, 2));
              plant(p, bytes);
-         }},
+         },
+         Planted::File, false, true},
         {"index page overwritten with noise",
          [](const std::string& p, const std::string& good) {
              // Reading the values walks the table, not its index: only the page check sees this.
@@ -70,7 +74,8 @@ const std::vector<Damage>& damages() {
              std::string bytes = good;
              bytes.replace((std::stoul(*root) - 1) * 4096, 4096, noise(4096, 7));
              plant(p, bytes);
-         }},
+         },
+         Planted::File, false, true},
         {"database of another program",
          [](const std::string& p, const std::string&) {
              ASSERT_TRUE(execute(p,
@@ -171,7 +176,10 @@ TEST_P(DamagedStore, OpensMovesTheFileAsideAndGoesOn) {
     ASSERT_EQ(said.size(), store->messages().size() + 1);
     EXPECT_TRUE(std::equal(store->messages().begin(), store->messages().end(), said.begin() + 1));
 
-    if (GetParam().withBackup) {
+    if (damage.rowsReadable) {
+        EXPECT_EQ(store->getInt("coins"), 99);
+        EXPECT_EQ(store->getString("name"), "Someone else");
+    } else if (GetParam().withBackup) {
         EXPECT_EQ(store->getInt("coins"), 42);
         EXPECT_EQ(store->getString("name"), "Ada");
     } else {
@@ -209,7 +217,7 @@ TEST_P(DamagedStore, OpensMovesTheFileAsideAndGoesOn) {
     auto again = SqliteSettings::open(path);
     EXPECT_TRUE(again->messages().empty()) << again->messages().front();
     EXPECT_EQ(again->getInt("after"), 7);
-    EXPECT_EQ(again->getInt("coins", -1), GetParam().withBackup ? 42 : -1);
+    EXPECT_EQ(again->getInt("coins", -1), damage.rowsReadable ? 99 : (GetParam().withBackup ? 42 : -1));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDamage, DamagedStore, ::testing::ValuesIn(allCases()), caseName);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "engine/resources/text_assets.h"
@@ -104,5 +105,31 @@ TEST_F(EditorTest, ShowsTheHazardsOfTheLevelBeingEdited) {
         EXPECT_TRUE(editor->hazards()[0]->activeInHierarchy());
         EXPECT_NEAR(editor->hazards()[0]->position().x, c.first.x, 1e-4f);
         EXPECT_NEAR(editor->hazards()[0]->position().y, c.first.y, 1e-4f);
+    }
+}
+
+// A layout with a clock far beyond the campaign's sizes is refused with a
+// message, as the level checker refuses it; one within them opens.
+TEST_F(EditorTest, SizesBeyondTheCampaignsAreRefused) {
+    struct Case {
+        const char* scale;  // the "s" of the one clock beside an ordinary one
+        bool opens;
+    };
+    const Case cases[] = {
+        {"[1,0,1,0]", false}, {"[5,0,5,0]", false},   {"[-1,0,-1,0]", false}, {"[-5,0,-5,0]", false},
+        {"[0,0,0,0]", false}, {"[0,45,0,45]", false}, {"[0,40,0,40]", true},  {"[0,20,0,20]", true},
+    };
+    std::filesystem::create_directories(dataDir + "/Resources");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        {
+            std::ofstream out(dataDir + "/Resources/21.json");
+            out << R"([{"p":[0,0,0,0],"s":[0,30,0,30]},{"p":[2,0,0,0],"s":)" << c.scale << "}]";
+        }
+        EXPECT_EQ(editor->load(21), c.opens) << editor->error();
+        if (c.opens) continue;
+        EXPECT_NE(editor->error().find("level 21: clock 1 has scale"), std::string::npos) << editor->error();
+        EXPECT_NE(editor->error().find("outside the campaign's sizes (0.035 to 0.08)"), std::string::npos)
+            << editor->error();
     }
 }
