@@ -183,10 +183,20 @@ int runWindow(const Options& o, const std::string& resources) {
     if (!o.script.empty() && !(script = readScript(o.script, &error))) return refuse(error);
     // A script plays on a game of its own, as it does headless: its progress is not the player's.
     std::string save = script ? o.save : saveFolder(o, &error);
-    if (!script && save.empty()) return refuse(error);
-    if (!save.empty()) {
+    if (!o.save.empty()) {
+        // A folder named on the command line that cannot hold the progress is a bad value.
         if (std::string why = saveFolderProblem(save); !why.empty())
             return refuse("cannot keep the saved progress in " + save + ": " + why);
+    }
+    std::string notice;
+    if (o.save.empty() && !script) {
+        // The player's own folder is missing or unusable: the game still plays, and says once
+        // that this run's progress will not be kept.
+        if (std::string why = save.empty() ? error : saveFolderProblem(save); !why.empty()) {
+            notice = "your progress cannot be kept in " + (save.empty() ? std::string("a per-user folder") : save) +
+                     " (" + why + "); playing without saving";
+            save.clear();
+        }
     }
     Game game;
     eng::SdlHostOptions so;
@@ -204,6 +214,7 @@ int runWindow(const Options& o, const std::string& resources) {
     }
     GameSetup setup{resources, save, o.seed, o.seedGiven, nullptr, nullptr, eng::parseIso(o.now)};
     if (!game.build(std::move(setup), &error)) return refuse(error);
+    if (!notice.empty()) game.storeMessages.insert(game.storeMessages.begin(), notice);
     for (const auto& m : game.storeMessages) {
         std::fprintf(stderr, "clockhop: %s\n", m.c_str());
         if (game.world.platform().toast) game.world.platform().toast(m);

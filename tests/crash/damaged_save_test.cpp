@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -140,6 +141,7 @@ struct Damage {
     int stars;                                         // the stars the game plays on
     bool keptOnDisk = true;                            // a second start finds what the first kept
     bool needsOrdinaryUser = false;
+    int refusedWith = 0;  // a --save folder the game cannot use is refused at the start, with this exit
 };
 
 const std::vector<Damage>& damages() {
@@ -167,15 +169,17 @@ const std::vector<Damage>& damages() {
          "that could still be read from it were kept", 20},
         // A log that belongs to no commit of this file: the file is as it was.
         {"stray -wal", [](const fs::path& f) { writeAll(f / "settings.db-wal", noise(5000, 3)); }, "", 20},
+        // A --save folder that cannot hold the progress is a bad command line: one line, before
+        // anything is played or written.
         {"read-only folder",
          [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::owner_exec); },
-         "cannot be written", 20, false, true},
+         "cannot keep the saved progress in", 20, false, true, 2},
         {"save path that is a file",
          [](const fs::path& f) {
              fs::remove_all(f);
              writeAll(f, "not a folder");
          },
-         "cannot be made", 0, false},
+         "it is not a folder", 0, false, false, 2},
     };
     return list;
 }
@@ -207,6 +211,14 @@ TEST_F(DamagedSave, TheGameStartsPlaysTellsOnceAndKeepsWhatItCan) {
         d.make(folder);
 
         Played first = play(folder, script);
+        if (d.refusedWith != 0) {
+            EXPECT_EQ(first.status, d.refusedWith) << first.err;
+            EXPECT_NE(first.err.find(d.toldWords), std::string::npos) << first.err;
+            EXPECT_EQ(std::count(first.err.begin(), first.err.end(), '\n'), 1) << first.err;
+            EXPECT_TRUE(first.values.empty());  // nothing was played
+            fs::permissions(folder, fs::perms::owner_all, ec);
+            continue;
+        }
         ASSERT_EQ(first.status, 0) << first.err;
         // The table as it played, for whoever reads the log.
         std::cout << d.name << ": " << first.values["kupljeneZvezdice"] << " stars; "
