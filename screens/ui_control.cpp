@@ -454,17 +454,21 @@ void UiControl::MenuButton() {
         world().time().timeScale = 1;
         playClick();
     } else {
-        destroyObstacles(world(), world().root());
-        if (control) {
-            control->RemoveBubbleScaller();
-            control->RemoveInvisibleBubbles();
-        }
+        clearLevelLeftovers();
         flow.request(Screen::LevelSelect);
         if (toggle) toggle->p = false;
         world().time().timeScale = 1;
         if (_levelComplete) _levelComplete->start = false;
     }
     if (eng::SceneObject* point = world().find("Point")) point->setActive(false);
+}
+
+void UiControl::clearLevelLeftovers() {
+    destroyObstacles(world(), world().root());
+    if (control) {
+        control->RemoveBubbleScaller();
+        control->RemoveInvisibleBubbles();
+    }
 }
 
 void UiControl::LoadLevelMenu() {
@@ -513,7 +517,10 @@ bool UiControl::pauseInProgress() const {
 }
 
 void ScreenFlow::startLevel(int n) {
-    // As if chosen on the level-select page: the home screen folds away, shots are refilled.
+    // As if chosen on the level-select page: the home screen folds away, shots are refilled. A
+    // start straight from another level (the command line's tools do it) first clears what that
+    // level left, as its menu button would.
+    ui_.clearLevelLeftovers();
     ui_.ShowHome(false);
     ui_.restartVariables();
     ui_.gameData->currenLevel = n;

@@ -115,6 +115,9 @@ public:
 
     void Reset();
     void restartVariables();
+    // Takes away what the level played last left on the field: its hazards and the fading and
+    // pulsing it put on the clocks.
+    void clearLevelLeftovers();
     void refreshLevelData();
     void LoadGamePlay();
 

@@ -258,3 +258,21 @@ TEST_F(PlayTest, LosingFocusPausesARunningLevelOnce) {
 }
 
 }  // namespace
+
+// A level started straight from another (as the command line's tools do) finds the field as the
+// level-select page would leave it: the hazards of the level before are gone.
+TEST_F(PlayTest, ALevelStartedFromAnotherKeepsNoneOfItsHazards) {
+    build();
+    auto hazardsOnTheField = [this] {
+        std::vector<std::string> names;
+        for (auto& ch : game->world.root().children())
+            if (ch->activeSelf() && ch->name().find("obstacle") != std::string::npos) names.push_back(ch->name());
+        return names;
+    };
+    startLevel(36);  // a propeller, renamed "obstacle" where it is placed
+    frames(2);
+    EXPECT_EQ(hazardsOnTheField(), std::vector<std::string>{"obstacle"});
+    startLevel(5);  // a bar, and no propeller
+    frames(2);
+    EXPECT_EQ(hazardsOnTheField(), std::vector<std::string>{"obstacle1(Clone)"});
+}
