@@ -5,7 +5,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +14,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <string_view>
 #include <unordered_map>
 
 #include "engine/render/shelf_packer.h"
@@ -107,10 +105,6 @@ struct SdlGraphics::State {
     int draws = 0, quads = 0;
     int lastDraws = 0, lastQuads = 0;
     std::string capturePath;  // window: written when the next frame is presented
-    // CLOCKHOP_FIRST_FRAME_LOG set: one line on standard error when the first frame is shown,
-    // for measuring how long the game takes to start.
-    bool logFirstPresent = false;
-    std::chrono::steady_clock::time_point madeAt{};
 
     ~State() {
         for (auto& [key, font] : fonts) TTF_CloseFont(font);
@@ -476,9 +470,6 @@ std::unique_ptr<SdlGraphics> SdlGraphics::createForWindow(SDL_Window* window, bo
         return nullptr;
     }
     if (!s->prepare(error)) return nullptr;
-    const char* log = std::getenv("CLOCKHOP_FIRST_FRAME_LOG");
-    s->logFirstPresent = log && *log && std::string_view(log) != "0";
-    s->madeAt = std::chrono::steady_clock::now();
     return std::unique_ptr<SdlGraphics>(new SdlGraphics(std::move(s)));
 }
 
@@ -707,15 +698,6 @@ void SdlGraphics::endFrame() {
         if (shot) SDL_FreeSurface(shot);
     }
     SDL_RenderPresent(s.renderer);
-    if (s.logFirstPresent) {
-        s.logFirstPresent = false;
-        const auto now = std::chrono::steady_clock::now();
-        // The steady clock's own reading lets a caller that noted it at launch take the difference.
-        std::fprintf(stderr, "clockhop: first frame presented at %lld ns (steady clock), %.1f ms after the renderer\n",
-                     static_cast<long long>(
-                         std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count()),
-                     std::chrono::duration<double, std::milli>(now - s.madeAt).count());
-    }
 }
 
 bool SdlGraphics::saveScreenshot(const std::string& path) {
