@@ -454,7 +454,11 @@ void UiControl::MenuButton() {
         world().time().timeScale = 1;
         playClick();
     } else {
-        clearLevelLeftovers();
+        clearLevelHazards();
+        if (control) {
+            control->RemoveBubbleScaller();
+            control->RemoveInvisibleBubbles();
+        }
         flow.request(Screen::LevelSelect);
         if (toggle) toggle->p = false;
         world().time().timeScale = 1;
@@ -463,13 +467,7 @@ void UiControl::MenuButton() {
     if (eng::SceneObject* point = world().find("Point")) point->setActive(false);
 }
 
-void UiControl::clearLevelLeftovers() {
-    destroyObstacles(world(), world().root());
-    if (control) {
-        control->RemoveBubbleScaller();
-        control->RemoveInvisibleBubbles();
-    }
-}
+void UiControl::clearLevelHazards() { destroyObstacles(world(), world().root()); }
 
 void UiControl::LoadLevelMenu() {
     if (control && control->suvival) {
@@ -520,7 +518,7 @@ void ScreenFlow::startLevel(int n) {
     // As if chosen on the level-select page: the home screen folds away, shots are refilled. A
     // start straight from another level (the command line's tools do it) first clears what that
     // level left, as its menu button would.
-    ui_.clearLevelLeftovers();
+    ui_.clearLevelHazards();
     ui_.ShowHome(false);
     ui_.restartVariables();
     ui_.gameData->currenLevel = n;

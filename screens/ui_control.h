@@ -115,9 +115,9 @@ public:
 
     void Reset();
     void restartVariables();
-    // Takes away what the level played last left on the field: its hazards and the fading and
-    // pulsing it put on the clocks.
-    void clearLevelLeftovers();
+    // Takes away the hazards the level played last left on the field (the next level's set-up
+    // clears what that level put on the clocks).
+    void clearLevelHazards();
     void refreshLevelData();
     void LoadGamePlay();
 
