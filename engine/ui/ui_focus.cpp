@@ -162,10 +162,19 @@ void UiFocus::pointerRouting(World& world) {
     const bool keysLast = in.lastDevice() != InputDevice::Pointer;
     const bool wasShown = shown_;
     shown_ = false;
+    // The pointer was used last: no mark to show and nothing to move, so nothing to look up.
+    if (!keysLast && !in.submitPressed()) return;
     UiButton* current = focused();
-    if (current && !canFocus(*current)) current = nullptr;
-    if (!current && keysLast) {
+    if (current && !canFocus(*current)) {
+        // Gone with its screen: asked again every frame it would cost a hit test each time.
+        current = nullptr;
+        focused_ = {};
+    }
+    const bool keyNow = in.submitPressed() || std::any_of(std::begin(kDirections), std::end(kDirections),
+                                                          [&](Direction d) { return in.movePressed(d); });
+    if (!current && keysLast && (keyNow || wasShown || ++framesSinceSearch_ >= kIdleSearchFrames)) {
         // The focus left with its screen (or never was): the first button of what is shown now.
+        framesSinceSearch_ = 0;
         std::vector<UiButton*> all = targets();
         current = all.empty() ? nullptr : all.front();
         if (current) focused_ = &current->object();

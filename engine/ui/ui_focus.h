@@ -76,6 +76,10 @@ private:
     ObjectRef field_;
     std::vector<ObjectRef> leftOut_;
     bool shown_ = false;
+    // With nothing to focus (play, a fade), looking for a first button walks the scene and hit-tests
+    // every button: done on a key, while the mark shows, and otherwise only this often, in frames.
+    static constexpr int kIdleSearchFrames = 15;
+    int framesSinceSearch_ = kIdleSearchFrames;
 };
 
 // Of the boxes, the one nearest to `from` in direction d (pixel space, y down), or -1 when none
