@@ -83,9 +83,9 @@ void Builder::home(eng::SceneObject* canvas) {
     play->survival = survival;
     uc->uiData.Survival = survival;
     play->leftLine = node(w, homeRoot, "leftLine", kCentre, {-160, -90}, {60, 6});
-    image(play->leftLine, "white", {1, 1, 1, 0});
+    image(play->leftLine, kFlat, {1, 1, 1, 0});
     play->rightLine = node(w, homeRoot, "rightLine", kCentre, {160, -90}, {60, 6});
-    image(play->rightLine, "white", {1, 1, 1, 0});
+    image(play->rightLine, kFlat, {1, 1, 1, 0});
     // Tall: campaign and survival stacked under the play button, the lines joining them downwards.
     shape->add(story->object().getComponent<eng::UiRect>(), spot(kCentre, {-400, -90}, {400, 120}),
                spot(kCentre, {0, -330}, {440, 120}));
@@ -127,7 +127,7 @@ void Builder::home(eng::SceneObject* canvas) {
     // An off mark: a red stroke across the switch's icon, shown while it is off.
     auto offMark = [&](eng::UiButton* b, const std::string& name) {
         eng::SceneObject* mark = node(w, &b->object(), name, kCentre, {0, 0}, {84, 12});
-        image(mark, "white");
+        image(mark, kFlat);
         mark->setLocalRotation(-45);
         return mark;
     };

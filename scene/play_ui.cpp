@@ -94,7 +94,7 @@ void Builder::hud(eng::SceneObject* canvas) {
 
 void Builder::pauseScreen(eng::SceneObject* canvas) {
     eng::SceneObject* screen = fill(w, canvas, "pauseScreen", false);
-    image(screen, "white", kShade, true);
+    image(screen, kFlat, kShade, true);
     uc->pauseMenu = screen;
     h.pauseToggle->pauseScreen = screen;
     h.pauseToggle->object().getComponent<stopGame>()->pauseScreen = screen;
@@ -109,7 +109,7 @@ void Builder::pauseScreen(eng::SceneObject* canvas) {
     ribbonRect->setPivot({0.5f, 0});
     ribbonRect->setSizeDelta({0, 170});
     ribbonRect->setAnchoredPosition({0, -725});
-    image(ribbon, "white", {0.02f, 0.04f, 0.10f, 0.78f});
+    image(ribbon, kFlat, {0.02f, 0.04f, 0.10f, 0.78f});
     eng::SceneObject* titleObj = w.createObject("pauseTitle", screen);
     auto* titleRect = titleObj->addComponent<eng::UiRect>();
     titleRect->setAnchors(kTop, kTop);

@@ -30,7 +30,7 @@ void Builder::quote(eng::SceneObject* canvas) {
 
     // The backdrop dims the home screen and keeps its buttons from being pressed.
     eng::SceneObject* backdrop = fill(w, holder, "quoteBackdrop");
-    image(backdrop, "white", {0, 0, 0, 0.6f}, true);
+    image(backdrop, kFlat, {0, 0, 0, 0.6f}, true);
 
     // Narrower screens than the window (a phone held upright) get it smaller, whole.
     eng::SceneObject* fit = fill(w, holder, "quoteFit");

@@ -58,7 +58,7 @@ void Builder::records(eng::SceneObject* canvas) {
 
     // One frame for both pages, over a shade that takes every tap.
     eng::SceneObject* screen = fill(w, holder, "recordsScreen", false);
-    image(screen, "white", {0.02f, 0.04f, 0.10f, 0.86f}, true);
+    image(screen, kFlat, {0.02f, 0.04f, 0.10f, 0.86f}, true);
     view->screen = screen;
     eng::SceneObject* fit = fill(w, screen, "recordsFit");
     fit->addComponent<WindowFit>()->size = {1560, 900};
@@ -115,7 +115,7 @@ void Builder::records(eng::SceneObject* canvas) {
             eng::SceneObject* row = node(w, column, named("Row"), kTop, {0, -114 - float(k) * 57}, {650, 52});
             RecordsView::EntryRow e;
             e.row = row;
-            e.highlight = image(row, "white", {1, 1, 1, 0.1f});
+            e.highlight = image(row, kFlat, {1, 1, 1, 0.1f});
             e.medal = node(w, row, named("Medal"), kLeft, {34, 1}, {46, 46}, false);
             image(e.medal, "medal_best")->preserveAspect = true;
             e.rank = text(node(w, row, named("Rank"), kLeft, {86, 0}, {52, 48}), "", 30, kMuted);

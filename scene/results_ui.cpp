@@ -20,7 +20,7 @@ void Builder::results(eng::SceneObject* canvas) {
 
     // Level complete.
     eng::SceneObject* backdrop = fill(w, canvas, "levelCompleteBackdrop");
-    image(backdrop, "white", {0, 0, 0, 0}, true);
+    image(backdrop, kFlat, {0, 0, 0, 0}, true);
     backdrop->setLocalScale({0, 0, 0});
     auto* stars = backdrop->addComponent<LevelCompleteStars>();
     stars->levelsThreshold = cfg.levelsThreshold;
@@ -90,7 +90,7 @@ void Builder::results(eng::SceneObject* canvas) {
 
     // Survival over.
     eng::SceneObject* sBackdrop = fill(w, canvas, "survivalOverBackdrop");
-    image(sBackdrop, "white", {0, 0, 0, 0}, true);
+    image(sBackdrop, kFlat, {0, 0, 0, 0}, true);
     sBackdrop->setLocalScale({0, 0, 0});
     eng::SceneObject* sWindow = node(w, sBackdrop, "survivalOverWindow", kCentre, {0, 0}, {900, 620});
     sWindow->setLocalScale({0, 0, 0});

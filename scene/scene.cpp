@@ -69,13 +69,13 @@ private:
 
 void Builder::overlays(eng::SceneObject* canvas) {
     eng::SceneObject* restartFade = fill(w, canvas, "restartOverlay", false);
-    image(restartFade, "white", {0, 0, 0, 0}, true);
+    image(restartFade, kFlat, {0, 0, 0, 0}, true);
     auto* rp = canvas->addComponent<resetPosition>();
     rp->transitionImage = restartFade;
     rp->setEnabled(false);
 
     eng::SceneObject* fade = fill(w, canvas, "transitionImage", false);
-    image(fade, "white", {0, 0, 0, 0}, true);
+    image(fade, kFlat, {0, 0, 0, 0}, true);
     uc->transitionImage = fade;
 }
 

@@ -65,6 +65,10 @@ inline eng::SceneObject* fill(eng::World& w, eng::SceneObject* parent, const std
     return o;
 }
 
+// The "sprite" of a flat colour: an image without one is filled, which every renderer does far
+// faster than stretching a small white picture over the screen.
+inline const std::string kFlat;
+
 inline eng::UiImage* image(eng::SceneObject* o, const std::string& sprite, eng::Color color = eng::Color::white(),
                            bool catches = false) {
     auto* i = o->addComponent<eng::UiImage>();

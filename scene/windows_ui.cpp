@@ -122,7 +122,7 @@ struct Window {
 Window makeWindow(eng::World& w, eng::SceneObject* parent, const std::string& name, Vec2 size) {
     Window win;
     win.backdrop = fill(w, parent, name + "Backdrop");
-    image(win.backdrop, "white", eng::Color::clear(), false);
+    image(win.backdrop, kFlat, eng::Color::clear(), false);
     eng::SceneObject* fit = fill(w, win.backdrop, name + "Fit");
     fit->addComponent<WindowFit>()->size = size;
     win.panel = node(w, fit, name + "Window", kCentre, {0, 0}, size);
@@ -352,7 +352,7 @@ void grantPrompt(Builder& b, eng::SceneObject* canvas, purchases* grants) {
     eng::SceneObject* holder = fill(w, canvas, "grantPromptHolder");
     auto* view = holder->addComponent<PurchasePromptView>();
     eng::SceneObject* dialog = fill(w, holder, "grantPrompt", false);
-    image(dialog, "white", kShade, true);
+    image(dialog, kFlat, kShade, true);
     eng::SceneObject* fit = fill(w, dialog, "grantPromptFit");
     const Vec2 size{1120, 500};
     fit->addComponent<WindowFit>()->size = size;

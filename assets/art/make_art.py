@@ -1373,6 +1373,35 @@ def entry(w, h, ppu, border=None):
     return e
 
 
+def shrunk(e, text, factor):
+    """The entry and SVG of a sprite drawn `factor` times its designed size, its world size kept:
+    the clocks are designed on a 512 grid but never shown larger than about 220 pixels."""
+    head_end = text.index(">") + 1
+    w, h = round(e["width"] * factor), round(e["height"] * factor)
+    small = dict(e, width=w, height=h, ppu=round(e["ppu"] * factor, 4))
+    head = f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
+    body = text[head_end:text.rindex("</svg>")]
+    return small, f'{head}<g transform="scale({factor})">{body}</g></svg>\n'
+
+
+# Sprites of one group share atlas pages only with each other, so a screen loads the pages of the
+# groups it draws: the field, the hazards, the home screen's title, the windows, the records, the
+# video break. The rest (buttons, icons, panels, stars) are drawn everywhere.
+GROUPS = {
+    "field": ["clock_body", "clock_glow", "clock_face", "hand_idle", "hand_active", "point", "trail",
+              "light_overlay", "bonus_quick", "bonus_long"] + [f"burst_{i}" for i in range(8)],
+    "hazards": ["obstacle_bar", "propeller", "propeller_blade", "laser_emitter", "laser_beam"],
+    "home": ["logo"],
+    "windows": ["icon_upgrade", "icon_stats", "icon_up_shots", "icon_up_time", "icon_up_speed", "icon_up_size",
+                "icon_up_hand", "icon_check", "dot_empty", "dot_check", "tab_on", "tab_off", "pack_10", "pack_50",
+                "pack_100", "pack_450", "studio_mark", "info_tap", "info_bar", "info_propeller", "info_laser",
+                "info_fade", "info_pulse", "info_stars"],
+    "records": ["ach_stars_50", "ach_stars_450", "ach_hits_100", "ach_hits_9000", "ach_survival_100", "ach_locked",
+                "medal_best"],
+    "break": ["break_bg", "break_hopper"],
+}
+
+
 def sprites():
     out = {}  # name -> (manifest entry, svg text)
     clock = entry(512, 512, CLOCK_PPU)
@@ -1436,6 +1465,14 @@ def sprites():
 
     out["white"] = (entry(16, 16, UI_PPU), solid("#ffffff"))
     out["fade"] = (entry(16, 16, UI_PPU), solid("#000000"))
+
+    for name in ("clock_body", "clock_glow", "clock_face", "hand_idle", "hand_active", "light_overlay"):
+        out[name] = shrunk(*out[name], 0.5)
+    for group, names in GROUPS.items():
+        for name in names:
+            if name in out:
+                e, text = out[name]
+                out[name] = (dict(e, group=group), text)
     return out
 
 
@@ -1458,6 +1495,10 @@ def main():
             f.write(text)
     manifest = {"sprites": {name: e for name, (e, _) in all_sprites.items()}}
     manifest["sprites"].update(kept)
+    for group, names in GROUPS.items():
+        for name in names:
+            if name in kept:
+                manifest["sprites"][name]["group"] = group
     with open(os.path.join(HERE, "sprites.json"), "w", encoding="utf-8") as f:
         json.dump(manifest, f, indent=2)
         f.write("\n")

@@ -82,11 +82,32 @@ struct SdlGraphics::State {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         bool atlas = false;
+        int page = -1;  // an atlas page read from disk when first drawn: its index in `pages`
     };
     std::vector<Texture> textures;
     std::vector<TextureId> freeIds;
     std::unordered_map<std::string, SpriteFrame> sprites;
     int atlases = 0;
+
+    // A page the build packed. It is uploaded when a sprite on it is first drawn and given back
+    // when none has been drawn for a while, so memory holds the pages of what is on screen.
+    struct Page {
+        std::string path;  // empty once it failed to load: it is not tried every frame
+        bool opaque = false;
+        TextureId id = kNoTexture;
+        Uint64 lastDrawn = 0;
+    };
+    std::vector<Page> pages;
+    Uint64 pageKeepMs = 5000;
+
+    // The sprites of each packed set, by name: the set drawn for screens of full size, and the
+    // one drawn at two thirds (for screens 720 pixels high or less) when the build made it.
+    struct ArtSet {
+        std::unordered_map<std::string, SpriteFrame> frames;
+    };
+    ArtSet full, small;
+    bool smallChosen = false;
+    int chosenFor[2] = {0, 0};  // the output size the set was chosen for
 
     std::string fontDir = "fonts";
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
@@ -100,6 +121,9 @@ struct SdlGraphics::State {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     SDL_Texture* batchTexture = nullptr;
+    // Opaque pages drawn at full opacity are copied without blending: the same pixels, and the
+    // software renderer copies them many times faster.
+    SDL_BlendMode batchBlend = SDL_BLENDMODE_BLEND;
     bool clipEmpty = false;
     bool inFrame = false;
     int draws = 0, quads = 0;
@@ -139,21 +163,67 @@ struct SdlGraphics::State {
         return TextureId(textures.size() - 1);
     }
 
-    const Texture* texture(TextureId id) const {
-        if (id < 0 || std::size_t(id) >= textures.size() || !textures[std::size_t(id)].tex) return nullptr;
-        return &textures[std::size_t(id)];
+    // A texture in use: uploaded, or an atlas page waiting to be.
+    Texture* texture(TextureId id) {
+        if (id < 0 || std::size_t(id) >= textures.size()) return nullptr;
+        Texture& t = textures[std::size_t(id)];
+        return t.tex || t.page >= 0 ? &t : nullptr;
     }
 
     void destroyTexture(TextureId id) {
         Texture& t = textures[std::size_t(id)];
-        if (t.tex == batchTexture) flush();
-        SDL_DestroyTexture(t.tex);
+        if (t.tex && t.tex == batchTexture) flush();
+        if (t.tex) SDL_DestroyTexture(t.tex);
         t = Texture{};
         freeIds.push_back(id);
     }
 
+    // The texture to draw from, with its page uploaded first when it is not; nullptr when there
+    // is none (or its page cannot be read).
+    SDL_Texture* use(Texture& t) {
+        if (t.page < 0) return t.tex;
+        Page& page = pages[std::size_t(t.page)];
+        if (!t.tex && !page.path.empty()) {
+            t.tex = uploadPage(page.path, t.w, t.h);
+            if (!t.tex) page.path.clear();
+        }
+        page.lastDrawn = SDL_GetTicks64();
+        return t.tex;
+    }
+
+    void unloadPage(Page& page) {
+        Texture& t = textures[std::size_t(page.id)];
+        if (!t.tex) return;
+        if (t.tex == batchTexture) flush();
+        SDL_DestroyTexture(t.tex);
+        t.tex = nullptr;
+    }
+
+    // Pages that nothing has drawn for a while go back; they come again when next drawn.
+    void unloadIdlePages() {
+        const Uint64 now = SDL_GetTicks64();
+        for (auto& page : pages)
+            if (now - page.lastDrawn >= pageKeepMs) unloadPage(page);
+    }
+
+    // Two thirds of the art's full size (1920 x 1080) is drawn pixel for pixel on a screen of
+    // 1280 x 720 or smaller; a larger one takes the full set.
+    void chooseSet(int w, int h) {
+        chosenFor[0] = w;
+        chosenFor[1] = h;
+        const bool wantSmall = !small.frames.empty() && std::max(w, h) <= 1280 && std::min(w, h) <= 720;
+        if (wantSmall == smallChosen && !sprites.empty()) return;
+        smallChosen = wantSmall;
+        for (auto& page : pages) unloadPage(page);
+        for (const auto& [name, frame] : full.frames) {
+            auto it = small.frames.find(name);
+            sprites[name] = wantSmall && it != small.frames.end() ? it->second : frame;
+        }
+    }
+
     void flush() {
         if (!indices.empty()) {
+            if (batchTexture) SDL_SetTextureBlendMode(batchTexture, batchBlend);
             SDL_RenderGeometry(renderer, batchTexture, vertices.data(), int(vertices.size()), indices.data(),
                                int(indices.size()));
             ++draws;
@@ -162,11 +232,13 @@ struct SdlGraphics::State {
         indices.clear();
     }
 
-    void addQuad(SDL_Texture* tex, const Affine2& m, SDL_Color color, float u0, float v0, float u1, float v1) {
+    void addQuad(SDL_Texture* tex, const Affine2& m, SDL_Color color, float u0, float v0, float u1, float v1,
+                 SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
         if (clipEmpty || color.a == 0) return;
-        if (tex != batchTexture) {
+        if (tex != batchTexture || blend != batchBlend) {
             flush();
             batchTexture = tex;
+            batchBlend = blend;
         }
         int base = int(vertices.size());
         const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
@@ -272,26 +344,43 @@ struct SdlGraphics::State {
         return where;
     }
 
+    // A page file is there and holds w x h pixels; warns when not.
+    bool pageReadable(const std::string& path, int w, int h) {
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(path, ec);
+        if (ec) {
+            warn("cannot open atlas page " + path);
+            return false;
+        }
+        if (bytes != std::uintmax_t(w) * 4 * std::uintmax_t(h)) {
+            warn("atlas page " + path + " does not hold " + std::to_string(w) + "x" + std::to_string(h) + " pixels");
+            return false;
+        }
+        return true;
+    }
+
     // One page of atlas_<n>.argb into a texture of its own, a few rows at a time through one small
     // buffer, so that no more than the texture itself is alive while it loads.
-    TextureId loadPage(const std::string& path, int w, int h) {
+    SDL_Texture* uploadPage(const std::string& path, int w, int h) {
         const std::size_t rowBytes = std::size_t(w) * 4;
         std::ifstream file(path, std::ios::binary | std::ios::ate);
         if (!file) {
             warn("cannot open atlas page " + path);
-            return kNoTexture;
+            return nullptr;
         }
         if (std::size_t(file.tellg()) != rowBytes * std::size_t(h)) {
             warn("atlas page " + path + " does not hold " + std::to_string(w) + "x" + std::to_string(h) + " pixels");
-            return kNoTexture;
+            return nullptr;
         }
         file.seekg(0);
         SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!tex) {
             warn("cannot create an atlas texture of " + std::to_string(w) + "x" + std::to_string(h) + ": " +
                  SDL_GetError());
-            return kNoTexture;
+            return nullptr;
         }
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, target ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         const int rowsAtOnce = std::max(1, int((std::size_t(256) << 10) / rowBytes));
         std::vector<char> rows(rowBytes * std::size_t(std::min(rowsAtOnce, h)));
         for (int y = 0; y < h; y += rowsAtOnce) {
@@ -301,15 +390,34 @@ struct SdlGraphics::State {
                 SDL_UpdateTexture(tex, &strip, rows.data(), int(rowBytes)) != 0) {
                 warn("cannot load atlas page " + path + ": " + SDL_GetError());
                 SDL_DestroyTexture(tex);
-                return kNoTexture;
+                return nullptr;
             }
         }
-        ++atlases;
-        return addTexture(tex, w, h, true);
+        return tex;
     }
 
-    void loadPacked(const std::string& artDir, const std::string& listPath, const nlohmann::json& listed) {
-        const std::string atlasPath = artDir + "/atlas.json";
+    // A page known by its file, uploaded when first drawn.
+    TextureId addPage(const std::string& path, int w, int h, bool opaque) {
+        pages.push_back({path, opaque, kNoTexture, 0});
+        Texture t{nullptr, w, h, true, int(pages.size() - 1)};
+        TextureId id = kNoTexture;
+        if (!freeIds.empty()) {
+            id = freeIds.back();
+            freeIds.pop_back();
+            textures[std::size_t(id)] = t;
+        } else {
+            textures.push_back(t);
+            id = TextureId(textures.size() - 1);
+        }
+        pages.back().id = id;
+        return id;
+    }
+
+    // Reads artDir/<name>.json and its pages into `set`; quiet when `optional` and it is not there.
+    void loadPacked(const std::string& artDir, const std::string& atlasName, const std::string& listPath,
+                    const nlohmann::json& listed, ArtSet& set, bool optional) {
+        const std::string atlasPath = artDir + "/" + atlasName + ".json";
+        if (optional && !fileExists(atlasPath)) return;
         std::ifstream in(atlasPath);
         const nlohmann::json atlas = nlohmann::json::parse(in, nullptr, false);
         if (atlas.is_discarded() || !atlas.is_object() || atlas.value("format", "") != "argb8888" ||
@@ -318,14 +426,17 @@ struct SdlGraphics::State {
             warn(atlasPath + " is not an atlas of argb8888 pages");
             return;
         }
-        std::vector<TextureId> pages;
+        std::vector<TextureId> ids;
         for (const auto& page : atlas["pages"]) {
             const int w = page.value("width", 0), h = page.value("height", 0);
             const std::string file = page.value("file", "");
             std::string path = artDir;
             path += '/';
             path += file;
-            pages.push_back(w > 0 && h > 0 && !file.empty() ? loadPage(path, w, h) : kNoTexture);
+            const bool ok = w > 0 && h > 0 && !file.empty() && pageReadable(path, w, h);
+            const auto opaque = page.find("opaque");
+            ids.push_back(ok ? addPage(path, w, h, opaque != page.end() && *opaque == true) : kNoTexture);
+            if (ok) ++atlases;
         }
         const auto& placed = atlas["sprites"];
         for (const auto& item : listed.items()) {
@@ -341,8 +452,8 @@ struct SdlGraphics::State {
                 continue;
             }
             const int page = at->value("page", -1);
-            if (page < 0 || std::size_t(page) >= pages.size() || pages[std::size_t(page)] == kNoTexture) continue;
-            const Texture& t = textures[std::size_t(pages[std::size_t(page)])];
+            if (page < 0 || std::size_t(page) >= ids.size() || ids[std::size_t(page)] == kNoTexture) continue;
+            const Texture& t = textures[std::size_t(ids[std::size_t(page)])];
             PixelRect r{at->value("x", 0), at->value("y", 0), at->value("width", 0), at->value("height", 0)};
             if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > t.w || r.y + r.h > t.h) {
                 warn(where + " lies outside its atlas page");
@@ -350,9 +461,9 @@ struct SdlGraphics::State {
             }
             auto f = listedFrame(item.value(), where, r.w, r.h);
             if (!f) continue;
-            f->texture = pages[std::size_t(page)];
+            f->texture = ids[std::size_t(page)];
             f->rect = r;
-            sprites[name] = *f;
+            set.frames[name] = *f;
         }
     }
 
@@ -506,8 +617,11 @@ bool SdlGraphics::loadSprites(const std::string& artDir) {
     State& s = *s_;
     s.flush();
     for (std::size_t i = 0; i < s.textures.size(); ++i)
-        if (s.textures[i].tex && s.textures[i].atlas) s.destroyTexture(TextureId(i));
+        if ((s.textures[i].tex || s.textures[i].page >= 0) && s.textures[i].atlas) s.destroyTexture(TextureId(i));
     s.sprites.clear();
+    s.pages.clear();
+    s.full = {};
+    s.small = {};
     s.atlases = 0;
 
     const std::string listPath = artDir + "/sprites.json";
@@ -528,10 +642,13 @@ bool SdlGraphics::loadSprites(const std::string& artDir) {
         return false;
     }
     // The build packs the art onto pages of ready pixels; a folder of loose pictures is packed here.
-    if (fileExists(artDir + "/atlas.json"))
-        s.loadPacked(artDir, listPath, doc["sprites"]);
-    else
+    if (fileExists(artDir + "/atlas.json")) {
+        s.loadPacked(artDir, "atlas", listPath, doc["sprites"], s.full, false);
+        s.loadPacked(artDir, "atlas_720", listPath, doc["sprites"], s.small, true);
+        s.chooseSet(outputWidth(), outputHeight());
+    } else {
         s.loadLoose(artDir, listPath, doc["sprites"]);
+    }
     return true;
 }
 
@@ -541,6 +658,12 @@ bool SdlGraphics::offscreen() const { return s_->target != nullptr; }
 
 std::size_t SdlGraphics::spriteCount() const { return s_->sprites.size(); }
 int SdlGraphics::atlasCount() const { return s_->atlases; }
+int SdlGraphics::uploadedPageCount() const {
+    int n = 0;
+    for (const auto& page : s_->pages) n += s_->textures[std::size_t(page.id)].tex ? 1 : 0;
+    return n;
+}
+void SdlGraphics::setPageKeepTime(int milliseconds) { s_->pageKeepMs = Uint64(std::max(0, milliseconds)); }
 int SdlGraphics::quadCount() const { return s_->lastQuads; }
 
 std::string SdlGraphics::rendererName() const {
@@ -639,6 +762,7 @@ void SdlGraphics::releaseTexture(TextureId id) {
 
 void SdlGraphics::beginFrame(Color clear) {
     State& s = *s_;
+    if (const int w = outputWidth(), h = outputHeight(); w != s.chosenFor[0] || h != s.chosenFor[1]) s.chooseSet(w, h);
     s.vertices.clear();
     s.indices.clear();
     s.batchTexture = nullptr;
@@ -652,10 +776,16 @@ void SdlGraphics::beginFrame(Color clear) {
 }
 
 void SdlGraphics::drawQuad(TextureId tex, const PixelRect& src, const Affine2& unitToPixels, Color tint) {
-    const State::Texture* t = s_->texture(tex);
+    State::Texture* t = s_->texture(tex);
     if (!t || t->w <= 0 || t->h <= 0) return;
-    s_->addQuad(t->tex, unitToPixels, toSdl(tint), texelEdge(src.x, t->w), texelEdge(src.y, t->h),
-                texelEdge(src.x + src.w, t->w), texelEdge(src.y + src.h, t->h));
+    const SDL_Color color = toSdl(tint);
+    if (color.a == 0 || s_->clipEmpty) return;  // nothing shows: no page needs uploading for it
+    SDL_Texture* sdl = s_->use(*t);
+    if (!sdl) return;
+    const bool solid = t->page >= 0 && s_->pages[std::size_t(t->page)].opaque && color.a == 255;
+    s_->addQuad(sdl, unitToPixels, color, texelEdge(src.x, t->w), texelEdge(src.y, t->h),
+                texelEdge(src.x + src.w, t->w), texelEdge(src.y + src.h, t->h),
+                solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void SdlGraphics::fillQuad(const Affine2& unitToPixels, Color color) {
@@ -680,6 +810,7 @@ void SdlGraphics::setClip(const PixelRect* rect) {
 void SdlGraphics::endFrame() {
     State& s = *s_;
     s.flush();
+    s.unloadIdlePages();
     s.inFrame = false;
     s.lastDraws = s.draws;
     s.lastQuads = s.quads;

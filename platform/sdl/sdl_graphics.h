@@ -32,8 +32,12 @@ public:
     // "ppu", "border": [l, t, r, b]}}}), replacing any sprites loaded before
     // (frames returned by sprite() stay valid until then). The pixels come from
     // the atlas pages the build packed (artDir/atlas.json and its pages, see
-    // tools/atlaspack), uploaded as they are; without them, from loose
-    // artDir/<name>.png pictures packed here. A picture whose size differs
+    // tools/atlaspack), each uploaded as it is when a sprite on it is first
+    // drawn and given back when none has been drawn for a while (see
+    // setPageKeepTime); without them, from loose artDir/<name>.png pictures
+    // packed here. Where the build also packed the art at two thirds
+    // (artDir/atlas_720.json), that set is drawn while the output is no larger
+    // than 1280 x 720, and the full one above. A picture whose size differs
     // from the listed one keeps the listed world size.
     bool loadSprites(const std::string& artDir);
     // Folder with regular.ttf, bold.ttf and light.ttf.
@@ -46,8 +50,12 @@ public:
 
     bool offscreen() const;
     std::size_t spriteCount() const;
-    // Textures that hold the loaded sprites.
+    // Atlas pages the loaded sprites lie on, uploaded or not.
     int atlasCount() const;
+    // Atlas pages uploaded now.
+    int uploadedPageCount() const;
+    // How long a page stays uploaded after it was last drawn (5 s unless told).
+    void setPageKeepTime(int milliseconds);
     // Quads drawn in the last finished frame (draw calls are fewer when batched).
     int quadCount() const;
     std::string rendererName() const;

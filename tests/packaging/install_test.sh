@@ -14,7 +14,7 @@ trap 'rm -rf "$prefix"' EXIT
 fail() { echo "$*"; exit 1; }
 for f in bin/clockhop share/applications/com.clockhop.game.desktop share/metainfo/com.clockhop.game.metainfo.xml \
          share/man/man6/clockhop.6.gz share/icons/hicolor/scalable/apps/com.clockhop.game.svg \
-         share/clockhop/data/levels/150.json share/clockhop/data/config/game.json share/clockhop/art/sprites.json share/clockhop/art/atlas.json share/clockhop/art/atlas_0.argb \
+         share/clockhop/data/levels/150.json share/clockhop/data/config/game.json share/clockhop/art/sprites.json share/clockhop/art/atlas.json share/clockhop/art/atlas_0.argb share/clockhop/art/atlas_720.json \
          share/clockhop/fonts/regular.ttf share/clockhop/sound/music.ogg; do
   [ -s "$prefix/usr/$f" ] || fail "the install has no $f"
 done

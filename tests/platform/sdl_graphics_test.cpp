@@ -593,3 +593,79 @@ TEST(PackedArt, ScaledSpritesTakeThePixelsAPowerOfTwoPageGives) {
         for (int x = 0; x < loose.w(); ++x) differ += fixtures::near(loose.at(x, y), packed.at(x, y), 0) ? 0 : 1;
     EXPECT_EQ(differ, 0);
 }
+
+// Packed pages are uploaded when first drawn and given back when idle; a screen of 1280 x 720 or
+// less draws the two-thirds set; an opaque page is copied unless it is drawn see-through.
+TEST(PackedArt, PagesComeWhenDrawnAndTheScreenPicksTheSet) {
+    fixtures::TempDir dir("sets");
+    const Rgba blue{20, 40, 220, 255}, glass{20, 200, 20, 128};
+    fixtures::writePng(dir / "art/a.png", 10, 10, kRed);
+    fixtures::writePng(dir / "small/a.png", 7, 7, blue);
+    fixtures::writePng(dir / "art/b.png", 4, 4, glass);
+    fixtures::writePng(dir / "small/b.png", 3, 3, glass);
+    fixtures::writeText(dir / "art/sprites.json",
+                        R"({"sprites": {"a": {"width": 10, "height": 10}, "b": {"width": 4, "height": 4,
+                           "group": "other"}}})");
+    std::string error;
+    ASSERT_TRUE(atlaspack::packManifest(dir / "art/sprites.json", dir / "art", dir / "art", {}, &error)) << error;
+    ASSERT_TRUE(
+        atlaspack::packManifest(dir / "art/sprites.json", dir / "small", dir / "art", {.name = "atlas_720"}, &error))
+        << error;
+    // "b" is see-through; its page claims to be opaque, to show what the claim does.
+    {
+        std::ifstream in(dir / "art/atlas.json");
+        auto doc = nlohmann::json::parse(in);
+        doc["pages"][doc["sprites"]["b"]["page"].get<std::size_t>()]["opaque"] = true;
+        fixtures::writeText(dir / "art/atlas.json", doc.dump());
+    }
+    auto draw = [](SdlGraphics& g, const char* name, float x, float alpha = 1) {
+        const SpriteFrame* f = g.sprite(name);
+        ASSERT_NE(f, nullptr);
+        g.drawQuad(f->texture, f->rect, {20, 0, 0, 20, x, 0}, {1, 1, 1, alpha});
+    };
+
+    struct Case {
+        int w, h;
+        int side;  // the picture "a" is drawn from
+        Rgba colour;
+    };
+    for (const Case c :
+         {Case{1280, 720, 7, blue}, Case{720, 1280, 7, blue}, Case{1281, 720, 10, kRed}, Case{1920, 1080, 10, kRed}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        auto g = SdlGraphics::createOffscreen(c.w, c.h, &error);
+        ASSERT_TRUE(g) << error;
+        g->onWarning = [](const std::string& line) { ADD_FAILURE() << line; };
+        ASSERT_TRUE(g->loadSprites(dir / "art"));
+        EXPECT_EQ(g->sprite("a")->rect.w, c.side);
+        EXPECT_EQ(g->uploadedPageCount(), 0);
+        g->beginFrame(Color::white());
+        draw(*g, "a", 0);
+        g->endFrame();
+        EXPECT_EQ(g->uploadedPageCount(), 1);  // only the page of what was drawn
+        ASSERT_TRUE(g->saveScreenshot(dir / "first.png"));
+        Picture shot(dir / "first.png");
+        EXPECT_TRUE(fixtures::near(shot.at(10, 10), c.colour)) << fixtures::str(shot.at(10, 10));
+
+        // Nothing drawn for longer than the keep time: the page goes, and comes back when drawn.
+        g->setPageKeepTime(0);
+        g->beginFrame(Color::white());
+        g->endFrame();
+        EXPECT_EQ(g->uploadedPageCount(), 0);
+        g->setPageKeepTime(5000);
+        g->beginFrame(Color::white());
+        draw(*g, "a", 0);
+        draw(*g, "a", 30, 0.5f);  // an opaque page drawn see-through is blended
+        draw(*g, "b", 60);
+        g->endFrame();
+        EXPECT_EQ(g->uploadedPageCount(), 2);
+        ASSERT_TRUE(g->saveScreenshot(dir / "again.png"));
+        Picture again(dir / "again.png");
+        EXPECT_TRUE(fixtures::near(again.at(10, 10), c.colour)) << fixtures::str(again.at(10, 10));
+        const Rgba half{(c.colour.r + 255) / 2, (c.colour.g + 255) / 2, (c.colour.b + 255) / 2, 255};
+        EXPECT_TRUE(fixtures::near(again.at(40, 10), half, 3)) << fixtures::str(again.at(40, 10));
+        if (c.side == 10)  // the full set's "b" page says opaque: copied, not blended over white
+            EXPECT_TRUE(fixtures::near(again.at(70, 10), {20, 200, 20, 255}, 3)) << fixtures::str(again.at(70, 10));
+        else
+            EXPECT_TRUE(fixtures::near(again.at(70, 10), {137, 227, 137, 255}, 3)) << fixtures::str(again.at(70, 10));
+    }
+}

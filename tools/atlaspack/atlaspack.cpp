@@ -92,13 +92,11 @@ bool readPng(const std::string& path, Picture* out, std::string* error) {
     return true;
 }
 
-bool writeAtlas(const std::vector<Picture>& pictures, const std::string& outDir, const Options& options,
-                std::string* error) {
-    std::vector<eng::PackInput> sizes;
-    sizes.reserve(pictures.size());
-    for (const auto& p : pictures) sizes.push_back({p.width, p.height});
-    // Shelves leave gaps that depend on the page's width: of a few widths, the one whose pages
-    // cover the fewest pixels wins (the same sizes always give the same pages).
+namespace {
+
+// The packing of one group: of a few page widths, the one whose pages cover the fewest pixels wins
+// (shelves leave gaps that depend on the width; the same sizes always give the same pages).
+eng::PackResult packGroup(const std::vector<eng::PackInput>& sizes, const Options& options) {
     eng::PackResult packed;
     long long best = -1;
     for (int width = options.maxPage; width >= std::max(64, options.maxPage / 2); width -= 64) {
@@ -114,22 +112,57 @@ bool writeAtlas(const std::vector<Picture>& pictures, const std::string& outDir,
             packed = std::move(tried);
         }
     }
+    return packed;
+}
 
-    // The packer rounds pages up to powers of two; a page only needs what its sprites cover.
-    std::vector<Page> pages(packed.pages.size());
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const eng::PackPlace& at = packed.places[i];
-        if (at.page < 0) {
-            *error = "sprite \"" + pictures[i].name + "\" (" + std::to_string(pictures[i].width) + "x" +
-                     std::to_string(pictures[i].height) + ") is larger than a page (" +
-                     std::to_string(options.maxPage) + " pixels)";
-            return false;
+bool opaque(const Picture& p) {
+    return std::all_of(p.pixels.begin(), p.pixels.end(), [](unsigned px) { return px >> 24 == 0xffu; });
+}
+
+}  // namespace
+
+bool writeAtlas(const std::vector<Picture>& pictures, const std::string& outDir, const Options& options,
+                std::string* error) {
+    // Groups in name order, each onto pages of its own.
+    std::vector<std::string> groups;
+    groups.reserve(pictures.size());
+    for (const auto& p : pictures) groups.push_back(p.group);
+    std::sort(groups.begin(), groups.end());
+    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+
+    struct Placed {
+        int page = -1, x = 0, y = 0;
+    };
+    std::vector<Placed> places(pictures.size());
+    std::vector<Page> pages;
+    std::vector<std::string> pageGroups;
+    for (const auto& group : groups) {
+        std::vector<std::size_t> members;
+        std::vector<eng::PackInput> sizes;
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            if (pictures[i].group == group) {
+                members.push_back(i);
+                sizes.push_back({pictures[i].width, pictures[i].height});
+            }
+        const eng::PackResult packed = packGroup(sizes, options);
+        const int first = int(pages.size());
+        pages.resize(pages.size() + packed.pages.size());
+        pageGroups.resize(pages.size(), group);
+        // The packer rounds pages up to powers of two; a page only needs what its sprites cover.
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            const Picture& p = pictures[members[k]];
+            const eng::PackPlace& at = packed.places[k];
+            if (at.page < 0) {
+                *error = "sprite \"" + p.name + "\" (" + std::to_string(p.width) + "x" + std::to_string(p.height) +
+                         ") is larger than a page (" + std::to_string(options.maxPage) + " pixels)";
+                return false;
+            }
+            const int pad = packed.pages[std::size_t(at.page)].single ? 0 : options.padding;
+            Page& page = pages[std::size_t(first) + std::size_t(at.page)];
+            page.w = std::max(page.w, at.x + p.width + pad);
+            page.h = std::max(page.h, at.y + p.height + pad);
+            places[members[k]] = {first + at.page, at.x, at.y};
         }
-        const bool single = packed.pages[std::size_t(at.page)].single;
-        const int pad = single ? 0 : options.padding;
-        Page& page = pages[std::size_t(at.page)];
-        page.w = std::max(page.w, at.x + pictures[i].width + pad);
-        page.h = std::max(page.h, at.y + pictures[i].height + pad);
     }
     for (auto& page : pages) page.pixels.assign(std::size_t(page.w) * std::size_t(page.h), 0);
 
@@ -137,9 +170,11 @@ bool writeAtlas(const std::vector<Picture>& pictures, const std::string& outDir,
     doc["format"] = "argb8888";
     doc["pages"] = nlohmann::json::array();
     doc["sprites"] = nlohmann::json::object();
+    std::vector<bool> pageOpaque(pages.size(), true);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const eng::PackPlace& at = packed.places[i];
+        const Placed& at = places[i];
         copyExtruded(pictures[i], pages[std::size_t(at.page)], at.x, at.y);
+        if (!opaque(pictures[i])) pageOpaque[std::size_t(at.page)] = false;
         doc["sprites"][pictures[i].name] = {
             {"page", at.page}, {"x", at.x}, {"y", at.y}, {"width", pictures[i].width}, {"height", pictures[i].height}};
     }
@@ -147,15 +182,19 @@ bool writeAtlas(const std::vector<Picture>& pictures, const std::string& outDir,
     std::error_code ec;
     fs::create_directories(outDir, ec);
     for (std::size_t p = 0; p < pages.size(); ++p) {
-        const std::string file = "atlas_" + std::to_string(p) + ".argb";
+        const std::string file = options.name + "_" + std::to_string(p) + ".argb";
         if (!writeFile(fs::path(outDir) / file, pages[p].pixels.data(), pages[p].pixels.size() * sizeof(unsigned),
                        error))
             return false;
-        doc["pages"].push_back({{"file", file}, {"width", pages[p].w}, {"height", pages[p].h}});
+        doc["pages"].push_back({{"file", file},
+                                {"width", pages[p].w},
+                                {"height", pages[p].h},
+                                {"group", pageGroups[p]},
+                                {"opaque", bool(pageOpaque[p])}});
     }
     // The list goes last: a reader that finds it finds every page it names.
     const std::string text = doc.dump(1) + "\n";
-    return writeFile(fs::path(outDir) / "atlas.json", text.data(), text.size(), error);
+    return writeFile(fs::path(outDir) / (options.name + ".json"), text.data(), text.size(), error);
 }
 
 bool packManifest(const std::string& manifestPath, const std::string& pictureDir, const std::string& outDir,
@@ -174,6 +213,9 @@ bool packManifest(const std::string& manifestPath, const std::string& pictureDir
     for (const auto& item : doc["sprites"].items()) {
         Picture p;
         p.name = item.key();
+        if (item.value().is_object())
+            if (auto g = item.value().find("group"); g != item.value().end() && g->is_string())
+                p.group = g->get<std::string>();
         if (!readPng((fs::path(pictureDir) / (p.name + ".png")).string(), &p, error)) return false;
         pictures.push_back(std::move(p));
     }

@@ -1,6 +1,7 @@
 // The build's packing step: each picture lands on its page as it was, with its edge repeated
 // around it; pages hold no more than their sprites need; a picture that fits no page stops the build.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -103,4 +104,48 @@ TEST_F(PackFixture, WhatCannotBePackedStopsWithItsName) {
     std::ofstream(dir / "sprites.json") << R"({"sprite": {}})";
     EXPECT_FALSE(atlaspack::packManifest((dir / "sprites.json").string(), dir.string(), dir.string(), {}, &error));
     EXPECT_NE(error.find("no \"sprites\""), std::string::npos) << error;
+}
+
+TEST_F(PackFixture, GroupsKeepToTheirOwnPagesAndOpaquePagesAreMarked) {
+    auto see_through = numbered("glass", 5, 8, 8);
+    see_through.pixels[9] &= 0x00ffffffu;
+    std::vector<atlaspack::Picture> pictures = {numbered("a", 1, 10, 10), numbered("b", 2, 10, 10), see_through,
+                                                numbered("c", 3, 10, 10)};
+    pictures[0].group = "field";
+    pictures[2].group = "field";
+    pictures[3].group = "menu";
+    std::string error;
+    ASSERT_TRUE(atlaspack::writeAtlas(pictures, dir.string(), {.name = "small"}, &error)) << error;
+    ASSERT_TRUE(fs::exists(dir / "small.json"));
+    std::ifstream in(dir / "small.json");
+    const auto doc = nlohmann::json::parse(in);
+    ASSERT_EQ(doc["pages"].size(), 3u);  // "", "field", "menu"
+    auto pageOf = [&](const char* name) { return doc["pages"][doc["sprites"][name]["page"].get<std::size_t>()]; };
+    EXPECT_EQ(pageOf("a")["group"], "field");
+    EXPECT_EQ(pageOf("a"), pageOf("glass"));
+    EXPECT_EQ(pageOf("b")["group"], "");
+    EXPECT_EQ(pageOf("c")["group"], "menu");
+    EXPECT_FALSE(pageOf("a")["opaque"].get<bool>());  // one clear pixel in "glass"
+    EXPECT_TRUE(pageOf("b")["opaque"].get<bool>());
+    EXPECT_TRUE(pageOf("c")["opaque"].get<bool>());
+    for (const auto& pg : doc["pages"]) EXPECT_EQ(pg["file"].get<std::string>().rfind("small_", 0), 0u);
+    EXPECT_TRUE(fs::exists(dir / pageOf("c")["file"].get<std::string>()));
+
+    // The manifest names the groups.
+    std::ofstream(dir / "sprites.json") << R"({"sprites": {"x": {"group": "menu"}, "y": {"group": 7}}})";
+    for (const char* n : {"x", "y"}) {
+        std::string png = (dir / (std::string(n) + ".png")).string();
+        auto pic = numbered(n, 1, 4, 4);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = 4;
+        image.height = 4;
+        image.format = PNG_FORMAT_BGRA;
+        ASSERT_TRUE(png_image_write_to_file(&image, png.c_str(), 0, pic.pixels.data(), 0, nullptr));
+    }
+    ASSERT_TRUE(atlaspack::packManifest((dir / "sprites.json").string(), dir.string(), dir.string(), {}, &error))
+        << error;
+    const auto packed = atlas();
+    EXPECT_EQ(packed["pages"][packed["sprites"]["x"]["page"].get<std::size_t>()]["group"], "menu");
+    EXPECT_EQ(packed["pages"][packed["sprites"]["y"]["page"].get<std::size_t>()]["group"], "");  // not a name
 }
