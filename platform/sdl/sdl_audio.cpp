@@ -180,16 +180,10 @@ SdlAudio::SdlAudio(std::string soundDir, std::function<void(const std::string&)>
         s.status += "; sounds are kept in time but unheard";
     }
 
-    // Everything is loaded up front so the first play of a clip never waits for the disk.
+    // A clip is read when first played: a short effect from the disk cache decodes in well under a
+    // millisecond, and only what a session plays takes memory.
     std::error_code ec;
-    if (std::filesystem::is_directory(s.soundDir, ec)) {
-        for (const auto& entry : std::filesystem::directory_iterator(s.soundDir, ec))
-            if (entry.is_regular_file() && std::find(kClipExtensions.begin(), kClipExtensions.end(),
-                                                     entry.path().extension().string()) != kClipExtensions.end())
-                s.load(entry.path().stem().string());
-    } else {
-        s.warn("no sound folder at " + s.soundDir);
-    }
+    if (!std::filesystem::is_directory(s.soundDir, ec)) s.warn("no sound folder at " + s.soundDir);
 }
 
 SdlAudio::~SdlAudio() {

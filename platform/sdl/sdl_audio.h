@@ -30,7 +30,7 @@ public:
     bool mixing() const;
     // Which driver plays, or why there is none.
     const std::string& status() const;
-    int clipCount() const;
+    int clipCount() const;  // clips read so far (each is read when first played)
 
     int openChannel() override;
     void closeChannel(int channel) override;

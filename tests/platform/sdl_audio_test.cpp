@@ -40,16 +40,18 @@ TEST_F(AudioFixture, PlaysOnTheSilentDriverLikeOnADevice) {
     auto audio = open("dummy");
     EXPECT_TRUE(audio->mixing());
     EXPECT_TRUE(audio->silent());
-    EXPECT_EQ(audio->clipCount(), 1);  // theme; the text file is no sound and broken.wav does not load
-    EXPECT_TRUE(warned("broken.wav"));
+    EXPECT_EQ(audio->clipCount(), 0);  // a clip is read when first played
     EXPECT_TRUE(audio->hasClip("theme"));
-    EXPECT_FALSE(audio->hasClip("broken"));
     EXPECT_FALSE(audio->hasClip("absent"));
+    EXPECT_FALSE(audio->play(audio->openChannel(), "broken", false, 1, 0));
+    EXPECT_TRUE(warned("broken.wav"));
+    EXPECT_FALSE(audio->hasClip("broken"));
 
     int music = audio->openChannel();
     int click = audio->openChannel();
     EXPECT_NE(music, click);
     ASSERT_TRUE(audio->play(music, "theme", true, 0.3f, 0));
+    EXPECT_EQ(audio->clipCount(), 1);
     EXPECT_TRUE(audio->isPlaying(music));
     EXPECT_FALSE(audio->isPlaying(click));
     audio->setVolume(music, 0);
@@ -111,7 +113,6 @@ TEST_F(AudioFixture, FindsAnOggClipWhenThereIsNoWavOfThatName) {
     fixtures::writeOgg(dir / "sound/loop.ogg", 2.0, 44100);
     fixtures::writeOgg(dir / "sound/theme.ogg", 2.0, 44100);  // beside theme.wav, which wins
     auto audio = open("dummy");
-    EXPECT_EQ(audio->clipCount(), 2);  // theme (from its WAV) and loop
     EXPECT_TRUE(audio->hasClip("loop"));
     int ch = audio->openChannel();
     // Decoded to its full length: still playing 1.5 s in, nothing left after 2 s; and the
@@ -124,14 +125,15 @@ TEST_F(AudioFixture, FindsAnOggClipWhenThereIsNoWavOfThatName) {
     EXPECT_TRUE(audio->isPlaying(ch));
     ASSERT_TRUE(audio->play(ch, "loop", true, 0.3f, 0));
     EXPECT_TRUE(audio->isPlaying(ch));
+    EXPECT_EQ(audio->clipCount(), 2);  // theme (from its WAV) and loop
 }
 
 TEST_F(AudioFixture, ABrokenOggIsWarnedAndNotPlayed) {
     fixtures::writeText(dir / "sound/bad.ogg", "OggS but nothing after it");
     auto audio = open("dummy");
+    EXPECT_FALSE(audio->play(audio->openChannel(), "bad", false, 1, 0));
     EXPECT_TRUE(warned("bad.ogg"));
     EXPECT_FALSE(audio->hasClip("bad"));
-    EXPECT_FALSE(audio->play(audio->openChannel(), "bad", false, 1, 0));
 }
 
 // The Ogg music stays compressed and plays through the mixer's one music stream: it answers like a
