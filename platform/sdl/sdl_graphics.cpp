@@ -117,9 +117,26 @@ struct SdlGraphics::State {
     std::vector<std::string> warnings;
     std::function<void(const std::string&)>* sink = nullptr;
 
-    // The batch: quads with the same texture (or none) since the last flush.
+    // The frame so far, not yet handed to SDL: the clear, then draws and clip changes in order.
+    // Each draw is a batch of quads with one texture (or none) and one blend; the open batch is
+    // the tail of the vertices from batchV0 and of the indices from batchI0. An opaque picture
+    // that covers the whole output hides what came before it, which is then never drawn.
+    struct Command {
+        SDL_Texture* tex = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        int v0 = 0, vn = 0, i0 = 0, in = 0;
+        bool clip = false;  // a clip change rather than a draw
+        bool clipOn = false;
+        SDL_Rect clipRect{};
+    };
+    std::vector<Command> pending;
+    bool clearPending = false;
+    SDL_Color clearColor{0, 0, 0, 255};
+    bool clipOn = false;
+    int frameW = 0, frameH = 0;
     std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
+    std::vector<int> indices;  // relative to their batch's first vertex
+    std::size_t batchV0 = 0, batchI0 = 0;
     SDL_Texture* batchTexture = nullptr;
     // Opaque pages drawn at full opacity are copied without blending: the same pixels, and the
     // software renderer copies them many times faster.
@@ -172,7 +189,7 @@ struct SdlGraphics::State {
 
     void destroyTexture(TextureId id) {
         Texture& t = textures[std::size_t(id)];
-        if (t.tex && t.tex == batchTexture) flush();
+        if (t.tex) submit();  // what was drawn from it goes to SDL before it goes
         if (t.tex) SDL_DestroyTexture(t.tex);
         t = Texture{};
         freeIds.push_back(id);
@@ -194,7 +211,7 @@ struct SdlGraphics::State {
     void unloadPage(Page& page) {
         Texture& t = textures[std::size_t(page.id)];
         if (!t.tex) return;
-        if (t.tex == batchTexture) flush();
+        submit();
         SDL_DestroyTexture(t.tex);
         t.tex = nullptr;
     }
@@ -221,26 +238,75 @@ struct SdlGraphics::State {
         }
     }
 
+    // Closes the open batch into a draw of the frame.
     void flush() {
-        if (!indices.empty()) {
-            if (batchTexture) SDL_SetTextureBlendMode(batchTexture, batchBlend);
-            SDL_RenderGeometry(renderer, batchTexture, vertices.data(), int(vertices.size()), indices.data(),
-                               int(indices.size()));
+        if (indices.size() > batchI0) {
+            pending.push_back({batchTexture, batchBlend, int(batchV0), int(vertices.size() - batchV0), int(batchI0),
+                               int(indices.size() - batchI0)});
+        }
+        batchV0 = vertices.size();
+        batchI0 = indices.size();
+    }
+
+    void pushClip(bool on, const SDL_Rect& rect) {
+        flush();
+        Command c;
+        c.clip = true;
+        c.clipOn = on;
+        c.clipRect = rect;
+        pending.push_back(c);
+        clipOn = on;
+    }
+
+    // Hands the frame so far to SDL.
+    void submit() {
+        flush();
+        if (clearPending) {
+            SDL_SetRenderDrawColor(renderer, clearColor.r, clearColor.g, clearColor.b, 255);
+            SDL_RenderClear(renderer);
+            clearPending = false;
+        }
+        for (const Command& c : pending) {
+            if (c.clip) {
+                SDL_RenderSetClipRect(renderer, c.clipOn ? &c.clipRect : nullptr);
+                continue;
+            }
+            if (c.tex) SDL_SetTextureBlendMode(c.tex, c.blend);
+            SDL_RenderGeometry(renderer, c.tex, vertices.data() + c.v0, c.vn, indices.data() + c.i0, c.in);
             ++draws;
         }
+        pending.clear();
         vertices.clear();
         indices.clear();
+        batchV0 = batchI0 = 0;
+        batchTexture = nullptr;
+    }
+
+    // Drops what the frame drew so far: an opaque picture is about to cover all of it.
+    void dropHidden() {
+        pending.clear();
+        vertices.clear();
+        indices.clear();
+        batchV0 = batchI0 = 0;
+        batchTexture = nullptr;
+        clearPending = false;
+        pushClip(false, {});  // the dropped part may have ended in a clip SDL has not seen lifted
     }
 
     void addQuad(SDL_Texture* tex, const Affine2& m, SDL_Color color, float u0, float v0, float u1, float v1,
                  SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
         if (clipEmpty || color.a == 0) return;
+        if (tex && blend == SDL_BLENDMODE_NONE && !clipOn && m.b == 0 && m.c == 0) {
+            const float x0 = std::round(std::min(m.tx, m.tx + m.a)), x1 = std::round(std::max(m.tx, m.tx + m.a));
+            const float y0 = std::round(std::min(m.ty, m.ty + m.d)), y1 = std::round(std::max(m.ty, m.ty + m.d));
+            if (x0 <= 0 && y0 <= 0 && x1 >= float(frameW) && y1 >= float(frameH)) dropHidden();
+        }
         if (tex != batchTexture || blend != batchBlend) {
             flush();
             batchTexture = tex;
             batchBlend = blend;
         }
-        int base = int(vertices.size());
+        int base = int(vertices.size() - batchV0);
         const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
         const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         // An upright quad of a pixel or more has its corners on whole pixels: pieces that share an
@@ -615,7 +681,7 @@ void SdlGraphics::setFontDir(const std::string& dir) {
 
 bool SdlGraphics::loadSprites(const std::string& artDir) {
     State& s = *s_;
-    s.flush();
+    s.submit();
     for (std::size_t i = 0; i < s.textures.size(); ++i)
         if ((s.textures[i].tex || s.textures[i].page >= 0) && s.textures[i].atlas) s.destroyTexture(TextureId(i));
     s.sprites.clear();
@@ -763,16 +829,20 @@ void SdlGraphics::releaseTexture(TextureId id) {
 void SdlGraphics::beginFrame(Color clear) {
     State& s = *s_;
     if (const int w = outputWidth(), h = outputHeight(); w != s.chosenFor[0] || h != s.chosenFor[1]) s.chooseSet(w, h);
+    s.pending.clear();
     s.vertices.clear();
     s.indices.clear();
+    s.batchV0 = s.batchI0 = 0;
     s.batchTexture = nullptr;
     s.draws = s.quads = 0;
     s.clipEmpty = false;
+    s.clipOn = false;
     s.inFrame = true;
+    s.frameW = outputWidth();
+    s.frameH = outputHeight();
     SDL_RenderSetClipRect(s.renderer, nullptr);
-    SDL_Color c = toSdl(clear);
-    SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, 255);
-    SDL_RenderClear(s.renderer);
+    s.clearColor = toSdl(clear);
+    s.clearPending = true;
 }
 
 void SdlGraphics::drawQuad(TextureId tex, const PixelRect& src, const Affine2& unitToPixels, Color tint) {
@@ -794,22 +864,21 @@ void SdlGraphics::fillQuad(const Affine2& unitToPixels, Color color) {
 
 void SdlGraphics::setClip(const PixelRect* rect) {
     State& s = *s_;
-    s.flush();
     if (!rect) {
         s.clipEmpty = false;
-        SDL_RenderSetClipRect(s.renderer, nullptr);
+        s.pushClip(false, {});
         return;
     }
     // SDL takes an empty rectangle for "no clipping", so an empty clip is kept here.
     SDL_Rect r{rect->x, rect->y, rect->w, rect->h};
     SDL_Rect all{0, 0, outputWidth(), outputHeight()}, inside{};
     s.clipEmpty = rect->w <= 0 || rect->h <= 0 || !SDL_IntersectRect(&r, &all, &inside);
-    if (!s.clipEmpty) SDL_RenderSetClipRect(s.renderer, &inside);
+    if (!s.clipEmpty) s.pushClip(true, inside);
 }
 
 void SdlGraphics::endFrame() {
     State& s = *s_;
-    s.flush();
+    s.submit();
     s.unloadIdlePages();
     s.inFrame = false;
     s.lastDraws = s.draws;

@@ -669,3 +669,48 @@ TEST(PackedArt, PagesComeWhenDrawnAndTheScreenPicksTheSet) {
             EXPECT_TRUE(fixtures::near(again.at(70, 10), {137, 227, 137, 255}, 3)) << fixtures::str(again.at(70, 10));
     }
 }
+
+// An opaque picture over the whole output hides what was drawn before it: that is never drawn.
+// Drawn see-through, or under a clip, it hides nothing.
+TEST(PackedArt, AnOpaquePictureOverTheWholeOutputHidesWhatCameBefore) {
+    fixtures::TempDir dir("cover");
+    const Rgba blue{20, 40, 220, 255};
+    fixtures::writePng(dir / "art/cover.png", 8, 8, blue);
+    fixtures::writePng(dir / "art/dot.png", 4, 4, {250, 20, 20, 200});
+    fixtures::writeText(dir / "art/sprites.json", R"({"sprites": {"cover": {"group": "bg"}, "dot": {}}})");
+    std::string error;
+    ASSERT_TRUE(atlaspack::packManifest(dir / "art/sprites.json", dir / "art", dir / "art", {}, &error)) << error;
+    auto g = SdlGraphics::createOffscreen(40, 20, &error);
+    ASSERT_TRUE(g) << error;
+    g->onWarning = [](const std::string& line) { ADD_FAILURE() << line; };
+    ASSERT_TRUE(g->loadSprites(dir / "art"));
+    const SpriteFrame* cover = g->sprite("cover");
+    const SpriteFrame* dot = g->sprite("dot");
+    ASSERT_TRUE(cover && dot);
+
+    struct Case {
+        const char* name;
+        float alpha;
+        bool clipped;
+        int draws;
+        bool dotShows;
+    };
+    for (const Case c : {Case{"opaque", 1, false, 2, false}, Case{"see-through", 0.5f, false, 3, true},
+                         Case{"under a clip", 1, true, 3, true}}) {
+        SCOPED_TRACE(c.name);
+        g->beginFrame(Color::black());
+        g->drawQuad(dot->texture, dot->rect, {10, 0, 0, 10, 0, 0}, Color::white());
+        const PixelRect most{10, 0, 30, 20};  // leaves the first dot out
+        if (c.clipped) g->setClip(&most);
+        g->drawQuad(cover->texture, cover->rect, {40, 0, 0, 20, 0, 0}, {1, 1, 1, c.alpha});
+        if (c.clipped) g->setClip(nullptr);
+        g->drawQuad(dot->texture, dot->rect, {10, 0, 0, 10, 30, 10}, Color::white());  // over the cover
+        g->endFrame();
+        EXPECT_EQ(g->drawCount(), c.draws);
+        ASSERT_TRUE(g->saveScreenshot(dir / "shot.png"));
+        Picture shot(dir / "shot.png");
+        const Rgba under = shot.at(5, 5);
+        EXPECT_EQ(under.r > 100, c.dotShows) << fixtures::str(under);
+        EXPECT_GT(shot.at(35, 15).r, 150);  // what came after the cover shows in every case
+    }
+}
