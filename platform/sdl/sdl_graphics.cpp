@@ -130,6 +130,7 @@ struct SdlGraphics::State {
         SDL_Rect clipRect{};
     };
     std::vector<Command> pending;
+    bool software = false;  // SDL's own renderer, which fills turned quads slowly
     bool clearPending = false;
     SDL_Color clearColor{0, 0, 0, 255};
     bool clipOn = false;
@@ -272,7 +273,10 @@ struct SdlGraphics::State {
                 continue;
             }
             if (c.tex) SDL_SetTextureBlendMode(c.tex, c.blend);
-            SDL_RenderGeometry(renderer, c.tex, vertices.data() + c.v0, c.vn, indices.data() + c.i0, c.in);
+            if (software && c.tex)
+                drawTurning(c);
+            else
+                SDL_RenderGeometry(renderer, c.tex, vertices.data() + c.v0, c.vn, indices.data() + c.i0, c.in);
             ++draws;
         }
         pending.clear();
@@ -280,6 +284,51 @@ struct SdlGraphics::State {
         indices.clear();
         batchV0 = batchI0 = 0;
         batchTexture = nullptr;
+    }
+
+    // SDL's software renderer copies an upright quad as a rectangle but fills a turned one
+    // triangle by triangle, several times slower than it turns a copy of the picture (both take
+    // the nearest pixel). Turned quads of a draw go as turned copies, the rest as the draw.
+    void drawTurning(const Command& c) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(c.tex, nullptr, nullptr, &w, &h);
+        const SDL_Vertex* v = vertices.data() + c.v0;
+        const int* in = indices.data() + c.i0;
+        int runFrom = 0;  // the first quad not yet drawn
+        auto drawRun = [&](int upTo) {
+            if (upTo > runFrom)
+                SDL_RenderGeometry(renderer, c.tex, v, c.vn, in + std::ptrdiff_t(runFrom) * 6, (upTo - runFrom) * 6);
+        };
+        const int quadCount = c.in / 6;
+        for (int q = 0; q < quadCount; ++q) {
+            const SDL_Vertex* p = v + in[std::ptrdiff_t(q) * 6];  // corners 0, 1, 2, 3 follow one another
+            const float ex = p[1].position.x - p[0].position.x, ey = p[1].position.y - p[0].position.y;
+            const float fx = p[3].position.x - p[0].position.x, fy = p[3].position.y - p[0].position.y;
+            const float across = std::hypot(ex, ey), down = std::hypot(fx, fy);
+            // Upright: the picture's rows run along the screen's. A quarter turn goes as a turned
+            // copy too: mirrored, the software renderer's own rectangle copy lays it down wrong.
+            const bool upright = std::fabs(ey) < 1e-3f && std::fabs(fx) < 1e-3f;
+            const bool square = std::fabs(ex * fx + ey * fy) <= 1e-3f * across * down;
+            if (upright || !square || across < 1 || down < 1) continue;
+            drawRun(q);
+            runFrom = q + 1;
+            const SDL_Rect from{int(std::lround(p[0].tex_coord.x * float(w))),
+                                int(std::lround(p[0].tex_coord.y * float(h))),
+                                int(std::lround((p[2].tex_coord.x - p[0].tex_coord.x) * float(w))),
+                                int(std::lround((p[2].tex_coord.y - p[0].tex_coord.y) * float(h)))};
+            const float cx = (p[0].position.x + p[2].position.x) / 2, cy = (p[0].position.y + p[2].position.y) / 2;
+            const SDL_FRect to{cx - across / 2, cy - down / 2, across, down};
+            // A mirrored quad is a flipped copy turned by its top edge's angle.
+            const bool mirrored = ex * fy - ey * fx < 0;
+            const double angle = std::atan2(double(ey), double(ex)) * 180.0 / 3.14159265358979323846;
+            SDL_SetTextureColorMod(c.tex, p[0].color.r, p[0].color.g, p[0].color.b);
+            SDL_SetTextureAlphaMod(c.tex, p[0].color.a);
+            SDL_RenderCopyExF(renderer, c.tex, &from, &to, angle, nullptr,
+                              mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+            SDL_SetTextureColorMod(c.tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(c.tex, 255);
+        }
+        drawRun(quadCount);
     }
 
     // Drops what the frame drew so far: an opaque picture is about to cover all of it.
@@ -356,6 +405,8 @@ struct SdlGraphics::State {
             return false;
         }
         ttf = true;
+        SDL_RendererInfo info{};
+        software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         IMG_Init(IMG_INIT_PNG);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         return true;

@@ -714,3 +714,32 @@ TEST(PackedArt, AnOpaquePictureOverTheWholeOutputHidesWhatCameBefore) {
         EXPECT_GT(shot.at(35, 15).r, 150);  // what came after the cover shows in every case
     }
 }
+
+// A turned quad, mirrored or not, shows each corner of its picture where its matrix puts it (the
+// software renderer draws turned quads as turned copies).
+TEST_P(OffscreenFixture, TurnedAndMirroredQuadsLandWhereTheirMatrixPutsThem) {
+    const Rgba blue{20, 40, 220, 255}, green{30, 200, 60, 255};
+    fixtures::writePng(dir / "art/quarters.png", 20, 10, kRed,
+                       [&](int x, int y, Rgba& c) { c = y < 5 ? (x < 10 ? kRed : blue) : (x < 10 ? green : kWhite); });
+    list["sprites"]["quarters"] = {{"width", 20}, {"height", 10}};
+    open(100, 40);
+    const SpriteFrame* f = g->sprite("quarters");
+    ASSERT_NE(f, nullptr);
+    g->beginFrame(Color::black());
+    g->drawQuad(f->texture, f->rect, {0, 20, -10, 0, 50, 10}, Color::white());  // turned a quarter clockwise
+    g->drawQuad(f->texture, f->rect, {0, 20, 10, 0, 60, 10}, Color::white());   // the same, mirrored
+    g->drawQuad(f->texture, f->rect, {14.1421356f, 14.1421356f, -7.0710678f, 7.0710678f, 85, 5},
+                Color::white());  // an eighth
+    g->endFrame();
+    Picture shot(shoot());
+    ASSERT_TRUE(shot);
+    struct Spot {
+        int x, y;
+        Rgba colour;
+    };
+    for (const Spot& s : {Spot{47, 14, kRed}, Spot{43, 14, green}, Spot{47, 26, blue}, Spot{43, 26, kWhite},
+                          Spot{63, 14, kRed}, Spot{67, 14, green}, Spot{63, 26, blue}, Spot{67, 26, kWhite},
+                          Spot{87, 10, kRed}, Spot{94, 17, blue}, Spot{82, 14, green}})
+        EXPECT_TRUE(fixtures::near(shot.at(s.x, s.y), s.colour, 8))
+            << s.x << "," << s.y << ": " << fixtures::str(shot.at(s.x, s.y));
+}
