@@ -93,7 +93,7 @@ function(clockhop_load_on_first_call target name)
   add_library(${name} STATIC ${out}/entries.s ${out}/table.cpp ${_clockhop_lazy_dir}/first_call.cpp)
   target_include_directories(${name} PRIVATE ${_clockhop_lazy_dir})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_link_libraries(${name} PUBLIC ${CMAKE_DL_LIBS} Threads::Threads)
+  target_link_libraries(${name} PUBLIC ${CMAKE_DL_LIBS} Threads::Threads PRIVATE clockhop_warnings)
   set_property(TARGET ${target} PROPERTY INTERFACE_LINK_LIBRARIES ${name})
   # The package no longer shows these libraries to dpkg-shlibdeps: name the
   # packages that hold them, where dpkg knows them.
