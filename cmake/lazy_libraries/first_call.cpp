@@ -26,7 +26,7 @@ extern "C" void* clockhop_lazy_resolve(unsigned index) {
     // a sound thread): the second waits, then finds its slot bound.
     static std::mutex binding;
     std::lock_guard<std::mutex> hold(binding);
-    if (index >= clockhop_lazy_count) cannotGoOn("no function", "number", "out of range");
+    if (index >= clockhop_lazy_count) cannotGoOn("no entry", "of that number", "the tables do not match");
     const unsigned owner = clockhop_lazy_owner[index];
     const char* library = clockhop_lazy_libraries[owner];
     void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
