@@ -33,16 +33,27 @@ std::string withoutTrailingSlash(std::string dir) {
     return dir;
 }
 
-// The folder that holds data/, art/, sound/ and fonts/. Looked for from where
-// the executable is: beside it (as the build lays them out), then where the
-// install puts them relative to it, then under the prefix the build was set up
-// to install to. Empty, with the places looked in, when none holds the data.
-std::string resourceFolder(std::string* lookedIn) {
+// The folder the executable is in. On Linux read where SDL reads it, from
+// /proc: asking SDL would open SDL2 (and the libraries it brings) in runs
+// that never show a window.
+std::string executableFolder() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && self.is_absolute()) return withoutTrailingSlash(self.parent_path().string());
     std::string exe;
     if (char* base = SDL_GetBasePath()) {
         exe = withoutTrailingSlash(base);
         SDL_free(base);
     }
+    return exe;
+}
+
+// The folder that holds data/, art/, sound/ and fonts/. Looked for from where
+// the executable is: beside it (as the build lays them out), then where the
+// install puts them relative to it, then under the prefix the build was set up
+// to install to. Empty, with the places looked in, when none holds the data.
+std::string resourceFolder(std::string* lookedIn) {
+    std::string exe = executableFolder();
     std::vector<std::string> places;
     if (!exe.empty()) {
         places.push_back(exe);

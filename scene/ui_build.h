@@ -44,10 +44,7 @@ inline eng::UiRect* place(eng::SceneObject* o, eng::Vec2 anchor, eng::Vec2 pos, 
                           eng::Vec2 pivot = {0.5f, 0.5f}) {
     auto* r = o->getComponent<eng::UiRect>();
     if (!r) r = o->addComponent<eng::UiRect>();
-    r->setAnchors(anchor, anchor);
-    r->setPivot(pivot);
-    r->setSizeDelta(size);
-    r->setAnchoredPosition(pos);
+    r->setLayout(anchor, anchor, pivot, size, pos);
     return r;
 }
 

@@ -466,6 +466,42 @@ bool copyDatabase(sqlite3* from, sqlite3* to, std::string& error) {
     return true;
 }
 
+// Writes the whole store as one plain file at `target` (which must not exist),
+// readable without any log beside it, and syncs it to the disk. VACUUM INTO
+// writes it in one pass with no write-ahead mark. Left to the connection's
+// full sync it would also keep a journal of the copy and sync that, the
+// folder and the file four times over: guarding a file nobody reads until it
+// is complete and renamed. So the copy is written unsynced and then synced
+// once, whole; the connection's own writes are back to full sync before this
+// returns.
+bool writeCopy(sqlite3* db, const std::string& target, std::string& error) {
+    if (!exec(db, "PRAGMA synchronous=OFF", error)) return false;
+    int rc = SQLITE_OK;
+    {
+        auto vacuum = prepare(db, "VACUUM INTO ?1", rc);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text64(vacuum.get(), 1, target.data(), target.size(), SQLITE_STATIC, SQLITE_UTF8);
+            rc = sqlite3_step(vacuum.get());
+        }
+        if (rc != SQLITE_DONE) error = describe(rc, db);
+    }
+    std::string restoring;
+    if (!exec(db, "PRAGMA synchronous=FULL", restoring) && rc == SQLITE_DONE) {
+        error = restoring;
+        return false;
+    }
+    if (rc != SQLITE_DONE) return false;
+    int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool synced = ::fsync(fd) == 0;
+    if (!synced) error = std::strerror(errno);
+    ::close(fd);
+    return synced;
+}
+
 bool present(const std::string& path) {
     std::error_code ec;
     auto status = fs::symlink_status(path, ec);
@@ -1186,22 +1222,10 @@ void SqliteSettings::momentWorthKeeping() {
 bool SqliteSettings::backupTo(const std::string& target, std::string& error) {
     const std::string temporary = target + ".tmp";
     if (!removeWithSidecars(temporary, error)) return false;
-    {
-        auto copy = openDb(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-        if (!copy || !copyDatabase(db_, copy.get(), error)) {
-            copy.reset();
-            std::string ignored;
-            removeWithSidecars(temporary, ignored);
-            return false;
-        }
-        // The copy carries the write-ahead mark of its source; a backup is a
-        // single plain file, readable without any log beside it.
-        if (!exec(copy.get(), "PRAGMA journal_mode=DELETE", error)) {
-            copy.reset();
-            std::string ignored;
-            removeWithSidecars(temporary, ignored);
-            return false;
-        }
+    if (!writeCopy(db_, temporary, error)) {
+        std::string ignored;
+        removeWithSidecars(temporary, ignored);
+        return false;
     }
     std::error_code ec;
     // The backup it replaces becomes the older generation, so a copy that

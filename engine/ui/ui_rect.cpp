@@ -89,25 +89,47 @@ Vec2 UiRect::offsetMin() const { return anchoredPosition() - mul(sizeDelta_, piv
 
 Vec2 UiRect::offsetMax() const { return anchoredPosition() + mul(sizeDelta_, Vec2{1, 1} - pivot_); }
 
-void UiRect::setOffsetMin(Vec2 v) {
+void UiRect::moveOffsetMin(Vec2 v) {
     Vec2 shift = v - offsetMin();
     sizeDelta_ -= shift;
     anchored_ += mul(shift, Vec2{1, 1} - pivot_);
+}
+
+void UiRect::moveOffsetMax(Vec2 v) {
+    Vec2 shift = v - offsetMax();
+    sizeDelta_ += shift;
+    anchored_ += mul(shift, pivot_);
+}
+
+void UiRect::setOffsetMin(Vec2 v) {
+    moveOffsetMin(v);
     writeBack();
 }
 
 void UiRect::setOffsetMax(Vec2 v) {
-    Vec2 shift = v - offsetMax();
-    sizeDelta_ += shift;
-    anchored_ += mul(shift, pivot_);
+    moveOffsetMax(v);
     writeBack();
 }
 
 void UiRect::stretchToParent(Vec2 insetMin, Vec2 insetMax) {
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
-    setOffsetMin(insetMin);
-    setOffsetMax(-insetMax);
+    // Placing walks up to the canvas: once for both corners. Nothing moves the
+    // object between the two, so the second corner reads what the first left.
+    moveOffsetMin(insetMin);
+    moveOffsetMax(-insetMax);
+    writeBack();
+}
+
+void UiRect::setLayout(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta, Vec2 anchoredPosition) {
+    // A move of the object since it was last placed is taken in first, as each setter does.
+    absorbObjectMove();
+    anchorMin_ = anchorMin;
+    anchorMax_ = anchorMax;
+    pivot_ = pivot;
+    sizeDelta_ = sizeDelta;
+    anchored_ = anchoredPosition;
+    writeBack();
 }
 
 Vec2 UiRect::size() const { return localRect().size(); }

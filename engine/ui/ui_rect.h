@@ -49,6 +49,8 @@ public:
     void setOffsetMax(Vec2 v);
     // Anchors at the parent's corners, edges inset by the given amounts (left/bottom, right/top).
     void stretchToParent(Vec2 insetMin = {}, Vec2 insetMax = {});
+    // Anchors, pivot, size and position at once: the element is placed once, not after each.
+    void setLayout(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta, Vec2 anchoredPosition);
 
     // Size in canvas units; setSize keeps the anchors and changes sizeDelta.
     Vec2 size() const;
@@ -86,6 +88,9 @@ private:
     UiBox parentRect() const;
     void absorbObjectMove() const;
     void writeBack() const;
+    // The corner moves of setOffsetMin and setOffsetMax, without placing the element.
+    void moveOffsetMin(Vec2 v);
+    void moveOffsetMax(Vec2 v);
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

@@ -167,6 +167,58 @@ TEST_P(Offsets, SettingOneCornerLeavesTheOtherWhereItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Pivots, Offsets, ::testing::Values(Vec2{0, 0}, Vec2{0.5f, 0.5f}, Vec2{1, 0.25f}));
 
+// ---- everything at once ----------------------------------------------------------------
+
+struct LayoutCase {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, size, pos;
+};
+
+class LayoutAtOnce : public UiFixture, public ::testing::WithParamInterface<LayoutCase> {};
+
+// setLayout places the element once; where it ends must be exactly where the four setters one
+// after the other leave it, also for an element whose object was moved since it was placed.
+TEST_P(LayoutAtOnce, EndsWhereTheFourSettersEnd) {
+    const LayoutCase& c = GetParam();
+    auto* panel = element("panel", nullptr, {35, -12}, {700, 500}, {0.5f, 0.5f}, {0.25f, 0.75f});
+    for (bool moved : {false, true}) {
+        auto* one = element("one", panel, {5, 5}, {60, 60})->getComponent<UiRect>();
+        auto* four = element("four", panel, {5, 5}, {60, 60})->getComponent<UiRect>();
+        if (moved) {
+            for (UiRect* r : {one, four}) r->object().setLocalPosition({17.5f, -3.25f, 0});
+        }
+        one->setLayout(c.anchorMin, c.anchorMax, c.pivot, c.size, c.pos);
+        four->setAnchors(c.anchorMin, c.anchorMax);
+        four->setPivot(c.pivot);
+        four->setSizeDelta(c.size);
+        four->setAnchoredPosition(c.pos);
+        EXPECT_EQ(one->object().localPosition(), four->object().localPosition()) << "moved " << moved;
+        EXPECT_EQ(one->rect(), four->rect()) << "moved " << moved;
+        EXPECT_EQ(one->anchoredPosition(), c.pos) << "moved " << moved;
+        expectNear(one->rect().center(), four->rect().center(), "centre");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayoutAtOnce,
+    ::testing::Values(LayoutCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {30, -40}},
+                      LayoutCase{"corner pivot", {1, 0}, {1, 0}, {1, 0}, {44, 44}, {-10, 10}},
+                      LayoutCase{"spread anchors", {0.1f, 0.2f}, {0.9f, 0.7f}, {0.3f, 0.6f}, {-20, 8}, {3.5f, -7.25f}}),
+    uitest::CaseName{});
+
+TEST_F(UiFixture, StretchingKeepsEveryInset) {
+    auto* panel = element("panel", nullptr, {35, -12}, {700, 500}, {0.5f, 0.5f}, {0.25f, 0.75f});
+    auto* r = world.createObject("fill", panel)->addComponent<UiRect>();
+    r->object().setLocalPosition({40, 40, 0});  // a move before the stretch counts for nothing
+    r->stretchToParent({10, 20}, {30, 40});
+    UiBox parent = panel->getComponent<UiRect>()->localRect();
+    UiBox own = r->rect();
+    expectNear(own.min(), parent.min() + Vec2{10, 20}, "lower-left inset");
+    expectNear(own.max(), parent.max() - Vec2{30, 40}, "upper-right inset");
+    expectNear(r->offsetMin(), {10, 20}, "offsetMin");
+    expectNear(r->offsetMax(), {-30, -40}, "offsetMax");
+}
+
 // ---- the scene object's own transform ----------------------------------------------
 
 TEST_F(UiFixture, ScaleAndRotationTurnTheElementAboutItsPivot) {
