@@ -722,7 +722,7 @@ TEST_P(OffscreenFixture, TurnedAndMirroredQuadsLandWhereTheirMatrixPutsThem) {
     fixtures::writePng(dir / "art/quarters.png", 20, 10, kRed,
                        [&](int x, int y, Rgba& c) { c = y < 5 ? (x < 10 ? kRed : blue) : (x < 10 ? green : kWhite); });
     list["sprites"]["quarters"] = {{"width", 20}, {"height", 10}};
-    open(100, 40);
+    open(140, 40);
     const SpriteFrame* f = g->sprite("quarters");
     ASSERT_NE(f, nullptr);
     g->beginFrame(Color::black());
@@ -730,6 +730,8 @@ TEST_P(OffscreenFixture, TurnedAndMirroredQuadsLandWhereTheirMatrixPutsThem) {
     g->drawQuad(f->texture, f->rect, {0, 20, 10, 0, 60, 10}, Color::white());   // the same, mirrored
     g->drawQuad(f->texture, f->rect, {14.1421356f, 14.1421356f, -7.0710678f, 7.0710678f, 85, 5},
                 Color::white());  // an eighth
+    g->drawQuad(f->texture, f->rect, {14.1421356f, 14.1421356f, -7.0710678f, 7.0710678f, 120, 5},
+                {1, 0, 0, 0.5f});  // tinted and see-through
     g->endFrame();
     Picture shot(shoot());
     ASSERT_TRUE(shot);
@@ -737,9 +739,10 @@ TEST_P(OffscreenFixture, TurnedAndMirroredQuadsLandWhereTheirMatrixPutsThem) {
         int x, y;
         Rgba colour;
     };
-    for (const Spot& s : {Spot{47, 14, kRed}, Spot{43, 14, green}, Spot{47, 26, blue}, Spot{43, 26, kWhite},
-                          Spot{63, 14, kRed}, Spot{67, 14, green}, Spot{63, 26, blue}, Spot{67, 26, kWhite},
-                          Spot{87, 10, kRed}, Spot{94, 17, blue}, Spot{82, 14, green}})
+    for (const Spot& s :
+         {Spot{47, 14, kRed}, Spot{43, 14, green}, Spot{47, 26, blue}, Spot{43, 26, kWhite}, Spot{63, 14, kRed},
+          Spot{67, 14, green}, Spot{63, 26, blue}, Spot{67, 26, kWhite}, Spot{87, 10, kRed}, Spot{94, 17, blue},
+          Spot{82, 14, green}, Spot{125, 21, {128, 0, 0, 255}}, Spot{129, 17, {10, 0, 0, 255}}})
         EXPECT_TRUE(fixtures::near(shot.at(s.x, s.y), s.colour, 8))
             << s.x << "," << s.y << ": " << fixtures::str(shot.at(s.x, s.y));
 }
