@@ -121,6 +121,18 @@ BENCHMARK(BM_PulsingStepPercentiles)->Arg(200);
 
 // Box2D alone: the same field as static sensors, each resized in place every
 // step, and a dynamic sensor moved across it; a step finds the contacts.
+// A body of Box2D's own with one circle sensor on it.
+b2Body* sensorCircle(b2World& world, const b2BodyDef& def, float radius) {
+    b2Body* b = world.CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2FixtureDef fd;
+    fd.shape = &circle;
+    fd.isSensor = true;
+    b->CreateFixture(&fd);
+    return b;
+}
+
 void BM_Box2dAlonePulsing(benchmark::State& state) {
     const int count = int(state.range(0));
     const int side = std::max(1, int(std::ceil(std::sqrt(double(count)))));
@@ -133,26 +145,13 @@ void BM_Box2dAlonePulsing(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
         b2BodyDef def;
         def.position = {(float(i % side) - half + 0.5f) * k, (float(i / side) - half + 0.5f) * k};
-        b2Body* b = world.CreateBody(&def);
-        b2CircleShape circle;
-        circle.m_radius = 10 * 0.035f * k;
-        b2FixtureDef fd;
-        fd.shape = &circle;
-        fd.isSensor = true;
-        b->CreateFixture(&fd);
-        bodies.push_back(b);
+        bodies.push_back(sensorCircle(world, def, 10 * 0.035f * k));
     }
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.gravityScale = 0;
     def.position = {-half * k, -half * k};
-    b2Body* shot = world.CreateBody(&def);
-    b2CircleShape circle;
-    circle.m_radius = 0.5f * 0.28f * k;
-    b2FixtureDef fd;
-    fd.shape = &circle;
-    fd.isSensor = true;
-    shot->CreateFixture(&fd);
+    b2Body* shot = sensorCircle(world, def, 0.5f * 0.28f * k);
     b2Vec2 velocity(30, 17);
     const float dt = 0.02f;
     int tick = 0;

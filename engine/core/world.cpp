@@ -327,23 +327,18 @@ void insertInOrder(std::vector<Component*>& list, Component* c) {
 
 void World::relist(Component* c) {
     const bool on = c->notifiedEnabled_ && !c->removed_ && c->object_->activeInHierarchy_;
-    const bool frames = on && c->started_ && c->wantsFrames_;
-    if (frames != c->inFrameList_) {
-        c->inFrameList_ = frames;
-        if (frames)
-            insertInOrder(frameRun_, c);
+    // Puts c into or out of one list in scene order; true when that changed anything.
+    auto keep = [c](std::vector<Component*>& list, bool& listed, bool wanted) {
+        if (wanted == listed) return false;
+        listed = wanted;
+        if (wanted)
+            insertInOrder(list, c);
         else
-            frameRun_.erase(std::find(frameRun_.begin(), frameRun_.end(), c));
-    }
-    const bool follow = on && c->followed_;
-    if (follow != c->inFollowList_) {
-        c->inFollowList_ = follow;
-        if (follow)
-            insertInOrder(followList_, c);
-        else
-            followList_.erase(std::find(followList_.begin(), followList_.end(), c));
-        ++followVersion_;
-    }
+            list.erase(std::find(list.begin(), list.end(), c));
+        return true;
+    };
+    keep(frameRun_, c->inFrameList_, on && c->started_ && c->wantsFrames_);
+    if (keep(followList_, c->inFollowList_, on && c->followed_)) ++followVersion_;
 }
 
 void World::unlistSubtree(SceneObject& o) {

@@ -99,6 +99,7 @@ struct SdlGraphics::State {
     };
     std::vector<Page> pages;
     Uint64 pageKeepMs = 5000;
+    Uint64 frameTicks = 0;  // when the frame being drawn began: the time every page drawn in it was
 
     // The sprites of each packed set, by name: the set drawn for screens of full size, and the
     // one drawn at two thirds (for screens 720 pixels high or less) when the build made it.
@@ -205,7 +206,7 @@ struct SdlGraphics::State {
             t.tex = uploadPage(page.path, t.w, t.h);
             if (!t.tex) page.path.clear();
         }
-        page.lastDrawn = SDL_GetTicks64();
+        page.lastDrawn = frameTicks;
         return t.tex;
     }
 
@@ -219,9 +220,8 @@ struct SdlGraphics::State {
 
     // Pages that nothing has drawn for a while go back; they come again when next drawn.
     void unloadIdlePages() {
-        const Uint64 now = SDL_GetTicks64();
         for (auto& page : pages)
-            if (now - page.lastDrawn >= pageKeepMs) unloadPage(page);
+            if (frameTicks - page.lastDrawn >= pageKeepMs) unloadPage(page);
     }
 
     // Two thirds of the art's full size (1920 x 1080) is drawn pixel for pixel on a screen of
@@ -480,16 +480,12 @@ struct SdlGraphics::State {
     // buffer, so that no more than the texture itself is alive while it loads.
     SDL_Texture* uploadPage(const std::string& path, int w, int h) {
         const std::size_t rowBytes = std::size_t(w) * 4;
-        std::ifstream file(path, std::ios::binary | std::ios::ate);
+        if (!pageReadable(path, w, h)) return nullptr;  // it may have changed since the list was read
+        std::ifstream file(path, std::ios::binary);
         if (!file) {
             warn("cannot open atlas page " + path);
             return nullptr;
         }
-        if (std::size_t(file.tellg()) != rowBytes * std::size_t(h)) {
-            warn("atlas page " + path + " does not hold " + std::to_string(w) + "x" + std::to_string(h) + " pixels");
-            return nullptr;
-        }
-        file.seekg(0);
         SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!tex) {
             warn("cannot create an atlas texture of " + std::to_string(w) + "x" + std::to_string(h) + ": " +
@@ -891,6 +887,7 @@ void SdlGraphics::beginFrame(Color clear) {
     s.inFrame = true;
     s.frameW = outputWidth();
     s.frameH = outputHeight();
+    s.frameTicks = SDL_GetTicks64();
     SDL_RenderSetClipRect(s.renderer, nullptr);
     s.clearColor = toSdl(clear);
     s.clearPending = true;

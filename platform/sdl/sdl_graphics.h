@@ -50,7 +50,7 @@ public:
 
     bool offscreen() const;
     std::size_t spriteCount() const;
-    // Atlas pages the loaded sprites lie on, uploaded or not.
+    // Atlas pages of every packed set (the full one and the two-thirds one), uploaded or not.
     int atlasCount() const;
     // Atlas pages uploaded now.
     int uploadedPageCount() const;
