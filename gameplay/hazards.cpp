@@ -6,12 +6,6 @@
 #include <cmath>
 #include <map>
 
-#include "engine/core/world.h"
-#include "engine/render/sprite_view.h"
-#include "gameplay/clock.h"
-#include "gameplay/hazard_behaviours.h"
-#include "gameplay/level_control.h"
-
 namespace hazards {
 
 namespace {
@@ -132,64 +126,6 @@ const std::map<int, std::vector<Step>>& table() {
     return rows;
 }
 
-// What a restart takes off before the clocks restart, and puts on afterwards.
-enum class Detach { InvisibleBubbles, BubbleScaller };
-struct RestartColumns {
-    std::vector<Detach> detach;
-    std::vector<Kind> attach;
-};
-
-RestartColumns restartColumns(int level) {
-    switch (level) {
-        case 45:
-        case 46:
-        case 47:
-        case 48:
-        case 52:
-        case 66:
-        case 70:
-        case 74:
-        case 84:
-        case 89:
-        case 120:
-        case 144:
-        case 149:
-            return {{Detach::InvisibleBubbles}, {Kind::InvisibleBubbles}};
-        case 53:
-        case 54:
-        case 55:
-        case 60:
-        case 112:
-            return {{Detach::BubbleScaller}, {Kind::BubbleScaller}};
-        case 56:
-            return {{Detach::InvisibleBubbles, Detach::BubbleScaller}, {Kind::Level56}};
-        case 67:
-        case 75:
-        case 150:
-            return {{Detach::BubbleScaller, Detach::InvisibleBubbles}, {Kind::InvisibleBubbles, Kind::BubbleScaller}};
-        default:
-            return {};
-    }
-}
-
-// A full-opacity main sprite, and the full size of a pulse that started.
-void restoreLook(eng::SceneObject& clock) {
-    if (auto* pulse = clock.getComponent<bubbleScaleUpDown>(); pulse && pulse->started())
-        clock.setLocalScale({pulse->startX, pulse->startX, 0});
-    if (eng::SceneObject* body = clock.findChild("mainClock"))
-        if (auto* s = body->getComponent<eng::SpriteView>()) s->color.a = 1;
-}
-
-template <class T>
-int removeAll(eng::SceneObject& o) {
-    int n = 0;
-    while (T* c = o.getComponent<T>()) {
-        o.removeComponent(c);
-        ++n;
-    }
-    return n;
-}
-
 HazardFootprint footprintOf(const Step& s) {
     HazardFootprint f;
     f.asset = s.asset;
@@ -243,133 +179,37 @@ std::vector<HazardFootprint> hazardFootprints(int level) {
     return out;
 }
 
-void clearClockModifiers(eng::SceneObject& container) {
-    for (const auto& child : container.children()) {
-        bool had = child->getComponent<bubbleDisappear>() || child->getComponent<bubbleScaleUpDown>();
-        if (!had) continue;
-        restoreLook(*child);
-        removeAll<bubbleDisappear>(*child);
-        removeAll<bubbleScaleUpDown>(*child);
+RestartColumns restartColumns(int level) {
+    switch (level) {
+        case 45:
+        case 46:
+        case 47:
+        case 48:
+        case 52:
+        case 66:
+        case 70:
+        case 74:
+        case 84:
+        case 89:
+        case 120:
+        case 144:
+        case 149:
+            return {{Detach::InvisibleBubbles}, {Kind::InvisibleBubbles}};
+        case 53:
+        case 54:
+        case 55:
+        case 60:
+        case 112:
+            return {{Detach::BubbleScaller}, {Kind::BubbleScaller}};
+        case 56:
+            return {{Detach::InvisibleBubbles, Detach::BubbleScaller}, {Kind::Level56}};
+        case 67:
+        case 75:
+        case 150:
+            return {{Detach::BubbleScaller, Detach::InvisibleBubbles}, {Kind::InvisibleBubbles, Kind::BubbleScaller}};
+        default:
+            return {};
     }
 }
 
 }  // namespace hazards
-
-// ---- the level controller's hazard steps ----
-
-void LevelControl::addHazards() {
-    // Whatever the level played before left on the clocks goes first.
-    hazards::clearClockModifiers(*_transform);
-    for (const hazards::Step& s : hazards::rowFor(Level)) {
-        switch (s.kind) {
-            case hazards::Step::Kind::InvisibleBubbles:
-                InvisibleBubbles();
-                break;
-            case hazards::Step::Kind::BubbleScaller:
-                BubbleScaller();
-                break;
-            case hazards::Step::Kind::Level56:
-                Level56();
-                break;
-            case hazards::Step::Kind::Place: {
-                eng::SceneObject* copy = world().instantiate(s.asset);
-                if (!copy) {
-                    world().log().warn(std::string("level ") + std::to_string(Level) + ": no hazard template \"" +
-                                       s.asset + "\"");
-                    break;
-                }
-                g = copy;
-                if (s.scale) copy->setLocalScale({s.scale->x, s.scale->y, 0});
-                if (s.position) copy->setPosition({s.position->x, s.position->y, 0});
-                if (s.rotation) copy->setLocalEuler({0, 0, *s.rotation});
-                if (s.named) copy->setName("obstacle");
-                break;
-            }
-        }
-    }
-}
-
-void LevelControl::addClockModifiers() {
-    for (hazards::Step::Kind k : hazards::restartColumns(Level).attach) {
-        if (k == hazards::Step::Kind::InvisibleBubbles)
-            InvisibleBubbles();
-        else if (k == hazards::Step::Kind::BubbleScaller)
-            BubbleScaller();
-        else if (k == hazards::Step::Kind::Level56)
-            Level56();
-    }
-}
-
-void LevelControl::removeClockModifiers() {
-    // A restart shows every clock afresh: full opacity, and a pulsing clock at
-    // its full size (the pulse put on again reads its size from the clock).
-    for (const auto& child : _transform->children()) hazards::restoreLook(*child);
-    for (hazards::Detach d : hazards::restartColumns(Level).detach) {
-        if (d == hazards::Detach::InvisibleBubbles)
-            RemoveInvisibleBubbles();
-        else
-            RemoveBubbleScaller();
-    }
-}
-
-namespace {
-
-// The clock container for the modifier steps; the controller's own object
-// when it cannot be found by name.
-eng::SceneObject* container(LevelControl& control) {
-    eng::SceneObject* list = control.world().find("ListClock");
-    return list ? list : control._transform;
-}
-
-// Every clock the shot point does not sit on, deactivated ones included.
-template <class Modifier>
-void attachToWaitingClocks(eng::SceneObject& list, int skipChild = -1) {
-    for (std::size_t i = 0; i < list.childCount(); ++i) {
-        if (int(i) == skipChild) continue;
-        eng::SceneObject* child = list.child(i);
-        auto* cc = child->getComponent<ClockControl>();
-        if (cc && !cc->clockData.isActive) child->addComponent<Modifier>();
-    }
-}
-
-}  // namespace
-
-void LevelControl::InvisibleBubbles() {
-    g = container(*this);
-    if (g) attachToWaitingClocks<bubbleDisappear>(*g);
-}
-
-void LevelControl::BubbleScaller() {
-    g = container(*this);
-    if (g) attachToWaitingClocks<bubbleScaleUpDown>(*g);
-}
-
-void LevelControl::Level56() {
-    // The third clock fades; every other waiting clock pulses.
-    constexpr std::size_t kFading = 2;
-    g = container(*this);
-    if (!g) return;
-    if (eng::SceneObject* third = g->child(kFading)) {
-        auto* cc = third->getComponent<ClockControl>();
-        if (cc && !cc->clockData.isActive) third->addComponent<bubbleDisappear>();
-    } else {
-        world().log().warn("level 56 needs at least three clocks");
-    }
-    g = container(*this);
-    attachToWaitingClocks<bubbleScaleUpDown>(*g, int(kFading));
-}
-
-void LevelControl::RemoveInvisibleBubbles() {
-    g = world().find("ListClock");
-    if (!g) return;
-    for (const auto& child : g->children()) hazards::removeAll<bubbleDisappear>(*child);
-}
-
-void LevelControl::RemoveBubbleScaller() {
-    g = world().find("ListClock");
-    if (!g) return;
-    for (const auto& child : g->children()) {
-        int n = hazards::removeAll<bubbleScaleUpDown>(*child);
-        for (int i = 0; i < n; ++i) world().log().info("sdsd");
-    }
-}

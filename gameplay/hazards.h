@@ -2,16 +2,13 @@
 // The per-level hazard table: which levels place obstacles (and where) and
 // which make their clocks fade or pulse. The scene builds the three hazard
 // templates from the measures given here; the level checker reads where each
-// level's hazards stand through hazardFootprints().
+// level's hazards stand through hazardFootprints(); gameplay/hazard_setup.h
+// puts a row on the field.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
-
-namespace eng {
-class SceneObject;
-}
 
 namespace hazards {
 
@@ -97,10 +94,13 @@ struct HazardFootprint {
 };
 std::vector<HazardFootprint> hazardFootprints(int level);
 
-// Takes every clock modifier off the container's children, whatever level put
-// it there, and gives their clocks back a full-opacity main sprite and (for
-// modifiers that started) their full size. Used when a new level or a survival
-// game starts, so nothing carries over from the level played before.
-void clearClockModifiers(eng::SceneObject& container);
+// What a restart of the level takes off before its clocks restart, and puts
+// on again afterwards, in order. Obstacles are not touched by a restart.
+enum class Detach { InvisibleBubbles, BubbleScaller };
+struct RestartColumns {
+    std::vector<Detach> detach;
+    std::vector<Step::Kind> attach;
+};
+RestartColumns restartColumns(int level);
 
 }  // namespace hazards

@@ -6,26 +6,20 @@
 #include "engine/core/world.h"
 #include "engine/resources/text_assets.h"
 #include "engine/store/save_moments.h"
-#include "engine/ui/ui_text.h"
 #include "gameplay/clock.h"
 #include "gameplay/layout.h"
 #include "gameplay/point.h"
 #include "gameplay/spawn_point.h"
 #include "progress/game_data.h"
+#include "services/game_service.h"
 
 void LevelControl::onCreate() {
     _transform = &object();
     // The survival spawn picker lives on the same scene object.
-    spawmPoint = object().getComponent<SpawmPoint>();
+    spawnPoint = object().getComponent<SpawmPoint>();
 }
 
-namespace {
-
-void showText(eng::UiText* text, const std::string& s) {
-    if (text) text->text = s;
-}
-
-}  // namespace
+hazards::HazardSetUp LevelControl::hazardSetUp() { return {world(), *_transform}; }
 
 int LevelControl::timeLimit(int level) const {
     int idx = level - 1;
@@ -51,13 +45,13 @@ bool LevelControl::LoadScene() {
     timeGame = float(timeLimit(Level));
     SetTime();
     startRoutine(UpdateTime());
-    addHazards();
+    hazardSetUp().addHazards(Level);
     return true;
 }
 
 void LevelControl::RestartScene() {
     state.level = Level;
-    removeClockModifiers();
+    hazardSetUp().removeForRestart(Level);
     for (int i = 0; i < CountClockConst && std::size_t(i) < _transform->childCount(); ++i) {
         eng::SceneObject* ch = _transform->child(std::size_t(i));
         ch->setActive(true);
@@ -68,7 +62,7 @@ void LevelControl::RestartScene() {
     timeGame = float(timeLimit(Level));
     SetTime();
     startRoutine(UpdateTime());
-    addClockModifiers();
+    hazardSetUp().addAfterRestart(Level);
 }
 
 void LevelControl::Reset() {
@@ -124,8 +118,7 @@ void LevelControl::LoadWinGame() {
 void LevelControl::LoadGameOver() {
     if (suvival) state.numOfBullets = 0;
     state.numOfBullets -= 1;
-    if (eng::SceneObject* bullets = world().find("bullets"))
-        showText(bullets->getComponent<eng::UiText>(), std::to_string(state.numOfBullets));
+    if (uiControl) uiControl->showShotsLeft(state.numOfBullets);
     if (state.numOfBullets < 1 || timeGame <= 0) {
         if (uiControl) uiControl->GameOver();
         if (suvival) SetHighScore();
@@ -153,13 +146,58 @@ void LevelControl::InputControl() {
     store.setInt(keys::totalBullets, store.getInt(keys::totalBullets, 0) + 1);
     point->object().setActive(true);
     point->SetPoint();
-    if (suvival && currenClock && spawmPoint) {
+    if (suvival && currenClock && spawnPoint) {
         eng::SceneObject& left = currenClock->object();
         left.setActive(true);
-        left.setPosition(spawmPoint->GetRandomPoint(left.siblingIndex()));
-        currenClock->RandomSuvival(spawmPoint->deltaCenter, nullptr);
+        left.setPosition(spawnPoint->GetRandomPoint(left.siblingIndex()));
+        currenClock->RandomSuvival(spawnPoint->deltaCenter, nullptr);
     }
 }
+
+// ---- survival ----
+
+void LevelControl::SuvivalGame() {
+    int active = spawnPoint ? spawnPoint->active : 9;
+    // The grid is built by the first survival game and kept for later ones,
+    // which start where the previous game left its clocks.
+    if (spawnPoint && spawnPoint->Points.empty()) spawnPoint->SetPoint();
+    // Survival clocks neither fade nor pulse, whatever level was played before.
+    hazards::clearClockModifiers(*_transform);
+    int c = int(_transform->childCount());
+    if (c < active) InstantiteObject(active - c);
+    for (std::size_t i = 0; i < _transform->childCount(); ++i) {
+        eng::SceneObject* ch = _transform->child(i);
+        if (int(i) < active) {
+            ch->setActive(true);
+            if (spawnPoint && i < spawnPoint->Points.size()) ch->setPosition(spawnPoint->Points[i]);
+            if (auto* cc = ch->getComponent<ClockControl>())
+                cc->RandomSuvival(spawnPoint ? spawnPoint->deltaCenter : 0.1f, nullptr);
+        } else {
+            ch->setActive(false);
+        }
+    }
+    CountClock = active;
+    Reset();
+    score = 0;
+    suvival = true;
+    AddScore(0);
+    // The time text shows the best score during survival.
+    if (uiControl && gameData) uiControl->showTime(std::to_string(gameData->highScore));
+}
+
+void LevelControl::AddScore(int addScore) {
+    score += addScore;
+    if (uiControl) uiControl->showScore(score);
+    if (!gameService) return;
+    if (score >= 100) {
+        eng::World* w = &world();
+        std::string flag = survivalAchievementFlag;
+        gameService->reportProgress(survivalAchievement, 100.0, [w, flag](bool) { w->settings().setInt(flag, 1); });
+    }
+    gameService->reportScore(survivalLeaderboard, score, [](bool) {});
+}
+
+// ---- layouts ----
 
 bool LevelControl::GetData() {
     layoutError.clear();
@@ -183,7 +221,7 @@ bool LevelControl::GetData() {
     if (c < n) {
         InstantiteObject(n - c);
     } else if (n < c) {
-        DeActiveSceneObject(n);
+        deactivateClocksFrom(n);
     }
     float bonus = float(world().settings().getInt(keys::bubbleScale, 0)) / 400.0f;
     for (int i = 0; i < n; ++i) {
@@ -206,7 +244,7 @@ void LevelControl::InstantiteObject(int countObject) {
     }
 }
 
-void LevelControl::DeActiveSceneObject(int startChild) {
+void LevelControl::deactivateClocksFrom(int startChild) {
     for (std::size_t i = std::size_t(std::max(0, startChild)); i < _transform->childCount(); ++i) {
         eng::SceneObject* ch = _transform->child(i);
         if (ch->activeSelf()) ch->setActive(false);
@@ -242,3 +280,15 @@ bool LevelControl::CreatData() {
     }
     return true;
 }
+
+// ---- clock modifiers ----
+
+void LevelControl::InvisibleBubbles() { hazardSetUp().fadeWaitingClocks(); }
+
+void LevelControl::BubbleScaller() { hazardSetUp().pulseWaitingClocks(); }
+
+void LevelControl::Level56() { hazardSetUp().fadeThirdPulseOthers(); }
+
+void LevelControl::RemoveInvisibleBubbles() { hazardSetUp().removeFading(); }
+
+void LevelControl::RemoveBubbleScaller() { hazardSetUp().removePulsing(); }

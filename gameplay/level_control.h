@@ -1,11 +1,14 @@
 #pragma once
 // The level controller: sits on the clock container ("ListClock") and runs one
-// campaign level or survival game from its start to its win or loss.
+// campaign level or survival game from its start to its win or loss. It reports
+// what happens through PlayEvents; the level's hazards go on and off through
+// hazards::HazardSetUp.
 #include <string>
 #include <vector>
 
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "gameplay/hazard_setup.h"
 #include "gameplay/play_events.h"
 #include "progress/keys.h"
 
@@ -20,20 +23,19 @@ class GameService;
 
 class LevelControl : public eng::Component {
 public:
-    eng::SceneObject* g = nullptr;  // scratch slot of the hazard code
     std::vector<int> timeInLevels;  // seconds for level n at n - 1
     int Level = 1;
     std::string clock = "clock";  // template of one clock
     Pont* point = nullptr;
     GameManagerData* gameData = nullptr;
-    PlayEvents* uiControl = nullptr;  // the screen controller, told of wins and losses
+    PlayEvents* uiControl = nullptr;  // the screen controller, told of wins, losses and what to show
     SoundManager* soundManager = nullptr;
     bool suvival = false;
     int CountClock = 0;
     int CountClockConst = 0;
     float timeGame = 0;
     ClockControl* currenClock = nullptr;
-    SpawmPoint* spawmPoint = nullptr;
+    SpawmPoint* spawnPoint = nullptr;
     eng::SceneObject* _transform = nullptr;
     std::string keyLevelUnlock = keys::kLevelUnlockDefault;
     std::string keyHighScore = keys::kHighScoreDefault;
@@ -76,10 +78,11 @@ public:
     // Layouts.
     bool GetData();
     void InstantiteObject(int countObject);
-    void DeActiveSceneObject(int startChild);
+    // Deactivates the clocks from child `startChild` on (a layout with fewer clocks).
+    void deactivateClocksFrom(int startChild);
     bool CreatData();
 
-    // Hazards and clock modifiers.
+    // Clock modifiers (hazards::HazardSetUp does the work).
     void InvisibleBubbles();
     void RemoveInvisibleBubbles();
     void BubbleScaller();
@@ -87,8 +90,5 @@ public:
     void Level56();
 
 private:
-    // The level's obstacles and clock modifiers from the hazard table.
-    void addHazards();
-    void addClockModifiers();
-    void removeClockModifiers();
+    hazards::HazardSetUp hazardSetUp();
 };

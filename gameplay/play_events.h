@@ -22,6 +22,10 @@ public:
     virtual void RestartSave() = 0;
     // The time text (in survival: the best score) shows this.
     virtual void showTime(const std::string& text) = 0;
+    // A lost shot changed the shots left; the play screen shows the count, if it has one.
+    virtual void showShotsLeft(int shots) = 0;
+    // The survival score changed.
+    virtual void showScore(int score) = 0;
     // The pause screen is in, or still sliding away: the time running out must wait.
     virtual bool pauseInProgress() const = 0;
 };

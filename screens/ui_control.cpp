@@ -508,6 +508,15 @@ void UiControl::showTime(const std::string& text) {
     if (uiData.TimeGame) uiData.TimeGame->text = text;
 }
 
+void UiControl::showShotsLeft(int shots) {
+    if (auto* bullets = componentOn<eng::UiText>(world(), "bullets")) bullets->text = std::to_string(shots);
+}
+
+void UiControl::showScore(int score) {
+    if (auto* shown = componentOn<eng::UiText>(world(), "survivalCurrentScore"))
+        shown->text = "SCORE: " + std::to_string(score);
+}
+
 bool UiControl::pauseInProgress() const {
     // The slide on the pause button stays enabled until the pause screen has left.
     auto* slide = pauseButton ? pauseButton->getComponent<stopGame>() : nullptr;

@@ -111,6 +111,8 @@ public:
     void GameOver() override;
     void RestartSave() override;
     void showTime(const std::string& text) override;
+    void showShotsLeft(int shots) override;
+    void showScore(int score) override;
     bool pauseInProgress() const override;
 
     void Reset();

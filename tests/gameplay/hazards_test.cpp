@@ -11,6 +11,7 @@
 #include "engine/render/sprite_view.h"
 #include "gameplay/clock.h"
 #include "gameplay/hazard_behaviours.h"
+#include "gameplay/hazard_setup.h"
 #include "gameplay/hazards.h"
 #include "gameplay/level_control.h"
 #include "gameplay/point.h"
@@ -155,20 +156,38 @@ TEST_F(HazardTest, LevelsPlaceTheirCopiesWithWhatTheRowGives) {
     }
 }
 
-TEST_F(HazardTest, GKeepsTheLastHazardOrTheContainer) {
-    for (int level : {1, 55, 60}) writeLayout(level, kRing);
+TEST_F(HazardTest, EachLevelPutsOnExactlyWhatItsRowNames) {
+    struct Case {
+        int level;
+        std::vector<float> copiesAtX;  // obstacle1 copies, in the row's order
+        bool fades, pulses;            // what every waiting clock carries
+    };
+    const std::vector<Case> cases = {
+        {60, {-2.5f, 2.5f}, false, true},
+        {1, {}, false, false},  // no row: nothing, and nothing left from level 60
+        {55, {hazards::Bar::kStoredPosition.x}, false, true},
+        {45, {}, true, false},
+    };
+    for (const Case& c : cases) writeLayout(c.level, kRing);
     build();
-    eng::SceneObject marker(game->world, "marker");
-    control().g = &marker;
-    startLevel(1);
-    EXPECT_EQ(control().g, &marker);  // no row: g stays
-    startLevel(60);
-    auto copies = hazardCopies();
-    ASSERT_EQ(copies.size(), 2u);
-    EXPECT_EQ(control().g, copies[1]);
-    EXPECT_EQ(copies[1]->position().x, 2.5f);
-    startLevel(55);
-    EXPECT_EQ(control().g, &list());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        startLevel(c.level);
+        frames(1);  // what the level before left is destroyed at the end of a frame
+        auto copies = hazardCopies();
+        ASSERT_EQ(copies.size(), c.copiesAtX.size());
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            EXPECT_EQ(copies[i]->name(), "obstacle1(Clone)");
+            EXPECT_FLOAT_EQ(copies[i]->position().x, c.copiesAtX[i]);
+        }
+        for (std::size_t i = 0; i < list().childCount(); ++i) {
+            eng::SceneObject& clock = *list().child(i);
+            bool waiting = &clock != &point()->currenClock->object();
+            EXPECT_EQ(carries<bubbleDisappear>(clock), waiting && c.fades) << "child " << i;
+            EXPECT_EQ(carries<bubbleScaleUpDown>(clock), waiting && c.pulses) << "child " << i;
+        }
+        control().stopAllRoutines();
+    }
 }
 
 TEST_F(HazardTest, DeadlyPartsAreNamedObstacleAndLeavingTheLevelDestroysEveryCopy) {
@@ -261,7 +280,6 @@ TEST_F(HazardTest, LevelFiftySixFadesTheThirdClockAndPulsesTheOthers) {
             EXPECT_EQ(carries<bubbleDisappear>(c), fades) << "child " << i;
             EXPECT_EQ(carries<bubbleScaleUpDown>(c), pulses) << "child " << i;
         }
-        EXPECT_EQ(control().g, &list());
     }
 }
 
