@@ -6,7 +6,7 @@
 #include "progress/game_data.h"
 #include "progress/keys.h"
 
-void ColorClockData::DeActiveLock() {
+void ColorClockData::idleLook() {
     isActive = false;
     if (kim) kim->sprite = spriteTarget[0];
     if (intClock) intClock->color = {1, 1, 1, 1};
@@ -15,27 +15,27 @@ void ColorClockData::DeActiveLock() {
         if (auto* s = glow->getComponent<eng::SpriteView>()) s->color = {0.1f, 0.1f, 0.1f, 0.392f};
 }
 
-void ColorClockData::ActiveLock() {
+void ColorClockData::activeLook() {
     isActive = true;
     if (kim) kim->sprite = spriteTarget[1];
     if (intClock) intClock->color = {0.1f, 0.1f, 0.1f, 0.9f};
     if (kim && colorData) kim->color = colorData->Clock;
 }
 
-void ColorClockData::SetCock(eng::Color backGroundColor, eng::Color /*clockColor*/) {
+void ColorClockData::tintHand(eng::Color backGroundColor, eng::Color /*clockColor*/) {
     if (kim) kim->color = backGroundColor;
 }
 
 void ClockControl::onCreate() {
-    anima = object().getComponent<eng::Animator>();
+    animator = object().getComponent<eng::Animator>();
     randomScale = {0.03f, 0.1f};
 }
 
-void ClockControl::onFrame(float /*dt*/) { RotationCloc(); }
+void ClockControl::onFrame(float /*dt*/) { turnHand(); }
 
 eng::SceneObject* ClockControl::hand() const { return clockData.kim ? &clockData.kim->object() : nullptr; }
 
-void ClockControl::RotationCloc() {
+void ClockControl::turnHand() {
     if (auto* h = hand()) h->rotateZ(_speed * world().time().deltaTime);
 }
 
@@ -57,23 +57,23 @@ void ClockControl::RandomScale() {
     object().setLocalScale({k * scaleBegin.x, k * scaleBegin.y, scaleBegin.z});
 }
 
-void ClockControl::RandomSuvival(float deltaCenter, eng::SpriteView* /*backGroundColor*/) {
+void ClockControl::randomSurvival(float deltaCenter, eng::SpriteView* /*backGroundColor*/) {
     float e = world().random().range(-deltaCenter, deltaCenter);
     eng::Vec3 p = object().position();
     object().setPosition({p.x + e, p.y + e, p.z});
     RandomScale();
     RandomAngle();
-    clockData.DeActiveLock();
+    clockData.idleLook();
 }
 
 void ClockControl::Restart() {
     RandomAngle();
-    clockData.DeActiveLock();
+    clockData.idleLook();
 }
 
 void ClockControl::DestroyClock() { object().setActive(false); }
 
 void ClockControl::StartClock() {
-    if (anima) anima->setTrigger("start");
-    clockData.ActiveLock();
+    if (animator) animator->setTrigger("start");
+    clockData.activeLook();
 }

@@ -25,9 +25,9 @@ public:
     eng::CircleTrigger* colider = nullptr;
     eng::SceneObject* glow = nullptr;
 
-    void DeActiveLock();
-    void ActiveLock();
-    void SetCock(eng::Color backGroundColor, eng::Color clockColor);
+    void idleLook();    // the waiting clock's hand picture and face; hittable
+    void activeLook();  // the clock the shot point sits on
+    void tintHand(eng::Color backGroundColor, eng::Color clockColor);
 };
 
 class ClockControl : public eng::Component {
@@ -38,16 +38,16 @@ public:
     eng::Vec2 randomScale{0.03f, 0.1f};
     eng::Vec3 scaleBegin{1, 1, 1};
     float _speed = 0;  // signed degrees per second
-    eng::Animator* anima = nullptr;
+    eng::Animator* animator = nullptr;
 
     void onCreate() override;
     void onFrame(float dt) override;
 
-    void RotationCloc();
+    void turnHand();
     void Restart();
     void RandomAngle();
     void RandomScale();
-    void RandomSuvival(float deltaCenter, eng::SpriteView* backGroundColor);
+    void randomSurvival(float deltaCenter, eng::SpriteView* backGroundColor);
     void DestroyClock();
     void StartClock();
 

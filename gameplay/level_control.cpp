@@ -150,7 +150,7 @@ void LevelControl::InputControl() {
         eng::SceneObject& left = currenClock->object();
         left.setActive(true);
         left.setPosition(spawnPoint->GetRandomPoint(left.siblingIndex()));
-        currenClock->RandomSuvival(spawnPoint->deltaCenter, nullptr);
+        currenClock->randomSurvival(spawnPoint->deltaCenter, nullptr);
     }
 }
 
@@ -171,7 +171,7 @@ void LevelControl::SuvivalGame() {
             ch->setActive(true);
             if (spawnPoint && i < spawnPoint->Points.size()) ch->setPosition(spawnPoint->Points[i]);
             if (auto* cc = ch->getComponent<ClockControl>())
-                cc->RandomSuvival(spawnPoint ? spawnPoint->deltaCenter : 0.1f, nullptr);
+                cc->randomSurvival(spawnPoint ? spawnPoint->deltaCenter : 0.1f, nullptr);
         } else {
             ch->setActive(false);
         }

@@ -28,7 +28,7 @@ void Pont::SetPoint() {
     eng::SceneObject* hand = currenClock->hand();
     eng::Vec2 up = hand ? hand->up() : eng::Vec2{0, 1};
     _axis = {up.x, up.y, 0};
-    beforClock = at;
+    firedFrom = at;
     if (control && control->suvival) CheckQuickShot();
     currenClock->DestroyClock();
 }
@@ -84,7 +84,7 @@ void Pont::onTrigger(eng::SceneObject& other) {
     reached->StartClock();
     if (control->suvival) {
         CheckLongShot();
-        beforTimeshot = float(world().time().unscaledTime);
+        landedAt = float(world().time().unscaledTime);
         control->AddScore(1);
     } else {
         control->CountClock -= 1;
@@ -94,7 +94,7 @@ void Pont::onTrigger(eng::SceneObject& other) {
 }
 
 void Pont::CheckQuickShot() {
-    if (float(world().time().unscaledTime) - beforTimeshot < quickShot) {
+    if (float(world().time().unscaledTime) - landedAt < quickShot) {
         if (quickScore && currenClock) {
             quickScore->object().setPosition(currenClock->object().position());
             quickScore->setTrigger("active");
@@ -106,7 +106,7 @@ void Pont::CheckQuickShot() {
 void Pont::CheckLongShot() {
     if (!currenClock) return;
     eng::Vec3 at = currenClock->object().position();
-    eng::Vec2 d = at.xy() - beforClock.xy();
+    eng::Vec2 d = at.xy() - firedFrom.xy();
     if (d.length() > longShot) {
         if (longScore) {
             longScore->object().setPosition(at);

@@ -20,8 +20,8 @@ public:
     SoundManager* soungMana = nullptr;
     eng::Vec3 _axis{};
     eng::SceneObject* _transform = nullptr;
-    eng::Vec3 beforClock{};
-    float beforTimeshot = 0;
+    eng::Vec3 firedFrom{};  // where the clock the shot left stands (the long shot is measured from it)
+    float landedAt = 0;     // unscaled time of the last landing (a quick shot fires soon after it)
 
     void onCreate() override;
     void onEnable() override;

@@ -74,7 +74,7 @@ TEST_F(ClockTest, SurvivalReRollJittersOnADiagonalAndScalesFromTheBase) {
     clock->scaleBegin = {5, 5, 1};
     for (int i = 0; i < 200; ++i) {
         clock->object().setPosition({1, 2, 0});
-        clock->RandomSuvival(0.1f, nullptr);
+        clock->randomSurvival(0.1f, nullptr);
         eng::Vec3 p = clock->object().position();
         ASSERT_NEAR(p.x - p.y, -1, 1e-4);
         ASSERT_GE(p.x, 0.9f - 1e-4f);

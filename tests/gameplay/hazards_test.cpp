@@ -270,7 +270,7 @@ TEST_F(HazardTest, LevelFiftySixFadesTheThirdClockAndPulsesTheOthers) {
     for (int startChild : {2, 0, 4}) {
         SCOPED_TRACE(startChild);
         hazards::clearClockModifiers(list());
-        for (std::size_t i = 0; i < list().childCount(); ++i) clockAt(int(i))->clockData.DeActiveLock();
+        for (std::size_t i = 0; i < list().childCount(); ++i) clockAt(int(i))->clockData.idleLook();
         clockAt(startChild)->StartClock();
         control().Level56();
         for (int i = 0; i < int(list().childCount()); ++i) {

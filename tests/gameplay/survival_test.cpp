@@ -178,7 +178,7 @@ TEST_F(SurvivalTest, BonusesForQuickAndLongShots) {
         // Put the target straight right of the clock left, near or beyond the long-shot distance.
         float gap = c.far ? point()->longShot + 0.5f : point()->longShot - 1.0f;
         to->setPosition({at.x + gap, at.y, 0});
-        point()->beforTimeshot = float(game->world.time().unscaledTime) - (c.quick ? 0.1f : point()->quickShot + 1);
+        point()->landedAt = float(game->world.time().unscaledTime) - (c.quick ? 0.1f : point()->quickShot + 1);
         int before = control().score;
         shootOnlyAt(to);
         EXPECT_EQ(control().score - before, c.points);
