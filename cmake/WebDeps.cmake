@@ -18,10 +18,12 @@ endif()
 set(_web_source ${CMAKE_CURRENT_LIST_DIR}/..)
 get_filename_component(_web_source ${_web_source} ABSOLUTE)
 
-# Debian's emscripten runs its optimizer under node, which must find Debian's acorn.
+# Debian's emscripten runs its optimizer under node, which must find Debian's acorn: at
+# configure time, and for every link, whatever the environment of the build.
 if(NOT "$ENV{NODE_PATH}" MATCHES "/usr/share/nodejs")
   set(ENV{NODE_PATH} "/usr/share/nodejs")
 endif()
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 
 # --- the libraries -------------------------------------------------------------------------
 set(CLOCKHOP_WEB_DEPS ${CMAKE_BINARY_DIR}/deps CACHE PATH "Where tools/web/build-deps.sh laid out the wasm libraries")
