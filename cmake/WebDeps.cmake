@@ -26,7 +26,10 @@ endif()
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 
 # --- the libraries -------------------------------------------------------------------------
-set(CLOCKHOP_WEB_DEPS ${CMAKE_BINARY_DIR}/deps CACHE PATH "Where tools/web/build-deps.sh laid out the wasm libraries")
+set(CLOCKHOP_WEB_DEPS ${CMAKE_BINARY_DIR}/deps CACHE PATH "The deps folder of a tools/web/build-deps.sh run (DIR/deps)")
+if(NOT CLOCKHOP_WEB_DEPS MATCHES "/deps/?$")
+  message(FATAL_ERROR "CLOCKHOP_WEB_DEPS must be the deps folder that tools/web/build-deps.sh DIR lays out: DIR/deps")
+endif()
 option(CLOCKHOP_WEB_BUILD_DEPS "Build the wasm libraries at configure time when they are missing" ON)
 if(CLOCKHOP_WEB_BUILD_DEPS)
   get_filename_component(_web_deps_parent ${CLOCKHOP_WEB_DEPS} DIRECTORY)
