@@ -173,7 +173,7 @@ Handles build(eng::World& w, Config& cfg, const Services& services) {
     router->totalScoreLeaderboard = cfg.leaderboardTotalScore;
     router->gameService = services.gameService;
     h.play.control->gameService = services.gameService;
-    auto* optionsMenu = canvas->addComponent<openOptionsMenu>();
+    auto* optionsMenu = canvas->addComponent<OptionsWindow>();
     router->parts.optionsWindow = optionsMenu;
     h.play.control->uiControl = router;
     h.play.control->survivalLeaderboard = cfg.leaderboardSurvival;
@@ -205,7 +205,7 @@ Handles build(eng::World& w, Config& cfg, const Services& services) {
     h.home = screens::home::buildRest(w, *home, cfg.storePackage);
     parts.home = home;
     parts.modeMenu = modeMenu;
-    showInfo* info = screens::info::addBehaviour(h.home.infoHolder);
+    InfoWindow* info = screens::info::addBehaviour(h.home.infoHolder);
     parts.info = info;
 
     parts.levelSelect = screens::level_select::build(w, canvas, data, *router);
@@ -216,12 +216,12 @@ Handles build(eng::World& w, Config& cfg, const Services& services) {
 
     screens::results::Setup results{cfg.levelsThreshold, &h.play.control->state, services.gameService,
                                     cfg.achievementIds};
-    levelComplete* won = screens::results::build(w, canvas, results, *router);
+    LevelCompleteWindow* won = screens::results::build(w, canvas, results, *router);
     parts.results = won;
     h.nextButton = won->next ? &won->next->object() : nullptr;
-    survivalOver* over = screens::survival_over::build(w, canvas, *router);
+    SurvivalOverWindow* over = screens::survival_over::build(w, canvas, *router);
     over->closesWith = won;
-    parts.survivalOver = over;
+    parts.SurvivalOverWindow = over;
 
     parts.options = screens::options::build(w, canvas, optionsMenu, data, h.home.optionsButton);
     StarGrants* grants = screens::shop::build(w, canvas, services.purchase, h.home.shopButton);
@@ -241,7 +241,7 @@ Handles build(eng::World& w, Config& cfg, const Services& services) {
     screens::video_break::build(w, canvas, videoBreak);
     w.createObject("exitOnDoubleTap")->addComponent<exitOnDoubleTap>();
     // The scene fades in from black over its first GUI passes.
-    w.createObject("cameraFade")->addComponent<camFade>();
+    w.createObject("cameraFade")->addComponent<StartFade>();
 
     h.ui = router;
     h.canvas = canvas;

@@ -6,7 +6,7 @@
 
 // The fade-in from black when the game starts: every GUI pass clears it a little by frame time,
 // and it takes itself off its object once the screen is clear.
-class camFade : public eng::Component {
+class StartFade : public eng::Component {
 public:
     std::string fadeTexture;  // drawn over the whole screen; empty draws plain black
     float fadeSpeed = 0.2f;   // opacity per second

@@ -116,7 +116,7 @@ void UiControl::switchScreen(Screen screen) {
             ShowSurvival(false);
             ShowSurvivalOver(false);
             ShowHome(true);
-            if (parts.survivalOver) parts.survivalOver->stop();
+            if (parts.SurvivalOverWindow) parts.SurvivalOverWindow->stop();
             enter(parts.optionsWindow, true);
             break;
         case Screen::Campaign:
@@ -159,7 +159,7 @@ void UiControl::ShowSurvival(bool b) {
     if (parts.hud) parts.hud->showSurvival(b);
     if (control) control->object().setActive(b);
     if (b) {
-        if (parts.survivalOver) parts.survivalOver->stop();
+        if (parts.SurvivalOverWindow) parts.SurvivalOverWindow->stop();
         if (parts.hud) parts.hud->showPauseButton(true);
         if (control) control->SuvivalGame();
     }
@@ -169,7 +169,7 @@ void UiControl::ShowSurvivalOver(bool b) {
     if (parts.hud) parts.hud->showTime(b);
     if (!b) return;
     int score = control ? control->score : 0;
-    if (parts.survivalOver) parts.survivalOver->open(score, gameData->highScore);
+    if (parts.SurvivalOverWindow) parts.SurvivalOverWindow->open(score, gameData->highScore);
     if (soundManager) soundManager->PlayAudio(score > gameData->highScore ? gameData->winClip : gameData->gameoverClup);
 }
 
@@ -344,7 +344,7 @@ void UiControl::MenuButton() {
     if (control && control->suvival) {
         flow.request(Screen::Home);
         control->suvival = false;
-        if (parts.survivalOver) parts.survivalOver->stop();
+        if (parts.SurvivalOverWindow) parts.SurvivalOverWindow->stop();
         if (parts.pause) parts.pause->release();
         world().time().timeScale = 1;
         playClick();
@@ -367,7 +367,7 @@ void UiControl::clearLevelHazards() { destroyObstacles(world(), world().root());
 void UiControl::LoadLevelMenu() {
     if (control && control->suvival) {
         control->suvival = false;
-        if (parts.survivalOver) parts.survivalOver->stop();
+        if (parts.SurvivalOverWindow) parts.SurvivalOverWindow->stop();
         destroyObstacles(world(), world().root());
         playClick();
         flow.request(Screen::Home);

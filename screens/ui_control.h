@@ -32,7 +32,7 @@ struct ScreenParts {
     screens::HudPart* hud = nullptr;
     screens::PausePart* pause = nullptr;
     screens::ResultsPart* results = nullptr;
-    screens::SurvivalOverPart* survivalOver = nullptr;
+    screens::SurvivalOverPart* SurvivalOverWindow = nullptr;
     screens::RestartFadePart* restartFade = nullptr;
 };
 

@@ -19,7 +19,7 @@ using namespace screens::kit;
 void build(eng::World& w, eng::SceneObject* canvas, eng::UiButton* opener) {
     // The behaviour stays on an object of its own: the backdrop it switches off when closed.
     eng::SceneObject* holder = fill(w, canvas, "authorMenu");
-    auto* menu = holder->addComponent<authorMenu>();
+    auto* menu = holder->addComponent<AuthorWindow>();
     const Vec2 size{1400, 720};
     Window win = makeWindow(w, holder, "author", size);
     win.backdrop->setActive(false);

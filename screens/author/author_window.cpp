@@ -10,14 +10,14 @@
 
 using namespace screens::kit;
 
-void authorMenu::openMenu() {
+void AuthorWindow::openMenu() {
     setActive(options, true);
     exec = true;
     click();
     start = true;
 }
 
-void authorMenu::closeMenu() {
+void AuthorWindow::closeMenu() {
     click();
     start = false;
 }

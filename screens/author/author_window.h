@@ -3,9 +3,9 @@
 #include "screens/kit/pop_up_window.h"
 
 // Its window image keeps its colour; the backdrop is switched on to open and off once closed.
-class authorMenu : public steppedWindow {
+class AuthorWindow : public SteppedWindow {
 public:
-    authorMenu() : steppedWindow(Style{.hidesBackdrop = true}, nullptr) {}
+    AuthorWindow() : SteppedWindow(Style{.hidesBackdrop = true}, nullptr) {}
 
     void openMenu();
     void closeMenu();

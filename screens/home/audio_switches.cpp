@@ -32,12 +32,12 @@ void NamedSources::setMark(eng::SceneObject* mark, bool active) {
 using audio_switches::kMusicKey;
 using audio_switches::kSoundKey;
 
-void sound::onStart() {
+void SoundSwitch::onStart() {
     started = true;
     setUp();
 }
 
-void sound::setUp() {
+void SoundSwitch::setUp() {
     if (world().settings().getInt(kSoundKey) != 0) {
         setMark(sprite, true);
         off();
@@ -47,7 +47,7 @@ void sound::setUp() {
     }
 }
 
-void sound::onOff() {
+void SoundSwitch::onOff() {
     playClick();
     if (world().settings().getInt(kSoundKey) != 0) {
         world().settings().setInt(kSoundKey, 0);
@@ -60,20 +60,20 @@ void sound::onOff() {
     }
 }
 
-void sound::on() {
+void SoundSwitch::on() {
     for (const auto& effect : audio_switches::kEffectSources) setVolume(effect.object, effect.on);
 }
 
-void sound::off() {
+void SoundSwitch::off() {
     for (const auto& effect : audio_switches::kEffectSources) setVolume(effect.object, 0);
 }
 
-void music::onStart() {
+void MusicSwitch::onStart() {
     started = true;
     setUp();
 }
 
-void music::setUp() {
+void MusicSwitch::setUp() {
     if (world().settings().getInt(kMusicKey) != 0) {
         setMark(sprite, true);
         setVolume(audio_switches::kMusicObject, 0);
@@ -83,7 +83,7 @@ void music::setUp() {
     }
 }
 
-void music::onOff() {
+void MusicSwitch::onOff() {
     playClick();
     if (world().settings().getInt(kMusicKey) != 0) {
         world().settings().setInt(kMusicKey, 0);

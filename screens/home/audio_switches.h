@@ -68,7 +68,7 @@ private:
 }  // namespace audio_switches
 
 // The sound-effects switch.
-class sound : public audio_switches::NamedSources {
+class SoundSwitch : public audio_switches::NamedSources {
 public:
     eng::SceneObject* sprite = nullptr;  // the off mark over the switch, shown while effects are off
 
@@ -87,7 +87,7 @@ private:
 };
 
 // The music switch.
-class music : public audio_switches::NamedSources {
+class MusicSwitch : public audio_switches::NamedSources {
 public:
     eng::SceneObject* sprite = nullptr;  // the off mark over the switch, shown while music is off
 

@@ -12,7 +12,7 @@ using namespace screens::kit;
 
 // ---- button groups ----------------------------------------------------------------------
 
-void showButtons::onStart() {
+void FadingButtonGroup::onStart() {
     button1Image_ = componentOf<eng::UiImage>(button1);
     button2Image_ = componentOf<eng::UiImage>(button2);
     buttonFBImage_ = componentOf<eng::UiImage>(buttonFB);
@@ -24,12 +24,12 @@ void showButtons::onStart() {
     image4Image_ = componentOf<eng::UiImage>(image4);
 }
 
-void showButtons::setAccepting(bool on) {
+void FadingButtonGroup::setAccepting(bool on) {
     for (eng::UiButton* b : {button1, button2, buttonFB, moreGames})
         if (b) b->interactable = on;
 }
 
-void showButtons::applyColours() {
+void FadingButtonGroup::applyColours() {
     const eng::Color buttons{1, 1, 1, buttonTransparency};
     const eng::Color icons{1, 1, 1, imageTransparency};
     for (eng::UiImage* i : {button1Image_, button2Image_, buttonFBImage_, moreGamesImage_}) tint(i, buttons);
@@ -38,8 +38,8 @@ void showButtons::applyColours() {
     for (eng::UiImage* i : {image3Image_, image4Image_}) tint(i, {1, 0.44f, 0.44f, imageTransparency});
 }
 
-void showButtons::onFrame(float /*dt*/) {
-    if (klik) {
+void FadingButtonGroup::onFrame(float /*dt*/) {
+    if (shown) {
         if (buttonTransparency < 0.71f) buttonTransparency += 0.02f;
         if (imageTransparency < 0.88f) imageTransparency += 0.025f;
     } else {
@@ -50,24 +50,24 @@ void showButtons::onFrame(float /*dt*/) {
     applyColours();
 }
 
-void showButtons::buttonShow() {
+void FadingButtonGroup::buttonShow() {
     play(clickSound(world()));
-    klik = !klik;
-    setAccepting(klik);
+    shown = !shown;
+    setAccepting(shown);
 }
 
 // Hides the buttons at once; they still take taps until the group is toggled.
-void showButtons::hideAll() {
+void FadingButtonGroup::hideAll() {
     buttonTransparency = 0;
-    klik = false;
+    shown = false;
     applyColours();
 }
 
 // ---- title ------------------------------------------------------------------------------
 
-void titleAnimation::onStart() { titleRect = object().getComponent<eng::UiRect>(); }
+void TitleSway::onStart() { titleRect = object().getComponent<eng::UiRect>(); }
 
-void titleAnimation::onFrame(float dt) {
+void TitleSway::onFrame(float dt) {
     timer += dt;
     if (timer < 0.02f) return;
     timer = 0;  // the surplus is dropped: at most one step a frame

@@ -12,7 +12,7 @@ class SoundSource;
 
 // A group of buttons that fades in and out behind a toggle. The optional members may be left
 // empty; whatever is empty is skipped.
-class showButtons : public eng::Component {
+class FadingButtonGroup : public eng::Component {
 public:
     eng::UiButton* button1 = nullptr;
     eng::UiButton* button2 = nullptr;
@@ -26,7 +26,7 @@ public:
     eng::SceneObject* image4 = nullptr;   // optional
     float buttonTransparency = 0;
     float imageTransparency = 0;
-    bool klik = false;  // the group is shown
+    bool shown = false;  // the group is shown
 
     void onStart() override;
     void onFrame(float dt) override;
@@ -49,7 +49,7 @@ private:
 };
 
 // The title breathes and tilts: 30 steps out and 30 back, at least 0.02 s apart.
-class titleAnimation : public eng::Component {
+class TitleSway : public eng::Component {
 public:
     float timer = 0;
     float rotation = -10;

@@ -79,7 +79,7 @@ HomeScreen* buildTop(eng::World& w, eng::SceneObject* canvas, const GameManagerD
 
     eng::SceneObject* titleMain = node(w, homeRoot, "titleMain", kTop, {0, -250}, {1000, 300});
     image(titleMain, "logo");
-    home->title = titleMain->addComponent<titleAnimation>();
+    home->title = titleMain->addComponent<TitleSway>();
     shape->add(titleMain->getComponent<eng::UiRect>(), spot(kTop, {0, -250}, {1000, 300}),
                spot(kTop, {0, -420}, {1000, 300}));
 
@@ -112,7 +112,7 @@ Buttons buildRest(eng::World& w, HomeScreen& home, const std::string& storePacka
     // The two corner groups: a toggle, and the buttons that fade in above it.
     // Bottom left: sound and music (each with its off mark) and the store link.
     eng::SceneObject* settings = node(w, homeRoot, "settingsButton", kBottomLeft, {110, 110}, {150, 150});
-    auto* groupA = settings->addComponent<showButtons>();
+    auto* groupA = settings->addComponent<FadingButtonGroup>();
     home.settingsGroup = groupA;
     iconButton(w, settings, "settingsToggle", kCentre, {0, 0}, 130, "icon_menu", [groupA] { groupA->buttonShow(); });
     auto groupButton = [&](eng::SceneObject* group, const std::string& name, float up, const std::string& icon) {
@@ -136,10 +136,10 @@ Buttons buildRest(eng::World& w, HomeScreen& home, const std::string& storePacka
     b.musicOff = offMark(b.musicButton, "musicOff");
     // The switches apply the stored state when they are first enabled, at start-up: the group is
     // always there, only faded out, so the player's choice holds from the first frame.
-    auto* soundSwitch = b.soundButton->object().addComponent<::sound>();
+    auto* soundSwitch = b.soundButton->object().addComponent<SoundSwitch>();
     soundSwitch->sprite = b.soundOff;
     b.soundButton->onClick.push_back([soundSwitch] { soundSwitch->onOff(); });
-    auto* musicSwitch = b.musicButton->object().addComponent<::music>();
+    auto* musicSwitch = b.musicButton->object().addComponent<MusicSwitch>();
     musicSwitch->sprite = b.musicOff;
     b.musicButton->onClick.push_back([musicSwitch] { musicSwitch->onOff(); });
     auto* store = b.storeButton->object().addComponent<moreGames>();
@@ -155,7 +155,7 @@ Buttons buildRest(eng::World& w, HomeScreen& home, const std::string& storePacka
     groupA->more = b.storeButton->object().findChild("storeButtonLabel")->getComponent<eng::UiText>();
     // Bottom right: achievements and leaderboards.
     eng::SceneObject* achLeader = node(w, homeRoot, "ach&leaderButton", kBottomRight, {-110, 110}, {150, 150});
-    auto* groupB = achLeader->addComponent<showButtons>();
+    auto* groupB = achLeader->addComponent<FadingButtonGroup>();
     home.recordsGroup = groupB;
     iconButton(w, achLeader, "achToggle", kCentre, {0, 0}, 130, "icon_achievements",
                [groupB] { groupB->buttonShow(); });

@@ -7,8 +7,8 @@
 #include "screens/kit/screen_part.h"
 
 class GameManagerData;
-class showButtons;
-class titleAnimation;
+class FadingButtonGroup;
+class TitleSway;
 namespace eng {
 class UiButton;
 class UiText;
@@ -38,9 +38,9 @@ struct Buttons {
 class HomeScreen : public eng::Component, public ScreenPart {
 public:
     eng::SceneObject* root = nullptr;  // "homeScreen": the whole screen folds away with its scale
-    titleAnimation* title = nullptr;
-    showButtons* settingsGroup = nullptr;
-    showButtons* recordsGroup = nullptr;
+    TitleSway* title = nullptr;
+    FadingButtonGroup* settingsGroup = nullptr;
+    FadingButtonGroup* recordsGroup = nullptr;
     eng::UiText* totalScore = nullptr;
     eng::UiText* totalStars = nullptr;
 

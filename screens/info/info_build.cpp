@@ -12,10 +12,10 @@ namespace screens::info {
 using eng::Vec2;
 using namespace screens::kit;
 
-showInfo* addBehaviour(eng::SceneObject* holder) { return holder->addComponent<showInfo>(); }
+InfoWindow* addBehaviour(eng::SceneObject* holder) { return holder->addComponent<InfoWindow>(); }
 
-showInfo* build(eng::World& w, eng::SceneObject* canvas, eng::SceneObject* holder, eng::UiButton* infoButton) {
-    auto* info = holder->getComponent<showInfo>();
+InfoWindow* build(eng::World& w, eng::SceneObject* canvas, eng::SceneObject* holder, eng::UiButton* infoButton) {
+    auto* info = holder->getComponent<InfoWindow>();
     const Vec2 size{1680, 900};
     Window win = makeWindow(w, canvas, "info", size);
     // The info window never touches its backdrop's taps: the backdrop takes them while it shows,

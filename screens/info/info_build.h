@@ -2,7 +2,7 @@
 // Builds the how-to-play window. Its behaviour sits by the home screen's info button.
 #include "engine/core/scene.h"
 
-class showInfo;
+class InfoWindow;
 namespace eng {
 class UiButton;
 class World;
@@ -12,8 +12,8 @@ namespace screens::info {
 
 // The window's behaviour on the holder of the home screen's info button (added as the home screen
 // is built, so that it stands where that screen's order puts it).
-showInfo* addBehaviour(eng::SceneObject* holder);
+InfoWindow* addBehaviour(eng::SceneObject* holder);
 // The window itself, later, over the screens built before it.
-showInfo* build(eng::World& w, eng::SceneObject* canvas, eng::SceneObject* holder, eng::UiButton* infoButton);
+InfoWindow* build(eng::World& w, eng::SceneObject* canvas, eng::SceneObject* holder, eng::UiButton* infoButton);
 
 }  // namespace screens::info

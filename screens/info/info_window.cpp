@@ -10,21 +10,21 @@
 
 using namespace screens::kit;
 
-void showInfo::onStart() { cacheWindow(); }
+void InfoWindow::onStart() { cacheWindow(); }
 
-void showInfo::onFrame(float dt) {
+void InfoWindow::onFrame(float dt) {
     sinceStep_ += dt;
     if (sinceStep_ < 0.005f) return;
     sinceStep_ = 0;  // at most one step a frame
     windowStep();
 }
 
-void showInfo::openInfo() {
+void InfoWindow::openInfo() {
     play(clickSound(world()));
     start = true;
 }
 
-void showInfo::closeInfo() {
+void InfoWindow::closeInfo() {
     play(clickSound(world()));
     start = false;
 }

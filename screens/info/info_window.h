@@ -7,14 +7,14 @@
 // moving. It leaves the backdrop's taps alone and never colours its window image; every opening
 // step switches the backdrop on, and the last closing step switches it off and leaves the window
 // at the slightly negative scale it reached.
-class showInfo : public popUpWindow, public screens::ScreenPart {
+class InfoWindow : public PopUpWindow, public screens::ScreenPart {
 public:
     // It steps only while the home screen shows.
     void enter() override { setEnabled(true); }
     void leave() override { setEnabled(false); }
 
-    showInfo()
-        : popUpWindow(
+    InfoWindow()
+        : PopUpWindow(
               Style{.backdropCatchesTaps = false, .showsBackdrop = true, .hidesBackdrop = true, .settlesAtZero = false},
               nullptr) {}
 

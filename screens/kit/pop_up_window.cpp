@@ -12,7 +12,7 @@ using namespace screens::kit;
 
 // ---- pop-up windows ---------------------------------------------------------------------
 
-void popUpWindow::cacheWindow() {
+void PopUpWindow::cacheWindow() {
     optionImage = componentOf<eng::UiImage>(options);
     windowImage = componentOf<eng::UiImage>(window);
     windowRect = componentOf<eng::UiRect>(window);
@@ -25,7 +25,7 @@ void popUpWindow::cacheWindow() {
     if (style_.hidesBackdrop) setActive(options, false);
 }
 
-bool popUpWindow::windowStep() {
+bool PopUpWindow::windowStep() {
     if (start) {
         // The backdrop keeps taps from whatever lies behind the window.
         if (style_.backdropCatchesTaps && optionImage) optionImage->catchesTaps = true;
@@ -65,17 +65,17 @@ bool popUpWindow::windowStep() {
     return true;
 }
 
-void steppedWindow::onStart() {
+void SteppedWindow::onStart() {
     cacheWindow();
     buttonClick = clickSound(world());
 }
 
-void steppedWindow::onFrame(float /*dt*/) {
+void SteppedWindow::onFrame(float /*dt*/) {
     if (!exec) return;
     if (windowStep()) exec = false;
 }
 
-void steppedWindow::click() { play(buttonClick); }
+void SteppedWindow::click() { play(buttonClick); }
 
 namespace screens::kit {
 

@@ -15,7 +15,7 @@ class SoundSource;
 // the backdrop with it up to 0.55; closing first snaps a scale above 0.6 down to 0.6 and then
 // takes 0.07 a step until the scale passes 0. A new open or close takes effect on the next step
 // from wherever the scale stands, so a window can turn back halfway.
-class popUpWindow : public eng::Component {
+class PopUpWindow : public eng::Component {
 public:
     eng::SceneObject* window = nullptr;   // the panel: a UI image and the rectangle that is scaled
     eng::SceneObject* options = nullptr;  // the full-screen backdrop behind it, with a UI image
@@ -41,7 +41,7 @@ protected:
     };
     // fade: the opacity the window image follows (a member of the window), or nullptr when the
     // window image is never coloured.
-    popUpWindow(Style style, float* fade) : style_(style), fade_(fade) {}
+    PopUpWindow(Style style, float* fade) : style_(style), fade_(fade) {}
 
     // Finds the images and the rectangle; a window that is closed gets its closed look.
     void cacheWindow();
@@ -54,7 +54,7 @@ private:
 };
 
 // A window that takes one step every frame while exec is set; the last closing step clears exec.
-class steppedWindow : public popUpWindow {
+class SteppedWindow : public PopUpWindow {
 public:
     bool exec = false;  // the window steps only while this is set
     eng::SoundSource* buttonClick = nullptr;
@@ -63,7 +63,7 @@ public:
     void onFrame(float dt) override;
 
 protected:
-    using popUpWindow::popUpWindow;
+    using PopUpWindow::PopUpWindow;
     void click();
 };
 

@@ -299,7 +299,7 @@ void ScrollSnapRect::onEndDrag(const eng::UiPointer& /*e*/) {
 
 // ---- start-up state of the pages -------------------------------------------------------
 
-void deactiveLevelMenu::onStart() {
+void LevelPagesAtStart::onStart() {
     if (eng::SceneObject* view = world().find("Scroll View")) view->setLocalScale({1, 0, 1});
     for (std::size_t i = 2; i < chapter.size() && i < 10; ++i) setActive(chapter[i], false);
 }

@@ -95,7 +95,7 @@ public:
     void SetCurrentPages();
 };
 
-class deactiveLevelMenu : public eng::Component {
+class LevelPagesAtStart : public eng::Component {
 public:
     std::vector<eng::SceneObject*> chapter;
     void onStart() override;

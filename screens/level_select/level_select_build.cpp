@@ -65,7 +65,7 @@ LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerDat
     snap->setEnabled(false);
     snap->unselectedPage = "page_dot_off";
     snap->selectedPage = "page_dot_on";
-    auto* menu = back->addComponent<deactiveLevelMenu>();
+    auto* menu = back->addComponent<LevelPagesAtStart>();
 
     const char* pageNames[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
     for (int c = 1; c <= 10; ++c) {

@@ -12,7 +12,7 @@ using namespace screens::kit;
 
 // ---- play button ------------------------------------------------------------------------
 
-void playButton::onStart() {
+void UnfoldingPlayButton::onStart() {
     leftLineImage = componentOf<eng::UiImage>(leftLine);
     rightLineImage = componentOf<eng::UiImage>(rightLine);
     storyRect = componentOf<eng::UiRect>(story);
@@ -20,14 +20,14 @@ void playButton::onStart() {
     buttonClick = clickSound(world());
 }
 
-void playButton::apply() {
+void UnfoldingPlayButton::apply() {
     tint(leftLineImage, {1, 1, 1, scale});
     tint(rightLineImage, {1, 1, 1, scale});
     scaleRect(storyRect, scale);
     scaleRect(survivalRect, scale);
 }
 
-void playButton::onFrame(float /*dt*/) {
+void UnfoldingPlayButton::onFrame(float /*dt*/) {
     if (start) {
         if (scale >= 1) return;
         scale += 0.07f;
@@ -41,12 +41,12 @@ void playButton::onFrame(float /*dt*/) {
     }
 }
 
-void playButton::onPlayClick() {
+void UnfoldingPlayButton::onPlayClick() {
     play(buttonClick);
     start = !start;
 }
 
-void playButton::playClose() {
+void UnfoldingPlayButton::playClose() {
     scale = 0;
     start = false;
     tint(leftLineImage, {1, 1, 1, 0});

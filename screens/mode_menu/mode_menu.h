@@ -11,7 +11,7 @@ class SoundSource;
 }  // namespace eng
 
 // Unfolds the campaign and survival buttons beside the play button, and folds them again.
-class playButton : public eng::Component {
+class UnfoldingPlayButton : public eng::Component {
 public:
     eng::UiButton* story = nullptr;
     eng::UiButton* survival = nullptr;

@@ -21,7 +21,7 @@ ModeMenu* build(eng::World& w, eng::SceneObject* homeRoot, Navigator& nav) {
     eng::SceneObject* pb = node(w, homeRoot, "playButton", kCentre, {0, -90}, {230, 230});
     image(pb, "button_round_warm", eng::Color::white(), true);
     image(node(w, pb, "playIcon", kCentre, {8, 0}, {120, 120}), "icon_play");
-    auto* play = pb->addComponent<playButton>();
+    auto* play = pb->addComponent<UnfoldingPlayButton>();
     auto* menu = pb->addComponent<ModeMenu>();
     button(pb, [play] { play->onPlayClick(); });
 

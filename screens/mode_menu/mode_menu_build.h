@@ -5,7 +5,7 @@
 #include "screens/kit/navigator.h"
 #include "screens/kit/screen_part.h"
 
-class playButton;
+class UnfoldingPlayButton;
 namespace eng {
 class UiButton;
 class World;
@@ -16,7 +16,7 @@ namespace screens::mode_menu {
 // Entering lets the play button unfold the modes again and shows the survival button.
 class ModeMenu : public eng::Component, public ScreenPart {
 public:
-    playButton* play = nullptr;
+    UnfoldingPlayButton* play = nullptr;
     eng::UiButton* survival = nullptr;
 
     void enter() override { show(true); }

@@ -67,9 +67,9 @@ private:
 // time their tab is shown or the window opens on it.
 class OptionsTabs : public eng::Component {
 public:
-    openOptionsMenu* menu = nullptr;
+    OptionsWindow* menu = nullptr;
     Upgrade* upgrade = nullptr;
-    statistics* stats = nullptr;
+    StatisticsPanel* stats = nullptr;
     eng::UiImage* upgradeTab = nullptr;
     eng::UiText* upgradeLabel = nullptr;
     eng::UiImage* statsTab = nullptr;
@@ -197,18 +197,18 @@ void upgradePanel(eng::World& w, eng::SceneObject* panel) {
     words(w, bar, "upgradePoints", kCentre, {310, 0}, {180, 64}, "0", 44, kWarm, eng::UiAlign::MiddleLeft, "bold");
 }
 
-statistics* statisticsPanel(eng::World& w, eng::SceneObject* panel, openOptionsMenu* menu, GameManagerData* data,
-                            OptionsScreen& part) {
+StatisticsPanel* statisticsPanel(eng::World& w, eng::SceneObject* panel, OptionsWindow* menu, GameManagerData* data,
+                                 OptionsScreen& part) {
     // The heading follows the window's opacity, as the window's title does.
     eng::UiText* heading =
         words(w, panel, "allStats", kTop, {0, -60}, {1300, 60}, "Everything you have done since your first game", 36,
               kInk, eng::UiAlign::MiddleCenter, "bold");
-    part.headingFollower = heading->object().addComponent<textTransparentcy>();
+    part.headingFollower = heading->object().addComponent<OptionsWindowText>();
     part.headingFollower->optionsMenu = menu;
     eng::SceneObject* card = node(w, panel, "statsCard", kCentre, {0, -40}, {1240, 480});
     image(card, "panel_dark", {1, 1, 1, 0.8f});
     image(node(w, card, "statsPicture", kCentre, {-400, 0}, {240, 240}), "icon_stats");
-    auto* s = panel->addComponent<statistics>();
+    auto* s = panel->addComponent<StatisticsPanel>();
     s->gameData = data;
     s->stats = words(w, card, "statsText", kCentre, {170, 0}, {760, 420}, "", 36, kInk, eng::UiAlign::MiddleLeft);
     s->setEnabled(false);  // until its tab is shown
@@ -217,7 +217,7 @@ statistics* statisticsPanel(eng::World& w, eng::SceneObject* panel, openOptionsM
 
 }  // namespace
 
-OptionsScreen* build(eng::World& w, eng::SceneObject* canvas, openOptionsMenu* menu, GameManagerData* data,
+OptionsScreen* build(eng::World& w, eng::SceneObject* canvas, OptionsWindow* menu, GameManagerData* data,
                      eng::UiButton* opener) {
     const Vec2 size{1640, 900};
     Window win = makeWindow(w, canvas, "options", size);
@@ -227,7 +227,7 @@ OptionsScreen* build(eng::World& w, eng::SceneObject* canvas, openOptionsMenu* m
     eng::UiText* title = words(w, win.panel, "title", kTop, {0, -70}, {900, 80}, "Upgrade", 54, kInk,
                                eng::UiAlign::MiddleCenter, "bold");
     auto* part = win.panel->addComponent<OptionsScreen>();
-    part->titleFollower = title->object().addComponent<textTransparentcy>();
+    part->titleFollower = title->object().addComponent<OptionsWindowText>();
     part->titleFollower->optionsMenu = menu;
     menu->title = title;
     closeButton(w, win.panel, "optionsClose", [menu] { menu->closeOptions(); });

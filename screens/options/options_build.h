@@ -4,8 +4,8 @@
 #include "screens/kit/screen_part.h"
 
 class GameManagerData;
-class openOptionsMenu;
-class textTransparentcy;
+class OptionsWindow;
+class OptionsWindowText;
 class Upgrade;
 namespace eng {
 class UiButton;
@@ -18,8 +18,8 @@ namespace screens::options {
 // opacity and its upgrade tab run while the home screen shows.
 class OptionsScreen : public eng::Component, public ScreenPart {
 public:
-    textTransparentcy* headingFollower = nullptr;
-    textTransparentcy* titleFollower = nullptr;
+    OptionsWindowText* headingFollower = nullptr;
+    OptionsWindowText* titleFollower = nullptr;
     Upgrade* upgrade = nullptr;
 
     void enter() override { show(true); }
@@ -31,7 +31,7 @@ private:
 };
 
 // menu: the window's zoom, on the canvas; opener: the home screen's options button.
-OptionsScreen* build(eng::World& w, eng::SceneObject* canvas, openOptionsMenu* menu, GameManagerData* data,
+OptionsScreen* build(eng::World& w, eng::SceneObject* canvas, OptionsWindow* menu, GameManagerData* data,
                      eng::UiButton* opener);
 
 }  // namespace screens::options

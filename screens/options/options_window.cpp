@@ -11,27 +11,27 @@
 
 using namespace screens::kit;
 
-void openOptionsMenu::onStart() {
+void OptionsWindow::onStart() {
     world().time().targetFrameRate = 300;
-    steppedWindow::onStart();
+    SteppedWindow::onStart();
     upgradeRect = componentOf<eng::UiRect>(upg1);
     statRect = componentOf<eng::UiRect>(stat);
 }
 
-void openOptionsMenu::openOptions() {
+void OptionsWindow::openOptions() {
     exec = true;
     click();
     start = true;
     alpha = 0;
 }
 
-void openOptionsMenu::closeOptions() {
+void OptionsWindow::closeOptions() {
     click();
     start = false;
 }
 
 // The chosen tab's panel is pulled into place and the other pushed far out to the right.
-void openOptionsMenu::openUpgrade() {
+void OptionsWindow::openUpgrade() {
     exec = true;
     click();
     if (title) title->text = "Upgrade";
@@ -39,7 +39,7 @@ void openOptionsMenu::openUpgrade() {
     setOffsetMin(statRect, {36666, 0});
 }
 
-void openOptionsMenu::openStats() {
+void OptionsWindow::openStats() {
     exec = true;
     click();
     if (title) title->text = "Statistics";
@@ -49,17 +49,17 @@ void openOptionsMenu::openStats() {
 
 // ---- texts that follow the options window -----------------------------------------------
 
-void textTransparentcy::onStart() { text = object().getComponent<eng::UiText>(); }
+void OptionsWindowText::onStart() { text = object().getComponent<eng::UiText>(); }
 
-void textTransparentcy::onFrame(float /*dt*/) { tint(text, {1, 1, 1, optionsMenu ? optionsMenu->alpha : 0.0f}); }
+void OptionsWindowText::onFrame(float /*dt*/) { tint(text, {1, 1, 1, optionsMenu ? optionsMenu->alpha : 0.0f}); }
 
 // ---- a scroll inside the window -------------------------------------------------------
 
-void scrollRectDelay::onStart() { timer = 0; }
-void scrollRectDelay::onEnable() { timer = 0; }
-void scrollRectDelay::onDisable() { timer = 0; }
+void ScrollWhileOptionsShow::onStart() { timer = 0; }
+void ScrollWhileOptionsShow::onEnable() { timer = 0; }
+void ScrollWhileOptionsShow::onDisable() { timer = 0; }
 
-void scrollRectDelay::onFrame(float dt) {
+void ScrollWhileOptionsShow::onFrame(float dt) {
     timer += dt;
     if (timer > 1) {
         timer = 0;

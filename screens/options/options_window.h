@@ -17,13 +17,13 @@ class SoundSource;
 
 // The options window on the canvas. Its opacity `alpha` is read by the texts that follow it and
 // by the scroll view shown inside it; it is 0 while the window is closed.
-class openOptionsMenu : public steppedWindow, public screens::ScreenPart {
+class OptionsWindow : public SteppedWindow, public screens::ScreenPart {
 public:
     // The window steps with the moves between home and level select.
     void enter() override { setEnabled(true); }
     void leave() override { setEnabled(false); }
 
-    openOptionsMenu() : steppedWindow(Style{}, &alpha) {}
+    OptionsWindow() : SteppedWindow(Style{}, &alpha) {}
 
     float alpha = 0;
     eng::UiText* title = nullptr;      // the window's heading
@@ -41,21 +41,21 @@ public:
 };
 
 // A text that is as opaque as the options window, so it shows only while that window does.
-class textTransparentcy : public eng::Component {
+class OptionsWindowText : public eng::Component {
 public:
-    eng::UiText* text = nullptr;             // the text on this object, found when it starts
-    openOptionsMenu* optionsMenu = nullptr;  // the window it follows; read as closed when empty
+    eng::UiText* text = nullptr;           // the text on this object, found when it starts
+    OptionsWindow* optionsMenu = nullptr;  // the window it follows; read as closed when empty
 
     void onStart() override;
     void onFrame(float dt) override;
 };
 
 // A scroll view shown inside the options window: it takes drags only while the window shows.
-class scrollRectDelay : public eng::Component {
+class ScrollWhileOptionsShow : public eng::Component {
 public:
     eng::UiScroll* s = nullptr;
     float timer = 0;
-    openOptionsMenu* optionsMenu = nullptr;  // the window whose opacity lets it scroll; read as closed when empty
+    OptionsWindow* optionsMenu = nullptr;  // the window whose opacity lets it scroll; read as closed when empty
     void onStart() override;
     void onEnable() override;
     void onDisable() override;

@@ -17,7 +17,7 @@ int accuracyPercent(int hits, int totalBullets) {
     return int(positive);
 }
 
-void statistics::refresh() {
+void StatisticsPanel::refresh() {
     if (!gameData) return;
     currLevel = gameData->levelUnlock - 1;
     eng::SettingsStore& store = world().settings();

@@ -8,7 +8,7 @@ namespace eng {
 class UiText;
 }
 
-class statistics : public eng::Component {
+class StatisticsPanel : public eng::Component {
 public:
     eng::UiText* stats = nullptr;
     GameManagerData* gameData = nullptr;

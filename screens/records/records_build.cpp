@@ -48,10 +48,10 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
     eng::UiButton* achButton = setup.achievementsButton;
     eng::UiButton* boardButton = setup.leaderboardsButton;
     eng::SceneObject* group = achButton ? achButton->object().parent() : nullptr;
-    auto* buttons = (group ? group : canvas)->addComponent<leaderboardAndAch>();
+    auto* buttons = (group ? group : canvas)->addComponent<RecordsButtons>();
     buttons->gameService = setup.gameService;
     buttons->totalScoreLeaderboardId = setup.totalScoreLeaderboard;
-    if (achButton) achButton->onClick.push_back([buttons] { buttons->achievments(); });
+    if (achButton) achButton->onClick.push_back([buttons] { buttons->achievements(); });
     if (boardButton) boardButton->onClick.push_back([buttons] { buttons->leaderboard(); });
 
     eng::SceneObject* holder = fill(w, canvas, "records");

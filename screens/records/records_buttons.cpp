@@ -4,19 +4,19 @@
 #include "engine/core/world.h"
 #include "progress/keys.h"
 
-bool leaderboardAndAch::activation() {
+bool RecordsButtons::activation() {
     if (!gameService || !gameService->activate()) return false;
     if (!signInDone_) signInDone_ = [](bool /*ok*/) {};
     return gameService->signIn(signInDone_);
 }
 
-void leaderboardAndAch::click() {
+void RecordsButtons::click() {
     eng::SceneObject* source = world().find("buttonClick");
     if (!source) return;
     if (auto* sound = source->getComponent<eng::SoundSource>()) sound->play();
 }
 
-void leaderboardAndAch::leaderboard() {
+void RecordsButtons::leaderboard() {
     if (!activation()) return;
     click();
     if (!scoreDone_) scoreDone_ = [](bool /*ok*/) {};
@@ -25,7 +25,7 @@ void leaderboardAndAch::leaderboard() {
     gameService->showLeaderboards();
 }
 
-void leaderboardAndAch::achievments() {
+void RecordsButtons::achievements() {
     if (!activation()) return;
     click();
     gameService->showAchievements();

@@ -7,7 +7,7 @@
 #include "engine/core/scene.h"
 #include "services/game_service.h"
 
-class leaderboardAndAch : public eng::Component {
+class RecordsButtons : public eng::Component {
 public:
     // Set where the scene is built.
     services::GameService* gameService = nullptr;
@@ -17,7 +17,7 @@ public:
     bool activation();
     // Button handlers: each ends quietly at the first call that fails.
     void leaderboard();
-    void achievments();
+    void achievements();
 
     void onStart() override { activation(); }
     bool wantsFrames() const override { return false; }

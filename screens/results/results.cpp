@@ -111,10 +111,10 @@ void LevelCompleteStars::lightStar(int which) {
 
 // ---- level complete ------------------------------------------------------------
 
-void levelComplete::onCreate() {
-    _s1 = s1 ? s1->getComponent<starFrameAnim>() : nullptr;
-    _s2 = s2 ? s2->getComponent<starFrameAnim>() : nullptr;
-    _s3 = s3 ? s3->getComponent<starFrameAnim>() : nullptr;
+void LevelCompleteWindow::onCreate() {
+    _s1 = s1 ? s1->getComponent<StarRing>() : nullptr;
+    _s2 = s2 ? s2->getComponent<StarRing>() : nullptr;
+    _s3 = s3 ? s3->getComponent<StarRing>() : nullptr;
     for (auto* ring : {_s1, _s2, _s3})
         if (ring) ring->setEnabled(false);
     optionImage = options ? options->getComponent<eng::UiImage>() : nullptr;
@@ -123,7 +123,7 @@ void levelComplete::onCreate() {
     if (_levelCompleteStars) _levelCompleteStars->setEnabled(false);
 }
 
-void levelComplete::onEnable() {
+void LevelCompleteWindow::onEnable() {
     for (auto* ring : {_s1, _s2, _s3})
         if (ring) ring->setEnabled(true);
     if (optionImage) optionImage->setEnabled(true);
@@ -131,7 +131,7 @@ void levelComplete::onEnable() {
     setScale(options, {1, 1, 0});
 }
 
-void levelComplete::onFrame(float /*dt*/) {
+void LevelCompleteWindow::onFrame(float /*dt*/) {
     if (!screens::kit::stepResultWindow(start, scale, optionImage, window)) return;
     setEnabled(false);
     for (auto* ring : {_s1, _s2, _s3})
@@ -141,16 +141,16 @@ void levelComplete::onFrame(float /*dt*/) {
     setScale(options, {0, 0, 0});
 }
 
-void levelComplete::openOptions() { start = true; }
+void LevelCompleteWindow::openOptions() { start = true; }
 
-void levelComplete::open(bool offerNext) {
+void LevelCompleteWindow::open(bool offerNext) {
     if (next) next->object().setActive(offerNext);
     setEnabled(true);
     openOptions();
 }
-void levelComplete::closeOptions() { start = false; }
+void LevelCompleteWindow::closeOptions() { start = false; }
 
-void levelComplete::resetAll() {
+void LevelCompleteWindow::resetAll() {
     scale = 0;
     for (auto* ring : {_s1, _s2, _s3})
         if (ring) ring->setEnabled(false);
@@ -160,7 +160,7 @@ void levelComplete::resetAll() {
 
 // ---- glow ring ----------------------------------------------------------------------
 
-void starFrameAnim::reset() {
+void StarRing::reset() {
     scale = 0.99f;
     alpha = 0.5f;
     object().setLocalScale({0.99f, 0.99f, 1});
@@ -168,10 +168,10 @@ void starFrameAnim::reset() {
     tintImage(&object(), {1, 1, 1, 0});
 }
 
-void starFrameAnim::onEnable() { reset(); }
-void starFrameAnim::onDisable() { reset(); }
+void StarRing::onEnable() { reset(); }
+void StarRing::onDisable() { reset(); }
 
-void starFrameAnim::onFrame(float dt) {
+void StarRing::onFrame(float dt) {
     timer += dt;
     if (timer < 0.02f) return;
     timer = 0;

@@ -14,7 +14,7 @@ class UiImage;
 class UiText;
 class UiRect;
 }  // namespace eng
-class starFrameAnim;
+class StarRing;
 
 class LevelCompleteStars : public eng::Component {
 public:
@@ -43,7 +43,7 @@ private:
     float wonTime_ = 0;  // and the time it was won with
 };
 
-class levelComplete : public eng::Component, public screens::ResultsPart {
+class LevelCompleteWindow : public eng::Component, public screens::ResultsPart {
 public:
     eng::UiButton* next = nullptr;  // offered while there is a next level
     eng::SceneObject* window = nullptr;
@@ -56,9 +56,9 @@ public:
     eng::SceneObject* s1 = nullptr;
     eng::SceneObject* s2 = nullptr;
     eng::SceneObject* s3 = nullptr;
-    starFrameAnim* _s1 = nullptr;
-    starFrameAnim* _s2 = nullptr;
-    starFrameAnim* _s3 = nullptr;
+    StarRing* _s1 = nullptr;
+    StarRing* _s2 = nullptr;
+    StarRing* _s3 = nullptr;
 
     void onCreate() override;
     void onEnable() override;
@@ -71,7 +71,7 @@ public:
     void stop() override { start = false; }
 };
 
-class starFrameAnim : public eng::Component {
+class StarRing : public eng::Component {
 public:
     eng::SceneObject* star = nullptr;
     float scale = 0.99f;

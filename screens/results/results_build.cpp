@@ -13,8 +13,8 @@ namespace screens::results {
 using eng::Vec2;
 using namespace screens::kit;
 
-levelComplete* build(eng::World& w, eng::SceneObject* canvas, const Setup& setup, Navigator& nav) {
-    auto* lc = canvas->addComponent<levelComplete>();
+LevelCompleteWindow* build(eng::World& w, eng::SceneObject* canvas, const Setup& setup, Navigator& nav) {
+    auto* lc = canvas->addComponent<LevelCompleteWindow>();
     lc->setEnabled(false);
 
     // Level complete.
@@ -40,7 +40,7 @@ levelComplete* build(eng::World& w, eng::SceneObject* canvas, const Setup& setup
         image(ring, "star_ring", {1, 1, 1, 0.5f});
         eng::SceneObject* star = node(w, window, "star" + std::to_string(i + 1), kCentre, {x, y}, starSize);
         image(star, "star_on", {1, 1, 1, 0});
-        ring->addComponent<starFrameAnim>()->star = star;
+        ring->addComponent<StarRing>()->star = star;
         ringParents[i] = ring;
         starObjs[i] = star;
     }

@@ -6,7 +6,7 @@
 #include "engine/core/scene.h"
 #include "screens/kit/navigator.h"
 
-class levelComplete;
+class LevelCompleteWindow;
 struct PlayState;
 namespace eng {
 class World;
@@ -25,6 +25,6 @@ struct Setup {
 };
 
 // Its behaviour sits on the canvas.
-levelComplete* build(eng::World& w, eng::SceneObject* canvas, const Setup& setup, Navigator& nav);
+LevelCompleteWindow* build(eng::World& w, eng::SceneObject* canvas, const Setup& setup, Navigator& nav);
 
 }  // namespace screens::results

@@ -14,7 +14,7 @@
 #include "progress/config_json.h"
 #include "progress/keys.h"
 
-void quoteOfTheDay::onCreate() {
+void SayingWindow::onCreate() {
     eng::SettingsStore& store = world().settings();
     const eng::LocalTime now = world().wallClock().now();
 
@@ -52,19 +52,19 @@ void quoteOfTheDay::onCreate() {
         quoteText->text = sayings[std::size_t(n - 2)];
 }
 
-void quoteOfTheDay::onStart() {
+void SayingWindow::onStart() {
     optionImage = options ? options->getComponent<eng::UiImage>() : nullptr;
     windowRect = window ? window->getComponent<eng::UiRect>() : nullptr;
     windowImage = window ? window->getComponent<eng::UiImage>() : nullptr;
 }
 
-void quoteOfTheDay::close() {
+void SayingWindow::close() {
     exec = true;
     if (eng::SceneObject* click = world().find("buttonClick"))
         if (auto* src = click->getComponent<eng::SoundSource>()) src->play();
 }
 
-void quoteOfTheDay::onFrame(float /*dt*/) {
+void SayingWindow::onFrame(float /*dt*/) {
     // Steps once a frame: nine frames from the first to the last, at any frame rate.
     if (!exec) return;
     if (scale > 0.6f)

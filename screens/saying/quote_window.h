@@ -14,7 +14,7 @@ class UiRect;
 class UiText;
 }  // namespace eng
 
-class quoteOfTheDay : public eng::Component {
+class SayingWindow : public eng::Component {
 public:
     eng::SceneObject* window = nullptr;   // the quote window
     eng::SceneObject* options = nullptr;  // the dark backdrop behind it

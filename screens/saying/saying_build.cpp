@@ -28,7 +28,7 @@ void build(eng::World& w, eng::SceneObject* canvas, const QuoteTable& quotes, en
     // The component decides as soon as the scene is made whether the window stays:
     // everything it reads is set here, before the build ends.
     eng::SceneObject* holder = fill(w, canvas, "quoteOfTheDay");
-    auto* q = holder->addComponent<quoteOfTheDay>();
+    auto* q = holder->addComponent<SayingWindow>();
 
     // The backdrop dims the home screen and keeps its buttons from being pressed.
     eng::SceneObject* backdrop = fill(w, holder, "quoteBackdrop");

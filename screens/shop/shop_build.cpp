@@ -17,7 +17,7 @@ using namespace screens::kit;
 StarGrants* build(eng::World& w, eng::SceneObject* canvas, PurchaseService* service, eng::UiButton* opener) {
     const Vec2 size{1640, 840};
     Window win = makeWindow(w, canvas, "shop", size);
-    auto* shop = win.backdrop->addComponent<openShopMenu>();
+    auto* shop = win.backdrop->addComponent<ShopWindow>();
     shop->window = win.panel;
     shop->options = win.backdrop;
     auto* grants = win.backdrop->addComponent<StarGrants>();

@@ -10,14 +10,14 @@
 
 using namespace screens::kit;
 
-void openShopMenu::openShop() {
+void ShopWindow::openShop() {
     exec = true;
     click();
     start = true;
     alpha = 0;
 }
 
-void openShopMenu::closeShop() {
+void ShopWindow::closeShop() {
     world().log().info("radi");
     click();
     start = false;

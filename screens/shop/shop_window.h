@@ -2,9 +2,9 @@
 // The shop window's zoom.
 #include "screens/kit/pop_up_window.h"
 
-class openShopMenu : public steppedWindow {
+class ShopWindow : public SteppedWindow {
 public:
-    openShopMenu() : steppedWindow(Style{}, &alpha) {}
+    ShopWindow() : SteppedWindow(Style{}, &alpha) {}
 
     float alpha = 0;
 

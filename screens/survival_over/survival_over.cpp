@@ -18,9 +18,9 @@ using screens::kit::stepResultWindow;
 
 // ---- survival over ---------------------------------------------------------------
 
-void survivalOver::onCreate() { optionImage = options ? options->getComponent<eng::UiImage>() : nullptr; }
+void SurvivalOverWindow::onCreate() { optionImage = options ? options->getComponent<eng::UiImage>() : nullptr; }
 
-void survivalOver::onEnable() {
+void SurvivalOverWindow::onEnable() {
     setScale(options, {1, 1, 0});
     start = true;
     scale = 0;
@@ -28,9 +28,9 @@ void survivalOver::onEnable() {
     if (optionImage) optionImage->setEnabled(true);
 }
 
-void survivalOver::onDisable() { setScale(window, {0, 0, 0}); }
+void SurvivalOverWindow::onDisable() { setScale(window, {0, 0, 0}); }
 
-void survivalOver::onFrame(float /*dt*/) {
+void SurvivalOverWindow::onFrame(float /*dt*/) {
     if (!stepResultWindow(start, scale, optionImage, window)) return;
     setEnabled(false);
     setScale(window, {0, 0, 0});
@@ -38,16 +38,16 @@ void survivalOver::onFrame(float /*dt*/) {
     setScale(options, {0, 0, 0});
 }
 
-void survivalOver::openOptions() { start = true; }
+void SurvivalOverWindow::openOptions() { start = true; }
 
-void survivalOver::open(int runScore, int bestScore) {
+void SurvivalOverWindow::open(int runScore, int bestScore) {
     setEnabled(true);
     if (score) score->text = "SCORE: " + std::to_string(runScore);
     if (best) best->text = "HIGH SCORE: " + std::to_string(bestScore);
 }
-void survivalOver::closeOptions() { start = false; }
+void SurvivalOverWindow::closeOptions() { start = false; }
 
-void survivalOver::resetAll() {
+void SurvivalOverWindow::resetAll() {
     scale = 0;
     setScale(options, {0, 0, 0});
 }

@@ -10,7 +10,7 @@ class UiRect;
 class UiText;
 }  // namespace eng
 
-class survivalOver : public eng::Component, public screens::SurvivalOverPart {
+class SurvivalOverWindow : public eng::Component, public screens::SurvivalOverPart {
 public:
     eng::UiText* score = nullptr;
     eng::UiText* best = nullptr;

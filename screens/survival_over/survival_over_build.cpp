@@ -10,8 +10,8 @@ namespace screens::survival_over {
 using eng::Vec2;
 using namespace screens::kit;
 
-survivalOver* build(eng::World& w, eng::SceneObject* canvas, Navigator& nav) {
-    auto* so = canvas->addComponent<survivalOver>();
+SurvivalOverWindow* build(eng::World& w, eng::SceneObject* canvas, Navigator& nav) {
+    auto* so = canvas->addComponent<SurvivalOverWindow>();
     so->setEnabled(false);
 
     // Survival over.

@@ -3,7 +3,7 @@
 #include "engine/core/scene.h"
 #include "screens/kit/navigator.h"
 
-class survivalOver;
+class SurvivalOverWindow;
 namespace eng {
 class World;
 }
@@ -11,6 +11,6 @@ class World;
 namespace screens::survival_over {
 
 // Its behaviour sits on the canvas, beside the level-complete window's.
-survivalOver* build(eng::World& w, eng::SceneObject* canvas, Navigator& nav);
+SurvivalOverWindow* build(eng::World& w, eng::SceneObject* canvas, Navigator& nav);
 
 }  // namespace screens::survival_over

@@ -24,7 +24,7 @@ protected:
     Records() {
         panel = world.createObject("statisticsPanel", nullptr, false);
         text = panel->addComponent<eng::UiText>();
-        stats = panel->addComponent<statistics>();
+        stats = panel->addComponent<StatisticsPanel>();
         stats->stats = text;
         stats->gameData = &gameData;
         ach = world.createObject("levelComplete")->addComponent<achievements>();
@@ -53,7 +53,7 @@ protected:
     services::RecordingGameService recording;
     eng::SceneObject* panel = nullptr;
     eng::UiText* text = nullptr;
-    statistics* stats = nullptr;
+    StatisticsPanel* stats = nullptr;
     achievements* ach = nullptr;
 };
 

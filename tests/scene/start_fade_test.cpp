@@ -13,7 +13,7 @@ TEST(CamFade, AdvancesOnEveryGuiPassAndTakesItselfOffWhenClear) {
     eng::World w;
     w.guiPassesPerFrame = 2;
     SceneObject* cam = w.createObject("Main Camera");
-    auto* fade = cam->addComponent<camFade>();
+    auto* fade = cam->addComponent<StartFade>();
     fade->fadeTexture = "black";
     w.step(0.1f);
     EXPECT_NEAR(fade->alpha, 1 - 2 * 0.2f * 0.1f, 1e-6);
@@ -24,12 +24,12 @@ TEST(CamFade, AdvancesOnEveryGuiPassAndTakesItselfOffWhenClear) {
     EXPECT_EQ(w.guiDraws()[1].tint, (Color{0, 0, 0, fade->alpha}));
 
     int frames = 1;
-    while (cam->getComponent<camFade>() && frames < 100) {
+    while (cam->getComponent<StartFade>() && frames < 100) {
         w.step(0.1f);
         ++frames;
     }
     EXPECT_NEAR(frames, 25, 1);  // 50 passes of 0.02
-    EXPECT_EQ(cam->getComponent<camFade>(), nullptr);
+    EXPECT_EQ(cam->getComponent<StartFade>(), nullptr);
     EXPECT_EQ(w.guiDraws().back().tint.a, 0);
     w.step(0.1f);
     EXPECT_TRUE(w.guiDraws().empty());

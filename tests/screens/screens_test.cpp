@@ -194,14 +194,14 @@ TEST_F(ResultsTest, RecordsGoToTheWonLevelEvenWhenTheNextLoadsWhileClosing) {
     build();
     win(4, 3, {100, 200, 5000});
     frames(40);
-    find("Canvas")->getComponent<levelComplete>()->closeOptions();
+    find("Canvas")->getComponent<LevelCompleteWindow>()->closeOptions();
     control().state.level = 5;  // the next level has loaded meanwhile
     frames(3);
     EXPECT_EQ(store().getInt("l5hs"), 0);
     EXPECT_EQ(store().getInt("l5s"), 0);
     EXPECT_EQ(store().getInt("l4hs"), 600);
     frames(20);
-    EXPECT_FALSE(find("Canvas")->getComponent<levelComplete>()->enabled());
+    EXPECT_FALSE(find("Canvas")->getComponent<LevelCompleteWindow>()->enabled());
     EXPECT_LT(starAlpha(1), 0.3f);  // dimmed when the window has gone
 }
 
@@ -209,7 +209,7 @@ TEST_F(ResultsTest, WindowClosesInNineFramesFromFullSize) {
     build();
     win(1, 1, {0, 0, 0});
     frames(30);
-    auto* lc = find("Canvas")->getComponent<levelComplete>();
+    auto* lc = find("Canvas")->getComponent<LevelCompleteWindow>();
     EXPECT_FLOAT_EQ(lc->scale, 1);
     lc->closeOptions();
     int n = 0;

@@ -33,8 +33,8 @@ struct Game {
     eng::RecordingAudio audio;
     std::map<std::string, eng::SoundSource*> effects;
     eng::SoundSource* musicSource = nullptr;
-    sound* soundSwitch = nullptr;
-    music* musicSwitch = nullptr;
+    SoundSwitch* soundSwitch = nullptr;
+    MusicSwitch* musicSwitch = nullptr;
     eng::SceneObject* soundMark = nullptr;
     eng::SceneObject* musicMark = nullptr;
 
@@ -59,11 +59,11 @@ struct Game {
         eng::SceneObject* options = w.createObject("options");
         eng::SceneObject* soundButton = w.createObject("soundButton", options);
         soundMark = w.createObject("soundOff", soundButton);
-        soundSwitch = soundButton->addComponent<sound>();
+        soundSwitch = soundButton->addComponent<SoundSwitch>();
         soundSwitch->sprite = soundMark;
         eng::SceneObject* musicButton = w.createObject("musicButton", options);
         musicMark = w.createObject("musicOff", musicButton);
-        musicSwitch = musicButton->addComponent<music>();
+        musicSwitch = musicButton->addComponent<MusicSwitch>();
         musicSwitch->sprite = musicMark;
     }
 
@@ -236,7 +236,7 @@ TEST(Switches, SourcesMadeAfterTheSwitchAreSetAtItsFirstFrame) {
     store.setInt("music", 1);
     eng::World w;
     w.setSettings(&store);
-    auto* musicSwitch = w.createObject("musicButton")->addComponent<music>();
+    auto* musicSwitch = w.createObject("musicButton")->addComponent<MusicSwitch>();
     auto* loop = w.createObject("Cool Struttin")->addComponent<eng::SoundSource>("music", kSceneVolume, true);
     EXPECT_FLOAT_EQ(loop->volume(), kSceneVolume);
     w.step(kDt);

@@ -27,10 +27,10 @@ protected:
     eng::UiButton* b2 = button("b2", nullptr, {200, 0}, {100, 100}, &clicks);
     UiImage* i1 = image("i1", &b1->object(), {0, 0}, {60, 60});
     UiImage* i2 = image("i2", &b2->object(), {0, 0}, {60, 60});
-    showButtons* group = nullptr;
+    FadingButtonGroup* group = nullptr;
 
     void SetUp() override {
-        group = world.createObject("settingsButton", canvasObject)->addComponent<showButtons>();
+        group = world.createObject("settingsButton", canvasObject)->addComponent<FadingButtonGroup>();
         group->button1 = b1;
         group->button2 = b2;
         group->image1 = &i1->object();
@@ -41,7 +41,7 @@ protected:
 TEST_F(ButtonGroup, ToggleFadesInAndOutWithItsOwnSteps) {
     frame();
     group->buttonShow();
-    EXPECT_TRUE(group->klik);
+    EXPECT_TRUE(group->shown);
     EXPECT_EQ(click->playCount(), 1);
     frame();
     EXPECT_FLOAT_EQ(group->buttonTransparency, 0.02f);
@@ -69,7 +69,7 @@ TEST_F(ButtonGroup, HideAllHidesAtOnceYetTheButtonsStillTakeTaps) {
     world.runFrames(40, uitest::kFrame);
     const float icons = group->imageTransparency;
     group->hideAll();
-    EXPECT_FALSE(group->klik);
+    EXPECT_FALSE(group->shown);
     EXPECT_EQ(group->buttonTransparency, 0);
     EXPECT_EQ(group->imageTransparency, icons);  // left for the next frames
     EXPECT_EQ(b1->target()->color.a, 0);
@@ -93,7 +93,7 @@ TEST_F(ButtonGroup, OptionalMembersAreColouredWhenSetAndSkippedWhenEmpty) {
     auto* fb = button("fb", nullptr, {0, 200}, {100, 100}, &clicks);
     auto* more = button("more", nullptr, {200, 200}, {100, 100}, &clicks);
     auto* moreText = element("moreText", &more->object(), {0, 0}, {100, 40})->addComponent<eng::UiText>();
-    auto* full = world.createObject("ach&leaderButton", canvasObject)->addComponent<showButtons>();
+    auto* full = world.createObject("ach&leaderButton", canvasObject)->addComponent<FadingButtonGroup>();
     full->button1 = b1;
     full->button2 = b2;
     full->image1 = &i1->object();
@@ -124,7 +124,7 @@ TEST_F(ButtonGroup, OptionalMembersAreColouredWhenSetAndSkippedWhenEmpty) {
 class Title : public UiFixture {
 protected:
     SceneObject* titleMain = element("titleMain", nullptr, {0, 300}, {1000, 300});
-    titleAnimation* title = titleMain->addComponent<titleAnimation>();
+    TitleSway* title = titleMain->addComponent<TitleSway>();
 };
 
 TEST_F(Title, OneCycleIsSixtyStepsOutAndBack) {

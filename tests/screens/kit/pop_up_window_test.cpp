@@ -71,14 +71,14 @@ struct FadingWindow {
 
 class FadingWindows : public HomeWindows, public ::testing::WithParamInterface<FadingWindow> {
 protected:
-    openOptionsMenu* options = nullptr;
-    openShopMenu* shop = nullptr;
-    steppedWindow* w = nullptr;
+    OptionsWindow* options = nullptr;
+    ShopWindow* shop = nullptr;
+    SteppedWindow* w = nullptr;
     void SetUp() override {
         if (GetParam().shop)
-            w = shop = add<openShopMenu>();
+            w = shop = add<ShopWindow>();
         else
-            w = options = add<openOptionsMenu>();
+            w = options = add<OptionsWindow>();
         frame();  // the window starts and takes its closed look
     }
     float alpha() const { return shop ? shop->alpha : options->alpha; }
@@ -154,7 +154,7 @@ struct Reversal {
 class WindowReversal : public HomeWindows, public ::testing::WithParamInterface<Reversal> {};
 
 TEST_P(WindowReversal, CloseWhileOpeningTurnsBackAtOnce) {
-    auto* w = add<openOptionsMenu>();
+    auto* w = add<OptionsWindow>();
     frame();
     w->openOptions();
     world.runFrames(GetParam().openingSteps, uitest::kFrame);
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowReversal,
                          uitest::CaseName());
 
 TEST_F(HomeWindows, OpenWhileClosingGrowsFromWhereItStands) {
-    auto* w = add<openOptionsMenu>();
+    auto* w = add<OptionsWindow>();
     frame();
     w->openOptions();
     world.runFrames(20, uitest::kFrame);
@@ -185,7 +185,7 @@ TEST_F(HomeWindows, OpenWhileClosingGrowsFromWhereItStands) {
 }
 
 TEST_F(HomeWindows, OptionsAsksForThreeHundredFramesAndSwitchesTabs) {
-    auto* w = add<openOptionsMenu>();
+    auto* w = add<OptionsWindow>();
     auto* upgrade = element("upgrade", panel, {0, 0}, {500, 300})->getComponent<eng::UiRect>();
     auto* stats = element("stats", panel, {0, 0}, {500, 300})->getComponent<eng::UiRect>();
     auto* heading = element("heading", panel, {0, 150}, {500, 60})->addComponent<eng::UiText>();
@@ -211,7 +211,7 @@ TEST_F(HomeWindows, OptionsAsksForThreeHundredFramesAndSwitchesTabs) {
 }
 
 TEST_F(HomeWindows, ClosingTheShopWritesToTheLog) {
-    auto* w = add<openShopMenu>();
+    auto* w = add<ShopWindow>();
     frame();
     w->closeShop();
     ASSERT_FALSE(world.log().lines().empty());
@@ -219,7 +219,7 @@ TEST_F(HomeWindows, ClosingTheShopWritesToTheLog) {
 }
 
 TEST_F(HomeWindows, AuthorWindowShowsItsBackdropAndHidesItOnceClosed) {
-    auto* w = add<authorMenu>();
+    auto* w = add<AuthorWindow>();
     panelImage->color = {0.2f, 0.4f, 0.6f, 1};
     frame();
     EXPECT_FALSE(backdrop->activeSelf());  // closed
@@ -240,17 +240,17 @@ TEST_F(HomeWindows, AuthorWindowShowsItsBackdropAndHidesItOnceClosed) {
     EXPECT_EQ(click->playCount(), 2);
 }
 
-class InfoWindow : public HomeWindows {
+class InfoWindowSteps : public HomeWindows {
 protected:
-    showInfo* info = nullptr;
+    InfoWindow* info = nullptr;
     void SetUp() override {
         backdropImage->catchesTaps = true;  // its taps are the scene's to set
-        info = add<showInfo>();
+        info = add<InfoWindow>();
         frame();
     }
 };
 
-TEST_F(InfoWindow, StepsAtLeastFiveThousandthsApartAndAtMostOnceAFrame) {
+TEST_F(InfoWindowSteps, StepsAtLeastFiveThousandthsApartAndAtMostOnceAFrame) {
     EXPECT_FALSE(backdrop->activeSelf());  // closed
     info->openInfo();
     EXPECT_EQ(click->playCount(), 1);
@@ -266,7 +266,7 @@ TEST_F(InfoWindow, StepsAtLeastFiveThousandthsApartAndAtMostOnceAFrame) {
     EXPECT_FLOAT_EQ(info->scale, 0.15f);
 }
 
-TEST_F(InfoWindow, ClosesToASlightlyNegativeScaleAndHidesItsBackdrop) {
+TEST_F(InfoWindowSteps, ClosesToASlightlyNegativeScaleAndHidesItsBackdrop) {
     const Color panelColour = panelImage->color;
     info->openInfo();
     EXPECT_EQ(framesUntil([&] { return info->scale >= 1; }), 20);
@@ -289,13 +289,13 @@ TEST_F(InfoWindow, ClosesToASlightlyNegativeScaleAndHidesItsBackdrop) {
 // ---- texts and the scroll that follow the options window ---------------------------------
 
 TEST_F(HomeWindows, TextsFollowTheOptionsWindowsOpacity) {
-    auto* w = add<openOptionsMenu>();
+    auto* w = add<OptionsWindow>();
     auto* label = element("label", nullptr, {0, 0}, {300, 60});
     auto* text = label->addComponent<eng::UiText>();
     text->color = {1, 0, 0, 1};
-    label->addComponent<textTransparentcy>()->optionsMenu = w;
+    label->addComponent<OptionsWindowText>()->optionsMenu = w;
     auto* stray = element("stray", nullptr, {0, -100}, {300, 60})->addComponent<eng::UiText>();
-    stray->object().addComponent<textTransparentcy>();  // no window: read as closed
+    stray->object().addComponent<OptionsWindowText>();  // no window: read as closed
     frame();
     EXPECT_EQ(text->color, (Color{1, 1, 1, 0}));
     EXPECT_EQ(stray->color, (Color{1, 1, 1, 0}));
@@ -313,10 +313,10 @@ TEST_F(HomeWindows, TextsFollowTheOptionsWindowsOpacity) {
 }
 
 TEST_F(HomeWindows, TheScrollInsideTheOptionsWindowMovesOnlyWhileItShows) {
-    auto* w = add<openOptionsMenu>();
+    auto* w = add<OptionsWindow>();
     auto* view = element("view", nullptr, {0, 0}, {400, 400});
     auto* scroll = view->addComponent<eng::UiScroll>();
-    auto* delay = view->addComponent<scrollRectDelay>();
+    auto* delay = view->addComponent<ScrollWhileOptionsShow>();
     delay->s = scroll;
     delay->optionsMenu = w;
     frame();

@@ -27,10 +27,10 @@ protected:
     eng::UiButton* survival = button("survival", nullptr, {400, 0}, {300, 100}, &survivalClicks);
     UiImage* left = image("leftLine", nullptr, {-160, 0}, {60, 6});
     UiImage* right = image("rightLine", nullptr, {160, 0}, {60, 6});
-    playButton* play = nullptr;
+    UnfoldingPlayButton* play = nullptr;
 
     void SetUp() override {
-        play = world.createObject("playButton", canvasObject)->addComponent<playButton>();
+        play = world.createObject("playButton", canvasObject)->addComponent<UnfoldingPlayButton>();
         play->story = story;
         play->survival = survival;
         play->leftLine = &left->object();

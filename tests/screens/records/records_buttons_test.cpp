@@ -28,7 +28,7 @@ class Buttons : public ::testing::Test {
 protected:
     Buttons() {
         click = world.createObject("buttonClick")->addComponent<eng::SoundSource>("click");
-        buttons = world.createObject("records", nullptr, false)->addComponent<leaderboardAndAch>();
+        buttons = world.createObject("records", nullptr, false)->addComponent<RecordsButtons>();
         buttons->gameService = &service;
         buttons->totalScoreLeaderboardId = kTotal;
         world.settings().setInt(keys::totalScore, 8800);
@@ -40,7 +40,7 @@ protected:
     eng::World world;
     RefusingService service;
     eng::SoundSource* click = nullptr;
-    leaderboardAndAch* buttons = nullptr;
+    RecordsButtons* buttons = nullptr;
 };
 
 TEST_F(Buttons, SignInWhenFirstShown) {
@@ -63,7 +63,7 @@ TEST_F(Buttons, TheLeaderboardButtonReportsTheTotalFirst) {
     EXPECT_EQ(service.reports[0].value, 8800);
     EXPECT_EQ(service.leaderboardScreens, 1);
 
-    buttons->achievments();
+    buttons->achievements();
     EXPECT_EQ(service.signIns, 3);
     EXPECT_EQ(click->playCount(), 2);
     EXPECT_EQ(service.achievementScreens, 1);
@@ -88,7 +88,7 @@ TEST_F(Buttons, EachButtonEndsAtTheFirstRefusedCall) {
         service.leaderboardScreens = service.achievementScreens = 0;
         const int clicksBefore = click->playCount();
         buttons->leaderboard();
-        buttons->achievments();
+        buttons->achievements();
         EXPECT_EQ(click->playCount() - clicksBefore, c.clicks);
         EXPECT_EQ(int(service.reports.size()), c.reports);
         EXPECT_EQ(service.leaderboardScreens, c.leaderboardScreens);
@@ -98,7 +98,7 @@ TEST_F(Buttons, EachButtonEndsAtTheFirstRefusedCall) {
     service.refuse.clear();
     world.destroy(&click->object());
     world.step(1 / 60.f);
-    buttons->achievments();
+    buttons->achievements();
     EXPECT_EQ(service.achievementScreens, 2);
 }
 

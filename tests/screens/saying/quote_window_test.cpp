@@ -82,7 +82,7 @@ protected:
         text = textObj->addComponent<eng::UiText>();
         text->text = kDefault;
         click = w.createObject("buttonClick")->addComponent<eng::SoundSource>("click");
-        quote = holder->addComponent<quoteOfTheDay>();
+        quote = holder->addComponent<SayingWindow>();
         quote->window = window;
         quote->options = backdrop;
         quote->quoteText = text;
@@ -104,7 +104,7 @@ protected:
     eng::SceneObject* window = nullptr;
     eng::UiText* text = nullptr;
     eng::SoundSource* click = nullptr;
-    quoteOfTheDay* quote = nullptr;
+    SayingWindow* quote = nullptr;
     eng::ObjectRef ref;
 };
 
@@ -203,7 +203,7 @@ TEST_F(QuoteWindow, AnUnreadableFirstStartStopsTheCheckAndKeepsTheWindow) {
         eng::SceneObject* o = world.createObject("quoteOfTheDay");
         auto* t = world.createObject("quoteText", o)->addComponent<eng::UiText>();
         t->text = kDefault;
-        auto* q = o->addComponent<quoteOfTheDay>();
+        auto* q = o->addComponent<SayingWindow>();
         q->quoteText = t;
         q->sayings = numberedSayings();
         eng::ObjectRef r(o);
@@ -232,7 +232,7 @@ TEST(QuoteOfTheDayLate, FromDay31ANewDayShowsARandomSayingOrTheDefault) {
         eng::SceneObject* o = w.createObject("quoteOfTheDay");
         auto* t = w.createObject("quoteText", o)->addComponent<eng::UiText>();
         t->text = kDefault;
-        auto* q = o->addComponent<quoteOfTheDay>();
+        auto* q = o->addComponent<SayingWindow>();
         q->quoteText = t;
         q->sayings = sayings;
         w.endBuild();
