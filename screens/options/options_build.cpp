@@ -139,7 +139,11 @@ std::array<Track, 5> tracks() {
         {"NB", "NBprice", "buyNB", "icon_up_shots", "Extra shots", keys::nb, &Upgrade::numberOfBullets,
          [](int n) { return to_string(n + 1) + " shots in every level"; }, "Top level: 5 shots in every level"},
         {"time", "TimePrice", "buyTime", "icon_up_time", "More time", keys::time, &Upgrade::moreTime,
-         [](int n) { return "+" + to_string(n) + " s on every level's clock"; },
+         [](int n) {
+             std::string words = "+";  // appended, not inserted before: GCC 12 reads a 1-letter insert as an overlap
+             words += to_string(n);
+             return words + " s on every level's clock";
+         },
          "Top level: +4 s on every level's clock"},
         {"bullSpeed", "bullSpeedPrice", "buyBullSpeed", "icon_up_speed", "Shot speed", keys::bullSpeed,
          &Upgrade::bulletSpeed,

@@ -201,7 +201,7 @@ TEST_F(ContinueTest, IsNotOfferedOnceTheTimeIsUpNorLeftOverFromAnEarlierLoss) {
     EXPECT_TRUE(retryShown());
 }
 
-// What the ads service answers, as the screen controller asks it.
+// What the ads service answers, as the router asks it.
 class StubAds : public RewardedVideo {
 public:
     bool initialised = false;

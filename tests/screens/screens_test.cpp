@@ -1,4 +1,4 @@
-// The screen controller's fade, the restart fade, the pause slide, the result
+// The router's fade, the restart fade, the pause slide, the result
 // windows and the level-select pages, on the real scene.
 #include <gtest/gtest.h>
 
