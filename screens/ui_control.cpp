@@ -149,7 +149,7 @@ void UiControl::ShowGamePlay(bool b) {
     if (parts.pause) parts.pause->showPauseLook();
     if (control) control->object().setActive(b);
     // The shots are refilled only while their figure shows.
-    if (loadBullets && parts.hud && parts.hud->shotsShown()) {
+    if (loadBullets && control && parts.hud && parts.hud->shotsShown()) {
         numOfBullets() = world().settings().getInt(keys::nb, 0) + 1;
         parts.hud->setShots(numOfBullets());
     }
@@ -236,7 +236,7 @@ void UiControl::RestartSave() {
     }
     // Play shows again as after the restart fade, then the shots, the pause screen and the clock.
     Reset();
-    if (parts.hud && parts.hud->shotsShown()) {
+    if (control && parts.hud && parts.hud->shotsShown()) {
         if (numOfBullets() <= 0) numOfBullets() += 1;
         parts.hud->setShots(numOfBullets());
     }
