@@ -26,7 +26,7 @@
 #include "scene/game.h"
 #include "scene/layout_rules.h"
 #include "scene/level_bot.h"
-#include "screens/level_select.h"
+#include "screens/level_select/level_select.h"
 #include "screens/ui_control.h"
 #include "tools/levelcheck/play.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/math.h"
 #include "progress/game_data.h"
-#include "progress/quote_of_the_day.h"
+#include "progress/sayings.h"
 #include "services/local_game_service.h"
 #include "services/video_break.h"
 

@@ -10,7 +10,7 @@
 #include "gameplay/level_control.h"
 #include "gameplay/point.h"
 #include "scene/game.h"
-#include "screens/pause.h"
+#include "screens/pause/pause.h"
 #include "screens/ui_control.h"
 
 namespace {
@@ -129,8 +129,7 @@ Aim aimNow(Game& game) {
     if (!control || !point || !control->object().activeInHierarchy()) return Aim::NotReady;
     bool paused = game.scene.pauseToggle && game.scene.pauseToggle->p;
     if (point->object().activeSelf() || paused || game.world.time().timeScale == 0) return Aim::NotReady;
-    if (game.scene.ui && (!game.scene.ui->uiData.Shoot || !game.scene.ui->uiData.Shoot->activeInHierarchy()))
-        return Aim::NotReady;
+    if (game.scene.ui && (!game.scene.shoot || !game.scene.shoot->activeInHierarchy())) return Aim::NotReady;
     ClockControl* from = point->currenClock;
     if (!from || !from->hand()) return Aim::NotReady;
     eng::Vec2 origin = from->object().position().xy();

@@ -6,19 +6,40 @@
 #include "engine/ui/ui_canvas.h"
 #include "gameplay/level_control.h"
 #include "progress/sound_manager.h"
-#include "scene/builder.h"
-#include "scene/video_break_ui.h"
-#include "screens/home.h"
-#include "screens/reset_position.h"
+#include "scene/start_fade.h"
+#include "screens/author/author_build.h"
+#include "screens/home/home_build.h"
+#include "screens/info/info_build.h"
+#include "screens/info/info_window.h"
+#include "screens/kit/ui_build.h"
+#include "screens/level_select/level_select_build.h"
+#include "screens/mode_menu/mode_menu.h"
+#include "screens/mode_menu/mode_menu_build.h"
+#include "screens/options/options_build.h"
+#include "screens/options/options_window.h"
+#include "screens/pause/pause.h"
+#include "screens/pause/pause_build.h"
+#include "screens/pause/video_continue.h"
+#include "screens/play_hud/play_hud_build.h"
+#include "screens/play_hud/restart_fade.h"
+#include "screens/purchase_prompt/purchase_prompt_build.h"
+#include "screens/records/records_build.h"
+#include "screens/results/results.h"
+#include "screens/results/results_build.h"
+#include "screens/saying/saying_build.h"
+#include "screens/shop/grants.h"
+#include "screens/shop/shop_build.h"
+#include "screens/survival_over/survival_over.h"
+#include "screens/survival_over/survival_over_build.h"
 #include "screens/ui_control.h"
-#include "screens/video_ads.h"
+#include "screens/video_break/video_break_build.h"
 #include "services/exit_on_double_tap.h"
 #include "services/video_break.h"
 
 namespace scene {
 
 using eng::Vec2;
-using namespace scene::ui;
+using namespace screens::kit;
 
 namespace {
 
@@ -67,19 +88,8 @@ private:
 
 }  // namespace
 
-void Builder::overlays(eng::SceneObject* canvas) {
-    eng::SceneObject* restartFade = fill(w, canvas, "restartOverlay", false);
-    image(restartFade, kFlat, {0, 0, 0, 0}, true);
-    auto* rp = canvas->addComponent<resetPosition>();
-    rp->transitionImage = restartFade;
-    rp->setEnabled(false);
-
-    eng::SceneObject* fade = fill(w, canvas, "transitionImage", false);
-    image(fade, kFlat, {0, 0, 0, 0}, true);
-    uc->transitionImage = fade;
-}
-
-void Builder::toast(eng::SceneObject* canvas) {
+// A short message at the bottom of the screen: the platform's toast on the desktop.
+void buildToast(eng::World& w, eng::SceneObject* canvas) {
     eng::SceneObject* holder = fill(w, canvas, "toast");
     auto* view = holder->addComponent<ToastView>();
     eng::SceneObject* panel = node(w, holder, "toastPanel", kBottom, {0, 150}, {1100, 90}, false);
@@ -93,7 +103,8 @@ void Builder::toast(eng::SceneObject* canvas) {
     w.platform().toast = [view](const std::string& m) { view->show(m); };
 }
 
-void Builder::sounds(eng::SceneObject* root) {
+// The effect sources and the music, under "audio".
+SoundManager* buildSounds(eng::World& w, eng::SceneObject* root, GameManagerData* data) {
     // The effect sources at the volumes the sound switch gives them (it sets them all at start);
     // the clip player's own source is the one on "Canvas", so that switching effects off
     // silences the shots and hits too.
@@ -101,7 +112,6 @@ void Builder::sounds(eng::SceneObject* root) {
     eng::SceneObject* mgr = w.createObject("soundManager", audio);
     auto* sm = mgr->addComponent<SoundManager>();
     sm->gameData = data;
-    h.sounds = sm;
     sound(w, audio, "buttonClick", "click", 1.0f);
     sound(w, audio, "upgrade", "upgrade", 0.5f);
     sound(w, audio, "gameover", "gameover");
@@ -113,6 +123,22 @@ void Builder::sounds(eng::SceneObject* root) {
     auto* music = sound(w, audio, "Cool Struttin", "music", 0.3f);
     music->setLoop(true);
     music->playOnEnable = true;
+    return sm;
+}
+
+// The restart fade and the router's black fade, over the screens.
+void buildOverlays(eng::World& w, eng::SceneObject* canvas, UiControl* router) {
+    eng::SceneObject* restartFade = fill(w, canvas, "restartOverlay", false);
+    image(restartFade, kFlat, {0, 0, 0, 0}, true);
+    auto* rp = canvas->addComponent<RestartFade>();
+    rp->transitionImage = restartFade;
+    rp->navigator = router;
+    rp->setEnabled(false);
+    router->parts.restartFade = rp;
+
+    eng::SceneObject* fade = fill(w, canvas, "transitionImage", false);
+    image(fade, kFlat, {0, 0, 0, 0}, true);
+    router->transitionImage = fade;
 }
 
 Handles buildPlayOnly(eng::World& w, Config& cfg) {
@@ -126,62 +152,101 @@ Handles buildPlayOnly(eng::World& w, Config& cfg) {
 }
 
 Handles build(eng::World& w, Config& cfg, const Services& services) {
+    Handles h;
+    GameManagerData* data = &cfg.gameData;
     w.beginBuild();
-    Builder b{w, cfg, &cfg.gameData, {}, services};
-    b.sounds(&w.root());
-    registerPlayTemplates(w, &cfg.gameData, cfg);
-    b.h.play = buildPlayfield(w, &cfg.gameData, cfg, b.h.sounds);
-    w.createObject("cameraFit")->addComponent<CameraFit>()->background = b.h.play.background;
+    h.sounds = buildSounds(w, &w.root(), data);
+    registerPlayTemplates(w, data, cfg);
+    h.play = buildPlayfield(w, data, cfg, h.sounds);
+    w.createObject("cameraFit")->addComponent<CameraFit>()->background = h.play.background;
 
     eng::SceneObject* canvas = w.createObject("Canvas");
     canvas->addComponent<eng::UiRect>();
     // Phones in either orientation and desktop windows of any shape: see DESIGN.md's layout rule.
     canvas->addComponent<eng::UiCanvas>()->fitShorterSide = true;
-    b.h.sounds->audioSound = canvas->addComponent<eng::SoundSource>();
-    b.uc = canvas->addComponent<UiControl>();
-    b.uc->canvas = canvas;
-    b.uc->control = b.h.play.control;
-    b.uc->gameData = &cfg.gameData;
-    b.uc->soungMana = b.h.sounds;
-    b.uc->backGround = b.h.play.background->getComponent<eng::SpriteView>();
-    b.uc->totalScoreLeaderboard = cfg.leaderboardTotalScore;
-    b.uc->gameService = services.gameService;
-    b.h.play.control->gameService = services.gameService;
-    canvas->addComponent<openOptionsMenu>();
-    b.h.play.control->uiControl = b.uc;
-    b.h.play.control->survivalLeaderboard = cfg.leaderboardSurvival;
-    if (cfg.achievementIds.size() > 4) b.h.play.control->survivalAchievement = cfg.achievementIds[4];
+    h.sounds->audioSound = canvas->addComponent<eng::SoundSource>();
+    auto* router = canvas->addComponent<UiControl>();
+    router->control = h.play.control;
+    router->gameData = data;
+    router->soundManager = h.sounds;
+    router->background = h.play.background->getComponent<eng::SpriteView>();
+    router->totalScoreLeaderboard = cfg.leaderboardTotalScore;
+    router->gameService = services.gameService;
+    h.play.control->gameService = services.gameService;
+    auto* optionsMenu = canvas->addComponent<OptionsWindow>();
+    router->parts.optionsWindow = optionsMenu;
+    h.play.control->uiControl = router;
+    h.play.control->survivalLeaderboard = cfg.leaderboardSurvival;
+    if (cfg.achievementIds.size() > 4) h.play.control->survivalAchievement = cfg.achievementIds[4];
+    ScreenParts& parts = router->parts;
 
     // The rewarded video: the local break and its listener, which the loss screen's continue calls.
     eng::SceneObject* videoAds = w.createObject("videoAds");
     auto* videoBreak = videoAds->addComponent<LocalVideoBreak>();
     videoBreak->settings = cfg.videoBreak;
-    auto* listener = videoAds->addComponent<VideoAdsExample>();
-    listener->listClock = b.h.play.listClock;
-    listener->uiControl = b.uc;
+    auto* listener = videoAds->addComponent<VideoContinue>();
+    listener->listClock = h.play.listClock;
+    listener->navigator = router;
     listener->gameId = cfg.adsGameId;
     listener->ads = videoBreak;
-    b.uc->ads = videoBreak;
+    router->ads = videoBreak;
 
-    b.hud(canvas);
-    b.home(canvas);
-    b.levelSelect(canvas);
-    b.pauseScreen(canvas);
-    b.results(canvas);
-    b.windows(canvas);
-    b.records(canvas);
-    b.quote(canvas);
-    b.overlays(canvas);
-    b.toast(canvas);
-    buildVideoBreakUi(w, canvas, videoBreak);  // last: over everything, taking every tap while it shows
+    // The screens, in the order they are drawn: each later one over the ones before it.
+    screens::play_hud::HudScreen* hud = screens::play_hud::buildTop(w, canvas, h.play.control);
+    screens::pause::PauseButton pauseButton = screens::pause::buildButton(w, canvas, *router);
+    hud->setPauseButton(pauseButton.object, pauseButton.tap);
+    screens::play_hud::buildRest(w, canvas, *hud);
+    parts.hud = hud;
+    h.shoot = hud->tapArea;
+    h.pauseToggle = pauseButton.toggle;
+
+    screens::home::HomeScreen* home = screens::home::buildTop(w, canvas, *data);
+    screens::mode_menu::ModeMenu* modeMenu = screens::mode_menu::build(w, home->root, *router);
+    h.home = screens::home::buildRest(w, *home, cfg.storePackage);
+    parts.home = home;
+    parts.modeMenu = modeMenu;
+    InfoWindow* info = screens::info::addBehaviour(h.home.infoHolder);
+    parts.info = info;
+
+    parts.levelSelect = screens::level_select::build(w, canvas, data, *router);
+
+    const std::string tip =
+        cfg.tips.gameOverTip.empty() ? "Watch the hand, not the bubble." : cfg.tips.gameOverTip.front();
+    parts.pause = screens::pause::buildScreen(w, canvas, pauseButton.toggle, tip, listener, *router);
+
+    screens::results::Setup results{cfg.levelsThreshold, &h.play.control->state, services.gameService,
+                                    cfg.achievementIds};
+    LevelCompleteWindow* won = screens::results::build(w, canvas, results, *router);
+    parts.results = won;
+    h.nextButton = won->next ? &won->next->object() : nullptr;
+    SurvivalOverWindow* over = screens::survival_over::build(w, canvas, *router);
+    over->closesWith = won;
+    parts.SurvivalOverWindow = over;
+
+    parts.options = screens::options::build(w, canvas, optionsMenu, data, h.home.optionsButton);
+    StarGrants* grants = screens::shop::build(w, canvas, services.purchase, h.home.shopButton);
+    screens::author::build(w, canvas, h.home.authorButton);
+    screens::info::build(w, canvas, h.home.infoHolder, h.home.infoButton);
+    screens::purchase_prompt::build(
+        w, canvas, services.purchase, [grants] { grants->refreshUpgradePoints(); }, grants);
+
+    screens::records::build(w, canvas,
+                            {h.home.achievementsButton, h.home.leaderboardsButton, services.gameService,
+                             services.localService, cfg.leaderboardTotalScore});
+    screens::saying::build(w, canvas, cfg.quotes, modeMenu->play);
+    buildOverlays(w, canvas, router);
+    pauseButton.toggle->restartFade = parts.restartFade;
+    buildToast(w, canvas);
+    // Last: over everything, taking every tap while it shows.
+    screens::video_break::build(w, canvas, videoBreak);
     w.createObject("exitOnDoubleTap")->addComponent<exitOnDoubleTap>();
     // The scene fades in from black over its first GUI passes.
-    w.createObject("cameraFade")->addComponent<camFade>();
+    w.createObject("cameraFade")->addComponent<StartFade>();
 
-    b.h.ui = b.uc;
-    b.h.canvas = canvas;
+    h.ui = router;
+    h.canvas = canvas;
     w.endBuild();
-    return b.h;
+    return h;
 }
 
 }  // namespace scene

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "scene/config.h"
 #include "scene/playfield.h"
+#include "screens/home/home_build.h"
 
 class UiControl;
 class SoundManager;
@@ -12,7 +13,7 @@ namespace services {
 class GameService;
 class LocalGameService;
 }  // namespace services
-class pause;  // the pause toggle (spelled `class pause` where a C library's pause() is in scope)
+class PauseToggle;
 
 namespace eng {
 class UiButton;
@@ -20,29 +21,15 @@ class UiButton;
 
 namespace scene {
 
-// The home screen's buttons that other parts of the scene bind their actions to.
-struct HomeHandles {
-    eng::UiButton* optionsButton = nullptr;
-    eng::UiButton* shopButton = nullptr;
-    eng::UiButton* authorButton = nullptr;
-    eng::UiButton* infoButton = nullptr;
-    eng::UiButton* soundButton = nullptr;
-    eng::UiButton* musicButton = nullptr;
-    eng::UiButton* storeButton = nullptr;
-    eng::UiButton* achievementsButton = nullptr;
-    eng::UiButton* leaderboardsButton = nullptr;
-    eng::SceneObject* soundOff = nullptr;  // the switches' off marks
-    eng::SceneObject* musicOff = nullptr;
-};
-
 struct Handles {
     Playfield play;
     SoundManager* sounds = nullptr;
     UiControl* ui = nullptr;
     eng::SceneObject* canvas = nullptr;
-    class ::pause* pauseToggle = nullptr;
+    PauseToggle* pauseToggle = nullptr;
     eng::SceneObject* nextButton = nullptr;
-    HomeHandles home;
+    eng::SceneObject* shoot = nullptr;  // the tap area that fires
+    screens::home::Buttons home;
 };
 
 // The services the scene's components talk to; they must outlive the world.

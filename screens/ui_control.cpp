@@ -1,54 +1,31 @@
 #include "screens/ui_control.h"
 
 #include <string>
-#include <vector>
 
 #include "engine/audio/sound_source.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_view.h"
-#include "engine/ui/ui_button.h"
-#include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_image.h"
-#include "engine/ui/ui_pointer.h"
-#include "engine/ui/ui_rect.h"
-#include "engine/ui/ui_scroll.h"
-#include "engine/ui/ui_text.h"
 #include "gameplay/clock.h"
 #include "gameplay/level_control.h"
 #include "gameplay/point.h"
 #include "progress/game_data.h"
 #include "progress/keys.h"
 #include "progress/sound_manager.h"
-#include "progress/upgrade.h"
-#include "screens/home.h"
-#include "screens/level_select.h"
-#include "screens/pause.h"
-#include "screens/reset_position.h"
-#include "screens/results.h"
+#include "screens/kit/widget_steps.h"
 
 namespace {
 
-template <class T>
-T* componentOn(eng::World& w, const char* name) {
-    eng::SceneObject* o = w.find(name);
-    return o ? o->getComponent<T>() : nullptr;
-}
-
-void enableIf(eng::Component* c, bool on) {
-    if (c) c->setEnabled(on);
+void enter(screens::ScreenPart* part, bool on) {
+    if (!part) return;
+    if (on)
+        part->enter();
+    else
+        part->leave();
 }
 
 void setActive(eng::SceneObject* o, bool on) {
     if (o) o->setActive(on);
-}
-
-template <class T>
-void setActiveOf(T* c, bool on) {
-    if (c) c->object().setActive(on);
-}
-
-void setText(eng::World& w, const char* name, const std::string& s) {
-    if (auto* t = componentOn<eng::UiText>(w, name)) t->text = s;
 }
 
 void destroyNamed(eng::World& w, const char* name) {
@@ -65,10 +42,6 @@ void destroyObstacles(eng::World& w, eng::SceneObject& from) {
     }
 }
 
-survivalOver* survivalWindow(eng::SceneObject* canvas) {
-    return canvas ? canvas->getComponent<survivalOver>() : nullptr;
-}
-
 }  // namespace
 
 void UiControl::onStart() {
@@ -81,56 +54,21 @@ void UiControl::onStart() {
     const std::string& bestKey = control ? control->keyHighScore : std::string(keys::kHighScoreDefault);
     if (store.hasKey(unlockKey)) gameData->levelUnlock = store.getInt(unlockKey);
     if (store.hasKey(bestKey)) gameData->highScore = store.getInt(bestKey);
-
-    _playButton = componentOn<playButton>(world(), "playButton");
-    _titleAnimation = componentOn<titleAnimation>(world(), "titleMain");
-    _showButtons = componentOn<showButtons>(world(), "settingsButton");
-    _showButtons2 = componentOn<showButtons>(world(), "ach&leaderButton");
-    _showInfo = componentOn<showInfo>(world(), "optionsMenu");
-    _textTransparency = componentOn<textTransparentcy>(world(), "title");
-    _textTransparency2 = componentOn<textTransparentcy>(world(), "allStats");
-    _upgrade = componentOn<Upgrade>(world(), "upgradeWindow");
-    if (transitionImage) transImage = transitionImage->getComponent<eng::UiImage>();
+    if (transitionImage) transImage_ = transitionImage->getComponent<eng::UiImage>();
 
     refreshLevelData();
-
-    if (levelSelectBackgroundImage) {
-        _levelSelectBackgroundImage = levelSelectBackgroundImage->getComponent<eng::UiImage>();
-        scrollRect = levelSelectBackgroundImage->getComponent<ScrollSnapRect>();
-    }
-    if (canvas) _openOptionsMenu = canvas->getComponent<openOptionsMenu>();
-    if (scrollView) scrollViewRect = scrollView->getComponent<eng::UiRect>();
-    if (levelAsked) ShowHome(false);  // the home behaviours are known only now
-
-    // Keys and controllers: a submit with no button to focus is a tap on the play field, and the
-    // pause button has a key of its own.
-    if (auto* focus = world().service<eng::UiFocus>()) {
-        if (uiData.Shoot) focus->setField(uiData.Shoot->getComponent<eng::UiButton>());
-        if (uiData.Menu) focus->leaveOut(*uiData.Menu);
-    }
-}
-
-void UiControl::focusLevelToPlay() {
-    // Keys and controllers start on the highest open level when its page is the one shown.
-    auto* focus = world().service<eng::UiFocus>();
-    if (!focus) return;
-    for (eng::SceneObject* o : world().findAllWithTag("level"))
-        if (auto* button = o->getComponent<LevelUi>(); button && button->level == gameData->levelUnlock)
-            focus->focus(button->uiData.button);
+    if (levelAsked) ShowHome(false);
 }
 
 void UiControl::pauseKey() {
-    if (!world().input().pausePressed() || !uiData.Menu) return;
-    class pause* toggle = pauseToggle();
-    if (!toggle) return;
-    if (toggle->p) {
+    if (!world().input().pausePressed() || !parts.pause || !parts.hud) return;
+    if (parts.pause->paused()) {
         // Paused: the key plays on, as the pause screen's play button does (not on "FAILED").
-        if (canPlay && playAndAds[0] && playAndAds[0]->activeInHierarchy()) toggle->pauza();
+        if (canPlay && parts.pause->showsPlayOn()) parts.pause->toggle();
         return;
     }
     // As a tap on the pause button: only while it can be reached (not under a fade or a window).
-    auto* focus = world().service<eng::UiFocus>();
-    if (uiData.Menu->clickable() && (!focus || focus->reachable(*uiData.Menu))) uiData.Menu->click();
+    parts.hud->pressPauseButton();
 }
 
 void UiControl::onFrame(float dt) {
@@ -141,7 +79,7 @@ void UiControl::onFrame(float dt) {
     if (!(timer > 0.02f)) return;
     timer = 0;  // at most one tick a frame
     alpha += plus ? 0.3f : -0.07f;
-    if (transImage) transImage->color = {0, 0, 0, alpha};
+    if (transImage_) transImage_->color = {0, 0, 0, alpha};
     if (alpha < 0) {
         alpha = 0;
         plus = true;
@@ -162,37 +100,33 @@ void UiControl::switchScreen(Screen screen) {
     if (screen == Screen::LevelSelect || screen == Screen::Home) refreshLevelData();
     switch (screen) {
         case Screen::LevelSelect:
-            enableIf(_levelSelectBackgroundImage, true);
-            enableIf(scrollRect, true);
             ShowHome(false);
-            ShowSuvivalOver(false);
+            ShowSurvivalOver(false);
             ShowGamePlay(false);
-            setActive(pauseMenu, false);
+            enter(parts.pause, false);
             ShowLevel(true);
-            enableIf(_openOptionsMenu, false);
-            focusLevelToPlay();
+            enter(parts.optionsWindow, false);
             break;
         case Screen::Home:
-            setActive(survivalData, false);
-            setActive(pauseButton, false);
-            enableIf(_levelSelectBackgroundImage, false);
-            enableIf(scrollRect, false);
+            if (parts.hud) {
+                parts.hud->showSurvivalStrip(false);
+                parts.hud->showPauseButton(false);
+            }
             ShowLevel(false);
-            ShowSuvival(false);
-            ShowSuvivalOver(false);
+            ShowSurvival(false);
+            ShowSurvivalOver(false);
             ShowHome(true);
-            if (auto* so = survivalWindow(canvas)) so->start = false;
-            enableIf(_openOptionsMenu, true);
+            if (parts.SurvivalOverWindow) parts.SurvivalOverWindow->stop();
+            enter(parts.optionsWindow, true);
             break;
         case Screen::Campaign:
-            enableIf(_levelSelectBackgroundImage, false);
-            enableIf(scrollRect, false);
+            ShowLevel(false);
             LoadGamePlay();
             break;
         case Screen::Survival:
-            setActive(survivalData, true);
+            if (parts.hud) parts.hud->showSurvivalStrip(true);
             ShowHome(false);
-            ShowSuvival(true);
+            ShowSurvival(true);
             break;
         case Screen::None:
             break;
@@ -200,135 +134,92 @@ void UiControl::switchScreen(Screen screen) {
 }
 
 void UiControl::ShowHome(bool b) {
-    enableIf(_playButton, b);
-    enableIf(_titleAnimation, b);
-    enableIf(_showButtons, b);
-    enableIf(_showButtons2, b);
-    enableIf(_showInfo, b);
-    enableIf(_textTransparency2, b);
-    enableIf(_textTransparency, b);
-    enableIf(_upgrade, b);
-    if (uiData.TitGameHome) uiData.TitGameHome->setLocalScale(b ? eng::Vec3{1, 1, 0} : eng::Vec3{0, 0, 0});
-    setActiveOf(uiData.Survival, b);
+    enter(parts.modeMenu, b);
+    enter(parts.home, b);
+    enter(parts.info, b);
+    enter(parts.options, b);
     if (b && control) control->object().setActive(false);
 }
 
-void UiControl::ShowLevel(bool b) {
-    if (scrollViewRect) scrollViewRect->object().setLocalScale(b ? eng::Vec3{1, 1, 1} : eng::Vec3{1, 0, 1});
-}
+void UiControl::ShowLevel(bool b) { enter(parts.levelSelect, b); }
 
 void UiControl::ShowGamePlay(bool b) {
-    setActive(longShot, false);
-    setActive(quickShoot, false);
-    setActive(timeAndBullets, b);
+    if (parts.hud) parts.hud->showCampaign(b);
     canPlay = true;
-    if (title) {
-        if (auto* text = title->getComponent<eng::UiText>()) text->text = "PAUSE";
-        if (auto* rect = title->getComponent<eng::UiRect>()) rect->setOffsetMin({rect->offsetMin().x, 300});
-    }
-    setActive(playAndAds[0], true);
-    setActive(playAndAds[1], false);
-    if (auto* toggle = pauseToggle()) toggle->offsets = {};
-    setActiveOf(uiData.TimeGame, b);
-    setActiveOf(uiData.Menu, b);
-    setActive(uiData.Shoot, b);
+    if (parts.pause) parts.pause->showPauseLook();
     if (control) control->object().setActive(b);
-    if (loadBullets) {
-        if (auto* bullets = componentOn<eng::UiText>(world(), "bullets")) {
-            numOfBullets() = world().settings().getInt(keys::nb, 0) + 1;
-            bullets->text = std::to_string(numOfBullets());
-        }
+    // The shots are refilled only while their figure shows.
+    if (loadBullets && control && parts.hud && parts.hud->shotsShown()) {
+        numOfBullets() = world().settings().getInt(keys::nb, 0) + 1;
+        parts.hud->setShots(numOfBullets());
     }
 }
 
-void UiControl::ShowSuvival(bool b) {
-    setActive(longShot, true);
-    setActive(quickShoot, true);
-    setActiveOf(uiData.TimeGame, b);
-    setActive(uiData.Shoot, b);
+void UiControl::ShowSurvival(bool b) {
+    if (parts.hud) parts.hud->showSurvival(b);
     if (control) control->object().setActive(b);
     if (b) {
-        if (auto* so = survivalWindow(canvas)) so->start = false;
-        setActive(pauseButton, true);
+        if (parts.SurvivalOverWindow) parts.SurvivalOverWindow->stop();
+        if (parts.hud) parts.hud->showPauseButton(true);
         if (control) control->SuvivalGame();
     }
 }
 
-void UiControl::ShowSuvivalOver(bool b) {
-    setActiveOf(uiData.TimeGame, b);
+void UiControl::ShowSurvivalOver(bool b) {
+    if (parts.hud) parts.hud->showTime(b);
     if (!b) return;
-    if (auto* so = survivalWindow(canvas)) so->setEnabled(true);
     int score = control ? control->score : 0;
-    setText(world(), "survivalScore", "SCORE: " + std::to_string(score));
-    setText(world(), "survivalHighScore", "HIGH SCORE: " + std::to_string(gameData->highScore));
-    if (soungMana) soungMana->PlayAudio(score > gameData->highScore ? gameData->winClip : gameData->gameoverClup);
+    if (parts.SurvivalOverWindow) parts.SurvivalOverWindow->open(score, gameData->highScore);
+    if (soundManager) soundManager->PlayAudio(score > gameData->highScore ? gameData->winClip : gameData->gameoverClup);
 }
 
-void UiControl::ShowWin(bool /*b*/) {
+void UiControl::ShowWin() {
     auto& store = world().settings();
     const std::string& unlockKey = control ? control->keyLevelUnlock : std::string(keys::kLevelUnlockDefault);
     if (store.hasKey(unlockKey)) gameData->levelUnlock = store.getInt(unlockKey);
     // After the last level there is no next one to offer.
-    if (uiData.Next) uiData.Next->object().setActive(gameData->currenLevel <= keys::kLevelCount);
-    if (_levelComplete) {
-        _levelComplete->setEnabled(true);
-        _levelComplete->openOptions();
-    }
+    if (parts.results) parts.results->open(gameData->currenLevel <= keys::kLevelCount);
 }
 
 void UiControl::ShowGameOver(bool b) {
     showGameOverButtons(b);
-    if (b && soungMana) soungMana->PlayAudio(gameData->gameoverClup);
+    if (b && soundManager) soundManager->PlayAudio(gameData->gameoverClup);
 }
 
 void UiControl::showGameOverButtons(bool b) {
     auto& store = world().settings();
     const std::string& unlockKey = control ? control->keyLevelUnlock : std::string(keys::kLevelUnlockDefault);
     if (store.hasKey(unlockKey)) gameData->levelUnlock = store.getInt(unlockKey);
-    setActiveOf(uiData.Restart, b);
-    setActiveOf(uiData.TimeGame, b);
     // The time figure stands over its panel: the loss shows them together, icons and all.
-    setActive(timeAndBullets, b);
-    setActiveOf(uiData.Menu, b);
-    if (!uiData.Save) return;
-    eng::SceneObject& save = uiData.Save->object();
+    if (parts.hud) parts.hud->showLossPanel(b);
     // The continue is offered only with time left and a video ready; an offer
     // from an earlier loss never stays behind.
     const bool offer = b && control && control->timeGame > 0 && ads && ads->isInitialized() && ads->isReady();
-    save.setActive(offer);
-    if (!offer) return;
-    eng::Color tint = backGround ? backGround->color : eng::Color::white();
-    if (auto* text = save.getComponentInChildren<eng::UiText>()) text->color = tint;
-    std::vector<eng::UiImage*> images;
-    save.getComponentsInChildren<eng::UiImage>(images);
-    if (images.size() > 1) images[1]->color = tint;
+    const eng::Color tint = background ? background->color : eng::Color::white();
+    if (parts.pause) parts.pause->showLossButtons(b, offer, tint);
 }
 
 void UiControl::WinGame() {
     ShowGamePlay(false);
-    ShowWin(false);
-    if (soungMana) soungMana->PlayAudio(gameData->winClip);
+    ShowWin();
+    if (soundManager) soundManager->PlayAudio(gameData->winClip);
 }
 
 void UiControl::GameOver() {
     ShowGamePlay(false);
     if (control && control->suvival) {
-        ShowSuvivalOver(true);
+        ShowSurvivalOver(true);
         return;
     }
-    if (auto* over = componentOn<eng::SoundSource>(world(), "gameover")) {
+    if (eng::SoundSource* over = screens::kit::componentOf<eng::SoundSource>(world().find("gameover"))) {
         over->setPlayPosition(0.3f);
         over->play();
     }
     destroyNamed(world(), "Engine(Clone)");
-    if (auto* toggle = pauseToggle()) {
-        toggle->dontPlaySound = true;
-        toggle->pauza();
+    if (parts.pause) {
+        parts.pause->toggle(true);
+        parts.pause->showLossLook();
     }
-    if (title)
-        if (auto* text = title->getComponent<eng::UiText>()) text->text = "FAILED";
-    setActive(playAndAds[0], false);
-    setActive(playAndAds[1], true);
     // Every loss brings back the retry button (a restart fade or a retry hid it) and offers the
     // continue when it can. The loss has sounded already through "gameover": no second clip.
     showGameOverButtons(true);
@@ -340,17 +231,22 @@ void UiControl::RestartSave() {
     // The direct path resumes from the "FAILED" screen after a finished video;
     // a later lost shot in the same level takes the restart fade like any other.
     if (!fromAds || canPlay) {
-        if (auto* fade = object().getComponent<resetPosition>()) fade->setEnabled(true);
+        if (parts.restartFade) parts.restartFade->run();
         return;
     }
     // Play shows again as after the restart fade, then the shots, the pause screen and the clock.
     Reset();
-    if (auto* bullets = componentOn<eng::UiText>(world(), "bullets")) {
+    if (control && parts.hud && parts.hud->shotsShown()) {
         if (numOfBullets() <= 0) numOfBullets() += 1;
-        bullets->text = std::to_string(numOfBullets());
+        parts.hud->setShots(numOfBullets());
     }
-    if (auto* toggle = pauseToggle()) toggle->pauza();
+    if (parts.pause) parts.pause->toggle();
     if (control) startRoutine(control->UpdateTime());
+}
+
+void UiControl::continueAfterVideo() {
+    fromAds = true;
+    RestartSave();
 }
 
 void UiControl::Reset() {
@@ -358,10 +254,12 @@ void UiControl::Reset() {
     ShowGameOver(false);
     flow.cancel();
     ShowGamePlay(true);
-    setActive(uiData.Shoot, true);
-    setActiveOf(uiData.TimeGame, true);
-    setActiveOf(uiData.Menu, true);
-    setActiveOf(uiData.Save, false);
+    if (parts.hud) {
+        parts.hud->showTapArea(true);
+        parts.hud->showTime(true);
+    }
+    if (parts.pause) parts.pause->showLossButtons(false, false, eng::Color::white());
+    if (parts.hud) parts.hud->showLossPanel(true);
     if (control) {
         control->object().setActive(true);
         if (control->point && control->point->currenClock) control->point->currenClock->object().setActive(true);
@@ -374,8 +272,7 @@ void UiControl::restartVariables() {
 }
 
 void UiControl::refreshLevelData() {
-    for (eng::SceneObject* o : world().findAllWithTag("level"))
-        if (auto* button = o->getComponent<LevelUi>()) button->refresh();
+    if (parts.levelSelect) parts.levelSelect->refresh();
     auto& store = world().settings();
     long long total = 0;
     int stars = 0;
@@ -385,10 +282,10 @@ void UiControl::refreshLevelData() {
     }
     int totalInt = total > 2147483647LL ? 2147483647 : int(total);
     store.setInt(keys::totalScore, totalInt);
-    setText(world(), "totalScore", "TOTAL SCORE: " + std::to_string(totalInt));
     if (gameService) gameService->reportScore(totalScoreLeaderboard, totalInt, [](bool) {});
     store.setInt(keys::allStarsSum, stars);
-    setText(world(), "totalStars", std::to_string(stars));
+    // The home screen's totals read what was just stored.
+    if (parts.home) parts.home->refresh();
 }
 
 void UiControl::LoadGamePlay() {
@@ -404,16 +301,15 @@ void UiControl::LoadGamePlay() {
 
 void UiControl::closePauseScreen() {
     // The slide components take the screen out; play runs at normal speed meanwhile.
-    if (auto* toggle = pauseToggle()) toggle->p = false;
+    if (parts.pause) parts.pause->release();
     world().time().timeScale = 1;
 }
 
 void UiControl::onFocusLost() {
     bool playing = control && control->object().activeInHierarchy();
-    class pause* toggle = pauseToggle();
-    if (!playing || !toggle || toggle->p || !canPlay || flow.t()) return;
-    if (auto* fade = object().getComponent<resetPosition>(); fade && fade->enabled()) return;
-    if (pauseButton->activeInHierarchy()) toggle->pauza();
+    if (!playing || !parts.pause || parts.pause->paused() || !canPlay || flow.t()) return;
+    if (parts.restartFade && parts.restartFade->running()) return;
+    if (parts.hud && parts.hud->pauseButtonShown()) parts.pause->toggle();
 }
 
 void UiControl::ResetButton() {
@@ -421,12 +317,12 @@ void UiControl::ResetButton() {
     restartVariables();
     playClick();
     destroyNamed(world(), "Engine(Clone)");
-    if (_levelComplete) _levelComplete->start = false;
+    if (parts.results) parts.results->stop();
     ShowGameOver(false);
-    ShowSuvivalOver(false);
+    ShowSurvivalOver(false);
     if (control && control->suvival) {
         ShowHome(false);
-        ShowSuvival(true);
+        ShowSurvival(true);
     } else {
         ShowGamePlay(true);
         if (control) control->RestartScene();
@@ -438,19 +334,18 @@ void UiControl::NextButton() {
     playClick();
     refreshLevelData();
     destroyObstacles(world(), world().root());
-    if (_levelComplete) _levelComplete->start = false;
-    ShowWin(false);
+    if (parts.results) parts.results->stop();
+    ShowWin();
     ShowGamePlay(true);
     if (control) control->LoadScene();
 }
 
 void UiControl::MenuButton() {
-    class pause* toggle = pauseToggle();
     if (control && control->suvival) {
         flow.request(Screen::Home);
         control->suvival = false;
-        if (auto* so = survivalWindow(canvas)) so->start = false;
-        if (toggle) toggle->p = false;
+        if (parts.SurvivalOverWindow) parts.SurvivalOverWindow->stop();
+        if (parts.pause) parts.pause->release();
         world().time().timeScale = 1;
         playClick();
     } else {
@@ -460,9 +355,9 @@ void UiControl::MenuButton() {
             control->RemoveInvisibleBubbles();
         }
         flow.request(Screen::LevelSelect);
-        if (toggle) toggle->p = false;
+        if (parts.pause) parts.pause->release();
         world().time().timeScale = 1;
-        if (_levelComplete) _levelComplete->start = false;
+        if (parts.results) parts.results->stop();
     }
     if (eng::SceneObject* point = world().find("Point")) point->setActive(false);
 }
@@ -472,14 +367,14 @@ void UiControl::clearLevelHazards() { destroyObstacles(world(), world().root());
 void UiControl::LoadLevelMenu() {
     if (control && control->suvival) {
         control->suvival = false;
-        if (auto* so = survivalWindow(canvas)) so->start = false;
+        if (parts.SurvivalOverWindow) parts.SurvivalOverWindow->stop();
         destroyObstacles(world(), world().root());
         playClick();
         flow.request(Screen::Home);
     } else {
         destroyObstacles(world(), world().root());
         playClick();
-        if (_levelComplete) _levelComplete->start = false;
+        if (parts.results) parts.results->stop();
         flow.request(Screen::LevelSelect);
     }
 }
@@ -489,7 +384,7 @@ void UiControl::SurvivalButton() {
     flow.request(Screen::Survival);
 }
 
-void UiControl::LoaHome() {
+void UiControl::LoadHome() {
     playClick();
     flow.request(Screen::Home);
 }
@@ -500,28 +395,19 @@ void UiControl::levelWinReset() {
 
 int& UiControl::numOfBullets() { return control->state.numOfBullets; }
 
-class pause* UiControl::pauseToggle() const {
-    return pauseButton ? pauseButton->getComponent<class pause>() : nullptr;
-}
-
 void UiControl::showTime(const std::string& text) {
-    if (uiData.TimeGame) uiData.TimeGame->text = text;
+    if (parts.hud) parts.hud->setTime(text);
 }
 
 void UiControl::showShotsLeft(int shots) {
-    if (auto* bullets = componentOn<eng::UiText>(world(), "bullets")) bullets->text = std::to_string(shots);
+    if (parts.hud) parts.hud->setShots(shots);
 }
 
 void UiControl::showScore(int score) {
-    if (auto* shown = componentOn<eng::UiText>(world(), "survivalCurrentScore"))
-        shown->text = "SCORE: " + std::to_string(score);
+    if (parts.hud) parts.hud->setScore(score);
 }
 
-bool UiControl::pauseInProgress() const {
-    // The slide on the pause button stays enabled until the pause screen has left.
-    auto* slide = pauseButton ? pauseButton->getComponent<stopGame>() : nullptr;
-    return slide && slide->enabled();
-}
+bool UiControl::pauseInProgress() const { return parts.pause && parts.pause->sliding(); }
 
 void ScreenFlow::startLevel(int n) {
     // As if chosen on the level-select page: the home screen folds away, shots are refilled. A
@@ -534,6 +420,4 @@ void ScreenFlow::startLevel(int n) {
     request(Screen::Campaign);
 }
 
-void UiControl::playClick() {
-    if (auto* click = componentOn<eng::SoundSource>(world(), "buttonClick")) click->play();
-}
+void UiControl::playClick() { screens::kit::play(screens::kit::clickSound(world())); }

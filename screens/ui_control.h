@@ -1,10 +1,14 @@
 #pragma once
-// The screen controller: decides which screen the player sees and drives the
-// one black fade that every change between the large screens runs through.
+// The router: decides which screen the player sees and drives the one black fade that every
+// change between the large screens runs through. It knows each screen only as the part the
+// screen's folder built (screens/kit/screen_part.h); the screens' buttons ask it for moves
+// through the navigator it implements. Play reports to it through PlayEvents.
 #include <string>
 
 #include "engine/core/scene.h"
 #include "gameplay/play_events.h"
+#include "screens/kit/navigator.h"
+#include "screens/kit/screen_part.h"
 #include "screens/screen_flow.h"
 #include "services/game_service.h"
 #include "services/rewarded_video.h"
@@ -12,77 +16,38 @@
 class GameManagerData;
 class LevelControl;
 class SoundManager;
-class ScrollSnapRect;
-class openOptionsMenu;
-class levelComplete;
-class playButton;
-class titleAnimation;
-class showButtons;
-class showInfo;
-class textTransparentcy;
-class Upgrade;
-class pause;
 namespace eng {
 class SpriteView;
 class UiImage;
-class UiText;
-class UiRect;
-class UiButton;
 }  // namespace eng
 
-// The widgets the screen controller drives, wired in the scene.
-class UiDataBase {
-public:
-    eng::SceneObject* Shoot = nullptr;  // the tap area that fires
-    eng::UiButton* Survival = nullptr;
-    eng::UiButton* Restart = nullptr;
-    eng::UiButton* Save = nullptr;  // continue by watching a video
-    eng::SceneObject* TitGameHome = nullptr;
-    eng::UiButton* Menu = nullptr;
-    eng::UiText* TimeGame = nullptr;
-    eng::UiButton* Next = nullptr;
-    eng::SceneObject* ScrollView = nullptr;
-    eng::UiText* HighScore = nullptr;
-    eng::UiImage* ImageWin = nullptr;
-    eng::UiText* ScoreSuvival = nullptr;
+// The screens the router enters and leaves, each built by its own folder; any may be missing.
+struct ScreenParts {
+    screens::ScreenPart* home = nullptr;
+    screens::ScreenPart* modeMenu = nullptr;
+    screens::ScreenPart* options = nullptr;        // what of the options window follows the home screen
+    screens::ScreenPart* optionsWindow = nullptr;  // the window's own zoom
+    screens::ScreenPart* info = nullptr;
+    screens::ScreenPart* levelSelect = nullptr;
+    screens::HudPart* hud = nullptr;
+    screens::PausePart* pause = nullptr;
+    screens::ResultsPart* results = nullptr;
+    screens::SurvivalOverPart* SurvivalOverWindow = nullptr;
+    screens::RestartFadePart* restartFade = nullptr;
 };
 
-class UiControl : public eng::Component, public PlayEvents {
+class UiControl : public eng::Component, public PlayEvents, public screens::Navigator {
 public:
-    eng::SpriteView* backGround = nullptr;
-    UiDataBase uiData;
+    ScreenParts parts;
+    eng::SpriteView* background = nullptr;  // the field's background: the continue offer takes its colour
     LevelControl* control = nullptr;
     GameManagerData* gameData = nullptr;
-    SoundManager* soungMana = nullptr;
+    SoundManager* soundManager = nullptr;
+    // The black fade between the large screens.
     eng::SceneObject* transitionImage = nullptr;
     float timer = 0;
     float alpha = 0;
     bool plus = true;
-    eng::SceneObject* pauseButton = nullptr;
-    eng::SceneObject* title = nullptr;
-    eng::SceneObject* playAndAds[2] = {nullptr, nullptr};
-    eng::SceneObject* timeAndBullets = nullptr;
-    eng::SceneObject* quickShoot = nullptr;
-    eng::SceneObject* longShot = nullptr;
-    eng::SceneObject* levelSelectBackgroundImage = nullptr;
-    eng::SceneObject* pauseMenu = nullptr;
-    eng::SceneObject* scrollView = nullptr;
-    eng::SceneObject* canvas = nullptr;
-    eng::UiImage* transImage = nullptr;
-    eng::UiImage* _levelSelectBackgroundImage = nullptr;
-    ScrollSnapRect* scrollRect = nullptr;
-    openOptionsMenu* _openOptionsMenu = nullptr;
-    eng::UiRect* scrollViewRect = nullptr;
-    levelComplete* _levelComplete = nullptr;
-    playButton* _playButton = nullptr;
-    titleAnimation* _titleAnimation = nullptr;
-    showButtons* _showButtons = nullptr;
-    showButtons* _showButtons2 = nullptr;
-    showInfo* _showInfo = nullptr;
-    textTransparentcy* _textTransparency = nullptr;
-    textTransparentcy* _textTransparency2 = nullptr;
-    Upgrade* _upgrade = nullptr;
-    eng::SceneObject* survivalData = nullptr;
 
     // Services, wired by the scene; either may be missing.
     RewardedVideo* ads = nullptr;
@@ -101,10 +66,10 @@ public:
     void ShowGamePlay(bool b);
     void ShowHome(bool b);
     void ShowLevel(bool b);
-    void ShowWin(bool b);
+    void ShowWin();
     void ShowGameOver(bool b);
-    void ShowSuvivalOver(bool b);
-    void ShowSuvival(bool b);
+    void ShowSurvivalOver(bool b);
+    void ShowSurvival(bool b);
 
     // What play reports.
     void WinGame() override;
@@ -123,16 +88,21 @@ public:
     void refreshLevelData();
     void LoadGamePlay();
 
-    void ResetButton();
-    void NextButton();
-    void MenuButton();
-    void SurvivalButton();
-    void LoadLevelMenu();
-    void LoaHome();
-    void levelWinReset();
-
+    // What the screens' buttons ask.
+    void startLevel(int n) override { flow.startLevel(n); }
+    void ResetButton() override;
+    void NextButton() override;
+    void MenuButton() override;
+    void SurvivalButton() override;
+    void LoadLevelMenu() override;
+    void LoadHome() override;
+    void levelWinReset() override;
     // Closes the pause (or "FAILED") screen when a button leaves it.
-    void closePauseScreen();
+    void closePauseScreen() override;
+    bool canFreeze() const override { return canPlay; }
+    void restartAtFadePeak() override { Reset(); }
+    void continueAfterVideo() override;
+
     // The window lost focus or went to the background: pause a running game.
     void onFocusLost();
     void switchScreen(Screen screen);
@@ -143,9 +113,8 @@ private:
     void playClick();
     // P or a controller's Start: pauses, or plays on when paused.
     void pauseKey();
-    // The level select gives the focus to the button of the highest open level.
-    void focusLevelToPlay();
-    class pause* pauseToggle() const;
     // ShowGameOver without its clip: the buttons of the loss screen.
     void showGameOverButtons(bool b);
+
+    eng::UiImage* transImage_ = nullptr;
 };

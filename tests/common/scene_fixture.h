@@ -11,7 +11,7 @@
 #include "gameplay/level_control.h"
 #include "platform/headless/headless_host.h"
 #include "scene/game.h"
-#include "screens/pause.h"
+#include "screens/pause/pause.h"
 #include "screens/ui_control.h"
 #include "services/game_service.h"
 
@@ -37,9 +37,7 @@ protected:
     // The screen controller, the level controller, the pause toggle of the scene.
     UiControl& ui() { return *game->scene.ui; }
     LevelControl& control() { return *game->scene.play.control; }
-    class pause& pauseToggle() {
-        return *game->scene.pauseToggle;
-    }
+    PauseToggle& pauseToggle() { return *game->scene.pauseToggle; }
     // Shots left in the level being played.
     int shots() { return control().state.numOfBullets; }
     // Writes a layout under a temporary data folder that is searched first.

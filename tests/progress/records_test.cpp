@@ -1,5 +1,5 @@
-// The statistics summary, the star and hit achievements and the records
-// buttons, on a small world of their own.
+// The star and hit achievements on a small world of their own; the statistics panel beside them
+// reads the flags they raise.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,8 +10,7 @@
 #include "engine/ui/ui_text.h"
 #include "progress/achievements.h"
 #include "progress/keys.h"
-#include "progress/leaderboard_and_ach.h"
-#include "progress/statistics.h"
+#include "screens/options/statistics.h"
 #include "services/game_service.h"
 #include "services/local_game_service.h"
 
@@ -25,7 +24,7 @@ protected:
     Records() {
         panel = world.createObject("statisticsPanel", nullptr, false);
         text = panel->addComponent<eng::UiText>();
-        stats = panel->addComponent<statistics>();
+        stats = panel->addComponent<StatisticsPanel>();
         stats->stats = text;
         stats->gameData = &gameData;
         ach = world.createObject("levelComplete")->addComponent<achievements>();
@@ -54,45 +53,9 @@ protected:
     services::RecordingGameService recording;
     eng::SceneObject* panel = nullptr;
     eng::UiText* text = nullptr;
-    statistics* stats = nullptr;
+    StatisticsPanel* stats = nullptr;
     achievements* ach = nullptr;
 };
-
-TEST_F(Records, ANewInstallSummaryIsAllZero) {
-    EXPECT_EQ(summary(),
-              "Levels completed: 0\nTotal stars: 0\nAchievements unlocked: 0\nTotal score: 0\nTotal shoots: 0 \n"
-              "Total hits: 0\nAccuracy: 0%");
-    EXPECT_EQ(stats->currLevel, 0);
-}
-
-TEST_F(Records, TheSummaryShowsTheStoredCounters) {
-    gameData.levelUnlock = 151;  // level 150 won
-    store().setInt(keys::allStarsSum, 412);
-    store().setInt(keys::totalScore, 1234567);
-    store().setInt(keys::totalBullets, 100);
-    store().setInt(keys::hits, 53);
-    store().setInt(keys::ach2, 1);
-    store().setInt(keys::ach6, 1);
-    EXPECT_EQ(summary(),
-              "Levels completed: 150\nTotal stars: 412\nAchievements unlocked: 2\nTotal score: 1234567\n"
-              "Total shoots: 100 \nTotal hits: 53\nAccuracy: 52%");
-    EXPECT_EQ(stats->currLevel, 150);
-    // The text stays as it is until the panel is shown again.
-    store().setInt(keys::hits, 60);
-    world.step(1 / 60.f);
-    EXPECT_NE(text->text.find("Total hits: 53\n"), std::string::npos);
-    EXPECT_NE(summary().find("Total hits: 60\nAccuracy: 60%"), std::string::npos);
-}
-
-TEST(Accuracy, IsTruncatedFromThe32BitQuotient) {
-    struct Case {
-        int hits, shots, percent;
-    };
-    const std::vector<Case> cases = {
-        {3, 10, 30}, {2, 3, 66}, {53, 100, 52}, {1, 1, 100}, {0, 0, 0}, {4, 0, 0}, {0, 7, 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(accuracyPercent(c.hits, c.shots), c.percent) << c.hits << "/" << c.shots;
-}
 
 TEST_F(Records, EachCheckReportsTheMilestonesReachedInOrder) {
     struct Case {
@@ -194,95 +157,6 @@ TEST_F(RecordsOnTheLocalService, FlagsAreRaisedAFrameLaterAndRepeatedChecksWrite
     }
     EXPECT_EQ(settings->changesWritten(), written);
     EXPECT_NE(summary().find("Achievements unlocked: 3\n"), std::string::npos);
-}
-
-// The records buttons stop quietly at the first call the service does not take.
-class RefusingService : public services::RecordingGameService {
-public:
-    std::string refuse;  // "activate", "signIn" or "reportScore"
-    bool activate() override { return refuse != "activate" && RecordingGameService::activate(); }
-    bool signIn(Done done) override { return refuse != "signIn" && RecordingGameService::signIn(std::move(done)); }
-    bool reportScore(const std::string& id, long long score, Done done) override {
-        return refuse != "reportScore" && RecordingGameService::reportScore(id, score, std::move(done));
-    }
-};
-
-class Buttons : public ::testing::Test {
-protected:
-    Buttons() {
-        click = world.createObject("buttonClick")->addComponent<eng::SoundSource>("click");
-        buttons = world.createObject("records", nullptr, false)->addComponent<leaderboardAndAch>();
-        buttons->gameService = &service;
-        buttons->totalScoreLeaderboardId = kTotal;
-        world.settings().setInt(keys::totalScore, 8800);
-    }
-    void show() {
-        buttons->object().setActive(true);
-        world.step(1 / 60.f);
-    }
-    eng::World world;
-    RefusingService service;
-    eng::SoundSource* click = nullptr;
-    leaderboardAndAch* buttons = nullptr;
-};
-
-TEST_F(Buttons, SignInWhenFirstShown) {
-    show();
-    EXPECT_EQ(service.activations, 1);
-    EXPECT_EQ(service.signIns, 1);
-    buttons->object().setActive(false);
-    show();
-    EXPECT_EQ(service.signIns, 1);
-}
-
-TEST_F(Buttons, TheLeaderboardButtonReportsTheTotalFirst) {
-    show();
-    buttons->leaderboard();
-    EXPECT_EQ(service.signIns, 2);
-    EXPECT_EQ(click->playCount(), 1);
-    ASSERT_EQ(service.reports.size(), 1u);
-    EXPECT_TRUE(service.reports[0].score);
-    EXPECT_EQ(service.reports[0].id, kTotal);
-    EXPECT_EQ(service.reports[0].value, 8800);
-    EXPECT_EQ(service.leaderboardScreens, 1);
-
-    buttons->achievments();
-    EXPECT_EQ(service.signIns, 3);
-    EXPECT_EQ(click->playCount(), 2);
-    EXPECT_EQ(service.achievementScreens, 1);
-    EXPECT_EQ(service.reports.size(), 1u);
-}
-
-TEST_F(Buttons, EachButtonEndsAtTheFirstRefusedCall) {
-    struct Case {
-        const char* refuse;
-        int clicks, reports, leaderboardScreens, achievementScreens;
-    };
-    const std::vector<Case> cases = {
-        {"activate", 0, 0, 0, 0},
-        {"signIn", 0, 0, 0, 0},
-        {"reportScore", 2, 0, 0, 1},
-    };
-    show();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.refuse);
-        service.refuse = c.refuse;
-        service.reports.clear();
-        service.leaderboardScreens = service.achievementScreens = 0;
-        const int clicksBefore = click->playCount();
-        buttons->leaderboard();
-        buttons->achievments();
-        EXPECT_EQ(click->playCount() - clicksBefore, c.clicks);
-        EXPECT_EQ(int(service.reports.size()), c.reports);
-        EXPECT_EQ(service.leaderboardScreens, c.leaderboardScreens);
-        EXPECT_EQ(service.achievementScreens, c.achievementScreens);
-    }
-    // Without its click object the buttons still work.
-    service.refuse.clear();
-    world.destroy(&click->object());
-    world.step(1 / 60.f);
-    buttons->achievments();
-    EXPECT_EQ(service.achievementScreens, 2);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/ui/ui_image.h"
-#include "screens/results.h"
+#include "screens/results/results.h"
 #include "tests/common/scene_fixture.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "gameplay/point.h"
 #include "progress/keys.h"
 #include "progress/sound_manager.h"
+#include "screens/pause/video_continue.h"
 #include "screens/ui_control.h"
-#include "screens/video_ads.h"
 #include "services/video_break.h"
 #include "tests/common/scene_fixture.h"
 #include "tests/screens/layouts.h"
@@ -28,7 +28,7 @@ using test_layouts::kFourClocks;
 class ContinueTest : public SceneFixture {
 protected:
     LocalVideoBreak& service() { return *game->world.root().findChild("videoAds")->getComponent<LocalVideoBreak>(); }
-    VideoAdsExample& listener() { return *game->world.root().findChild("videoAds")->getComponent<VideoAdsExample>(); }
+    VideoContinue& listener() { return *game->world.root().findChild("videoAds")->getComponent<VideoContinue>(); }
 
     void startLevelOne(int seconds = 30) {
         writeLayout(1, kFourClocks);
@@ -201,7 +201,7 @@ TEST_F(ContinueTest, IsNotOfferedOnceTheTimeIsUpNorLeftOverFromAnEarlierLoss) {
     EXPECT_TRUE(retryShown());
 }
 
-// What the ads service answers, as the screen controller asks it.
+// What the ads service answers, as the router asks it.
 class StubAds : public RewardedVideo {
 public:
     bool initialised = false;

@@ -5,8 +5,8 @@
 #include "engine/ui/ui_focus.h"
 #include "gameplay/level_control.h"
 #include "gameplay/point.h"
-#include "screens/level_select.h"
-#include "screens/pause.h"
+#include "screens/level_select/level_select.h"
+#include "screens/pause/pause.h"
 #include "screens/ui_control.h"
 #include "tests/common/scene_fixture.h"
 

@@ -7,9 +7,9 @@
 #include "gameplay/level_control.h"
 #include "gameplay/point.h"
 #include "progress/keys.h"
-#include "screens/pause.h"
-#include "screens/reset_position.h"
-#include "screens/results.h"
+#include "screens/pause/pause.h"
+#include "screens/play_hud/restart_fade.h"
+#include "screens/results/results.h"
 #include "screens/ui_control.h"
 #include "tests/common/scene_fixture.h"
 #include "tests/screens/layouts.h"
@@ -59,12 +59,12 @@ TEST_F(PlayTest, CountdownShowsEverySecondThenLosesAtZero) {
     std::vector<std::string> shown;
     for (int s = 0; s < 10; ++s) {
         seconds(1.0);
-        shown.push_back(ui().uiData.TimeGame->text);
+        shown.push_back(textOf("TimeGame"));
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}));
     EXPECT_FALSE(control().object().activeSelf());
     frames(30);
-    EXPECT_EQ(ui().title->getComponent<eng::UiText>()->text, "FAILED");
+    EXPECT_EQ(textOf("pauseTitle"), "FAILED");
     EXPECT_FALSE(ui().canPlay);
 }
 
@@ -85,7 +85,7 @@ TEST_F(PlayTest, TimeUpWhilePausedNeitherLosesNorCountsOn) {
     control().timeInLevels[0] = 2;
     startLevel(1);
     seconds(1.0);
-    auto* slide = find("ButtonMenu")->getComponent<stopGame>();
+    auto* slide = find("ButtonMenu")->getComponent<PauseSlide>();
     slide->setEnabled(true);
     pauseToggle().p = true;  // the pause screen is in: its slide stays enabled
     seconds(1.5);
@@ -107,14 +107,14 @@ TEST_F(PlayTest, LostShotWithTwoShotsContinuesWithOneLoses) {
     EXPECT_TRUE(control().object().activeSelf());
     // The restart fade ran and put the point back on the clock it was fired from.
     EXPECT_TRUE(point()->currenClock->object().activeSelf());
-    EXPECT_FALSE(find("Canvas")->getComponent<resetPosition>()->enabled());
+    EXPECT_FALSE(find("Canvas")->getComponent<RestartFade>()->enabled());
 
     aimOffScreen();
     fire();
     frames(90);
     EXPECT_EQ(control().state.numOfBullets, 0);
     EXPECT_FALSE(control().object().activeSelf());
-    EXPECT_EQ(ui().title->getComponent<eng::UiText>()->text, "FAILED");
+    EXPECT_EQ(textOf("pauseTitle"), "FAILED");
 }
 
 TEST_F(PlayTest, FourClocksAreWonOnTheThirdClockReached) {
@@ -223,7 +223,7 @@ TEST_F(PlayTest, AfterAContinueALaterLostShotTakesTheRestartFade) {
     bool faded = false;
     for (int i = 0; i < 90; ++i) {
         frames(1);
-        faded = faded || find("Canvas")->getComponent<resetPosition>()->enabled();
+        faded = faded || find("Canvas")->getComponent<RestartFade>()->enabled();
     }
     EXPECT_TRUE(faded);
     EXPECT_FALSE(pauseToggle().p);

@@ -1,4 +1,4 @@
-// The screen controller's fade, the restart fade, the pause slide, the result
+// The router's fade, the restart fade, the pause slide, the result
 // windows and the level-select pages, on the real scene.
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include "engine/ui/ui_text.h"
 #include "gameplay/level_control.h"
 #include "progress/keys.h"
-#include "screens/level_select.h"
-#include "screens/pause.h"
-#include "screens/reset_position.h"
-#include "screens/results.h"
+#include "screens/level_select/level_select.h"
+#include "screens/pause/pause.h"
+#include "screens/play_hud/restart_fade.h"
+#include "screens/results/results.h"
 #include "screens/ui_control.h"
 #include "tests/common/scene_fixture.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 class ScreensTest : public SceneFixture {
 protected:
-    eng::UiImage* overlay() { return ui().transImage; }
+    eng::UiImage* overlay() { return ui().transitionImage->getComponent<eng::UiImage>(); }
     // One frame of exactly dt seconds.
     void frameOf(float dt) { game->world.step(dt); }
 };
@@ -68,7 +68,7 @@ TEST_F(ScreensTest, ARequestWhileDarkeningReplacesThePendingScreen) {
 
 TEST_F(ScreensTest, RestartFadeCallsResetOnceAndBlocksTapsUntilHalfClear) {
     build();
-    auto* fade = find("Canvas")->getComponent<resetPosition>();
+    auto* fade = find("Canvas")->getComponent<RestartFade>();
     fade->setEnabled(true);
     auto* img = fade->image;
     ASSERT_NE(img, nullptr);
@@ -89,7 +89,7 @@ TEST_F(ScreensTest, RestartFadeCallsResetOnceAndBlocksTapsUntilHalfClear) {
 
 TEST_F(ScreensTest, RestartFadeStandsStillWhileTimeIsFrozen) {
     build();
-    auto* fade = find("Canvas")->getComponent<resetPosition>();
+    auto* fade = find("Canvas")->getComponent<RestartFade>();
     fade->setEnabled(true);
     game->world.time().timeScale = 0;
     for (int i = 0; i < 50; ++i) frameOf(0.021f);
@@ -99,16 +99,14 @@ TEST_F(ScreensTest, RestartFadeStandsStillWhileTimeIsFrozen) {
 
 class PauseTest : public ScreensTest {
 protected:
-    class pause* toggle() {
-        return game->scene.pauseToggle;
-    }
+    PauseToggle* toggle() { return game->scene.pauseToggle; }
     void startPlay() { startLevel(1); }
 };
 
 TEST_F(PauseTest, SlidesInFreezesTimeAndSlidesOutRestoringIt) {
     build();
     startPlay();
-    toggle()->pauza();
+    toggle()->toggle();
     EXPECT_TRUE(toggle()->p);
     EXPECT_EQ(game->world.time().timeScale, 0);
     float before = game->scene.play.control->timeGame;
@@ -116,28 +114,28 @@ TEST_F(PauseTest, SlidesInFreezesTimeAndSlidesOutRestoringIt) {
     EXPECT_EQ(toggle()->offsets.bottom, 0);
     EXPECT_GE(toggle()->offsets.title, -700);
     EXPECT_EQ(game->scene.play.control->timeGame, before);  // no time ran
-    toggle()->pauza();
+    toggle()->toggle();
     EXPECT_FALSE(toggle()->p);
     EXPECT_EQ(game->world.time().timeScale, 0);  // frozen until the screen has left
     frames(30);
     EXPECT_EQ(toggle()->offsets.bottom, -200);
     EXPECT_EQ(toggle()->offsets.title, 300);
     EXPECT_EQ(game->world.time().timeScale, 1);
-    EXPECT_FALSE(find("ButtonMenu")->getComponent<stopGame>()->enabled());
+    EXPECT_FALSE(find("ButtonMenu")->getComponent<PauseSlide>()->enabled());
 }
 
 TEST_F(PauseTest, ToggleIsIgnoredDuringTheRestartFadeAndInertOnTheFailedScreen) {
     build();
     startPlay();
-    find("Canvas")->getComponent<resetPosition>()->setEnabled(true);
-    toggle()->pauza();
+    find("Canvas")->getComponent<RestartFade>()->setEnabled(true);
+    toggle()->toggle();
     EXPECT_FALSE(toggle()->p);
     EXPECT_EQ(game->world.time().timeScale, 1);
-    find("Canvas")->getComponent<resetPosition>()->setEnabled(false);
+    find("Canvas")->getComponent<RestartFade>()->setEnabled(false);
 
     ui().canPlay = false;
     toggle()->dontPlaySound = true;
-    toggle()->pauza();
+    toggle()->toggle();
     EXPECT_FALSE(toggle()->p);
     EXPECT_FALSE(toggle()->dontPlaySound);  // used up by exactly one toggle
     EXPECT_EQ(game->world.time().timeScale, 1);
@@ -196,14 +194,14 @@ TEST_F(ResultsTest, RecordsGoToTheWonLevelEvenWhenTheNextLoadsWhileClosing) {
     build();
     win(4, 3, {100, 200, 5000});
     frames(40);
-    game->scene.ui->_levelComplete->closeOptions();
+    find("Canvas")->getComponent<LevelCompleteWindow>()->closeOptions();
     control().state.level = 5;  // the next level has loaded meanwhile
     frames(3);
     EXPECT_EQ(store().getInt("l5hs"), 0);
     EXPECT_EQ(store().getInt("l5s"), 0);
     EXPECT_EQ(store().getInt("l4hs"), 600);
     frames(20);
-    EXPECT_FALSE(game->scene.ui->_levelComplete->enabled());
+    EXPECT_FALSE(find("Canvas")->getComponent<LevelCompleteWindow>()->enabled());
     EXPECT_LT(starAlpha(1), 0.3f);  // dimmed when the window has gone
 }
 
@@ -211,7 +209,7 @@ TEST_F(ResultsTest, WindowClosesInNineFramesFromFullSize) {
     build();
     win(1, 1, {0, 0, 0});
     frames(30);
-    auto* lc = game->scene.ui->_levelComplete;
+    auto* lc = find("Canvas")->getComponent<LevelCompleteWindow>();
     EXPECT_FLOAT_EQ(lc->scale, 1);
     lc->closeOptions();
     int n = 0;

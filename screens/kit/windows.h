@@ -1,0 +1,50 @@
+#pragma once
+// What the home screen's windows are made of: a backdrop with a panel that fits the screen, words,
+// paragraphs and the close button.
+#include <functional>
+#include <string>
+
+#include "screens/kit/ui_build.h"
+
+namespace screens::kit {
+
+struct Window {
+    eng::SceneObject* backdrop = nullptr;
+    eng::SceneObject* panel = nullptr;
+};
+
+// A closed window: a clear backdrop over the whole screen and, centred on it, the panel at scale 0
+// inside a holder that shrinks it to fit the screen.
+inline Window makeWindow(eng::World& w, eng::SceneObject* parent, const std::string& name, eng::Vec2 size) {
+    Window win;
+    win.backdrop = fill(w, parent, name + "Backdrop");
+    image(win.backdrop, kFlat, eng::Color::clear(), false);
+    eng::SceneObject* fit = fill(w, win.backdrop, name + "Fit");
+    fit->addComponent<WindowFit>()->size = size;
+    win.panel = node(w, fit, name + "Window", kCentre, {0, 0}, size);
+    image(win.panel, "panel");
+    win.panel->setLocalScale({0, 0, 0});
+    return win;
+}
+
+inline eng::UiText* words(eng::World& w, eng::SceneObject* parent, const std::string& name, eng::Vec2 anchor,
+                          eng::Vec2 pos, eng::Vec2 size, const std::string& s, int fontSize, eng::Color color = kInk,
+                          eng::UiAlign align = eng::UiAlign::MiddleCenter, const char* font = "regular") {
+    return text(node(w, parent, name, anchor, pos, size), s, fontSize, color, align, font);
+}
+
+// Several lines of words, broken at the rectangle's width.
+inline eng::UiText* paragraph(eng::World& w, eng::SceneObject* parent, const std::string& name, eng::Vec2 anchor,
+                              eng::Vec2 pos, eng::Vec2 size, const std::string& s, int fontSize,
+                              eng::Color color = kInk, eng::UiAlign align = eng::UiAlign::MiddleCenter) {
+    eng::UiText* t = words(w, parent, name, anchor, pos, size, s, fontSize, color, align);
+    t->horizontalFit = eng::UiHorizontalFit::Wrap;
+    return t;
+}
+
+inline eng::UiButton* closeButton(eng::World& w, eng::SceneObject* panel, const std::string& name,
+                                  std::function<void()> onClick) {
+    return iconButton(w, panel, name, kTopRight, {-72, -72}, 104, "icon_close", std::move(onClick));
+}
+
+}  // namespace screens::kit

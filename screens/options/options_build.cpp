@@ -1,0 +1,273 @@
+// The options window: its upgrade and statistics tabs, over a backdrop of its own that dims the
+// home screen and takes its taps.
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "screens/options/options_build.h"
+
+#include "engine/core/world.h"
+#include "progress/keys.h"
+#include "screens/kit/windows.h"
+#include "screens/options/options_window.h"
+#include "screens/options/statistics.h"
+#include "screens/options/upgrade.h"
+
+namespace screens::options {
+
+using eng::Vec2;
+using namespace screens::kit;
+
+namespace {
+
+const eng::Color kOnTab{0.04f, 0.12f, 0.26f, 1};  // words on the light, chosen tab
+
+// What the next level of each upgrade gives, in words, and the buy button that stops offering
+// itself at the top level. Reads the levels as often as the upgrade window refreshes its dots.
+class UpgradeRows : public eng::Component {
+public:
+    struct Row {
+        const char* key = nullptr;
+        std::function<std::string(int next)> next;  // the level bought next, 1..4
+        std::string top;                            // shown once the track is at its top level
+        eng::UiText* hint = nullptr;
+        eng::UiButton* buy = nullptr;
+        eng::UiText* buyLabel = nullptr;
+        eng::SceneObject* unit = nullptr;  // "pts" after the price
+    };
+    std::array<Row, 5> rows;
+    Upgrade* upgrade = nullptr;  // the rows are refreshed while it is
+
+    void onStart() override { show(); }
+    void onFrame(float dt) override {
+        if (upgrade && !upgrade->isActiveAndEnabled()) return;
+        timer_ += dt;
+        if (timer_ <= 0.1f) return;
+        timer_ = 0;
+        show();
+    }
+
+private:
+    void show() {
+        for (Row& r : rows) {
+            int level = world().settings().getInt(r.key, 0);
+            if (level < 0 || level > 4) continue;  // not a level: shown as it was
+            const bool top = level == 4;
+            if (r.hint) r.hint->text = top ? r.top : "Next: " + r.next(level + 1);
+            if (r.buy) r.buy->interactable = !top;
+            if (r.buyLabel) r.buyLabel->text = top ? "MAX" : "BUY";
+            if (r.unit) r.unit->setActive(!top);
+        }
+    }
+    float timer_ = 0;
+};
+
+// The options window's two tabs: the chosen one is lit, and the statistics are recounted each
+// time their tab is shown or the window opens on it.
+class OptionsTabs : public eng::Component {
+public:
+    OptionsWindow* menu = nullptr;
+    Upgrade* upgrade = nullptr;
+    StatisticsPanel* stats = nullptr;
+    eng::UiImage* upgradeTab = nullptr;
+    eng::UiText* upgradeLabel = nullptr;
+    eng::UiImage* statsTab = nullptr;
+    eng::UiText* statsLabel = nullptr;
+
+    // The home screen's options icon: the window opens on the tab it was left on, up to date.
+    void open() {
+        menu->openOptions();
+        upgrade->refresh();
+        if (statsShown_) stats->refresh();
+    }
+    void showUpgrade() {
+        menu->openUpgrade();
+        upgrade->refresh();
+        stats->setEnabled(false);
+        light(false);
+    }
+    void showStats() {
+        menu->openStats();
+        if (stats->enabled())
+            stats->refresh();
+        else
+            stats->setEnabled(true);  // it recounts each time it is enabled
+        light(true);
+    }
+    bool wantsFrames() const override { return false; }
+
+private:
+    void light(bool statsChosen) {
+        statsShown_ = statsChosen;
+        upgradeTab->sprite = statsChosen ? "tab_off" : "tab_on";
+        upgradeLabel->color = statsChosen ? kInk : kOnTab;
+        statsTab->sprite = statsChosen ? "tab_on" : "tab_off";
+        statsLabel->color = statsChosen ? kOnTab : kInk;
+    }
+    bool statsShown_ = false;
+};
+
+// A tab: the nine-slice tab with an icon and a word.
+eng::UiButton* tab(eng::World& w, eng::SceneObject* parent, const std::string& name, Vec2 pos, const std::string& icon,
+                   const std::string& label, bool chosen, eng::UiText** labelOut) {
+    eng::SceneObject* o = node(w, parent, name, kTop, pos, {400, 96});
+    image(o, chosen ? "tab_on" : "tab_off", eng::Color::white(), true);
+    image(node(w, o, name + "Icon", {0, 0.5f}, {62, 2}, {58, 58}), icon);
+    *labelOut = words(w, o, name + "Label", kCentre, {36, 2}, {290, 70}, label, 34, chosen ? kOnTab : kInk,
+                      eng::UiAlign::MiddleCenter, "bold");
+    return button(o, nullptr);
+}
+
+// ---- options ---------------------------------------------------------------------------------
+
+struct Track {
+    const char* stem;  // the dots are stem1..stem5
+    const char* priceName;
+    const char* buyName;
+    const char* icon;
+    const char* title;
+    const char* key;
+    void (Upgrade::*buy)();
+    std::function<std::string(int next)> next;
+    std::string top;
+};
+
+std::array<Track, 5> tracks() {
+    using std::to_string;
+    return {{
+        {"NB", "NBprice", "buyNB", "icon_up_shots", "Extra shots", keys::nb, &Upgrade::numberOfBullets,
+         [](int n) { return to_string(n + 1) + " shots in every level"; }, "Top level: 5 shots in every level"},
+        {"time", "TimePrice", "buyTime", "icon_up_time", "More time", keys::time, &Upgrade::moreTime,
+         [](int n) {
+             std::string words = "+";  // appended, not inserted before: GCC 12 reads a 1-letter insert as an overlap
+             words += to_string(n);
+             return words + " s on every level's clock";
+         },
+         "Top level: +4 s on every level's clock"},
+        {"bullSpeed", "bullSpeedPrice", "buyBullSpeed", "icon_up_speed", "Shot speed", keys::bullSpeed,
+         &Upgrade::bulletSpeed,
+         [](int n) { return "the shot flies at " + to_string(9 + n) + " (now " + to_string(8 + n) + ")"; },
+         "Top level: the shot flies at 13"},
+        // A campaign bubble of middle size (scale 0.055) grows by 1/400 a level: about 4.5 % of it.
+        {"bubbleSize", "bubbleSizePrice", "buyBubbleSize", "icon_up_size", "Bigger bubbles", keys::bubbleScale,
+         &Upgrade::bubbleSize, [](int n) { return "bubbles about " + to_string((n * 50 + 5) / 11) + "% bigger"; },
+         "Top level: bubbles about 18% bigger"},
+        {"arrowSpeed", "arrowSpeedPrice", "buyArrowSpeed", "icon_up_hand", "Hand speed", keys::arrowSpeed,
+         &Upgrade::slowerArrow, [](int n) { return "hands turn " + to_string(3 * n) + "°/s more clockwise"; },
+         "Top level: hands turn 12°/s more clockwise"},
+    }};
+}
+
+void upgradePanel(eng::World& w, eng::SceneObject* panel) {
+    auto* up = panel->addComponent<Upgrade>();
+    up->checkDot = "dot_check";  // its purchase sound is "upgrade", with the other effect sources
+    auto* rows = panel->addComponent<UpgradeRows>();
+    rows->upgrade = up;
+
+    // The rows hang from the panel's top middle, so that they leave with it when the statistics
+    // tab pushes the panel out to the right.
+    const std::array<Track, 5> all = tracks();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Track& t = all[i];
+        const std::string stem = t.stem;
+        eng::SceneObject* row = node(w, panel, stem + "Track", kTop, {0, -52 - float(i) * 106}, {1560, 96});
+        image(row, "panel_dark", {1, 1, 1, 0.8f});
+        const Vec2 left{0, 0.5f};
+        image(node(w, row, stem + "TrackIcon", left, {66, 0}, {80, 80}), t.icon);
+        words(w, row, stem + "TrackName", left, {410, 18}, {560, 44}, t.title, 36, kInk, eng::UiAlign::MiddleLeft,
+              "bold");
+        UpgradeRows::Row& r = rows->rows[i];
+        r.key = t.key;
+        r.next = t.next;
+        r.top = t.top;
+        r.hint = words(w, row, stem + "Hint", left, {450, -22}, {640, 36}, "", 28, kMuted, eng::UiAlign::MiddleLeft);
+        for (int d = 0; d < 5; ++d)
+            image(node(w, row, stem + std::to_string(d + 1), left, {812 + float(d) * 54, 0}, {44, 44}), "dot_empty");
+        words(w, row, t.priceName, left, {1130, 0}, {140, 70}, "", 44, kWarm, eng::UiAlign::MiddleRight, "bold");
+        r.unit = &words(w, row, stem + "Unit", left, {1242, -3}, {70, 40}, "pts", 28, kMuted, eng::UiAlign::MiddleLeft)
+                      ->object();
+        void (Upgrade::*buy)() = t.buy;
+        r.buy = labelButton(
+            w, row, t.buyName, left, {1412, 0}, {216, 80}, "BUY", [up, buy] { (up->*buy)(); }, true);
+        r.buyLabel = r.buy->object().findChild(std::string(t.buyName) + "Label")->getComponent<eng::UiText>();
+    }
+
+    eng::SceneObject* bar = node(w, panel, "pointsBar", kTop, {0, -592}, {820, 76});
+    image(bar, "panel_dark");
+    words(w, bar, "pointsCaption", kCentre, {-130, 0}, {520, 60}, "POINTS TO SPEND", 32, kMuted,
+          eng::UiAlign::MiddleRight, "bold");
+    image(node(w, bar, "pointsStar", kCentre, {190, 2}, {52, 52}), "star_on");
+    words(w, bar, "upgradePoints", kCentre, {310, 0}, {180, 64}, "0", 44, kWarm, eng::UiAlign::MiddleLeft, "bold");
+}
+
+StatisticsPanel* statisticsPanel(eng::World& w, eng::SceneObject* panel, OptionsWindow* menu, GameManagerData* data,
+                                 OptionsScreen& part) {
+    // The heading follows the window's opacity, as the window's title does.
+    eng::UiText* heading =
+        words(w, panel, "allStats", kTop, {0, -60}, {1300, 60}, "Everything you have done since your first game", 36,
+              kInk, eng::UiAlign::MiddleCenter, "bold");
+    part.headingFollower = heading->object().addComponent<OptionsWindowText>();
+    part.headingFollower->optionsMenu = menu;
+    eng::SceneObject* card = node(w, panel, "statsCard", kCentre, {0, -40}, {1240, 480});
+    image(card, "panel_dark", {1, 1, 1, 0.8f});
+    image(node(w, card, "statsPicture", kCentre, {-400, 0}, {240, 240}), "icon_stats");
+    auto* s = panel->addComponent<StatisticsPanel>();
+    s->gameData = data;
+    s->stats = words(w, card, "statsText", kCentre, {170, 0}, {760, 420}, "", 36, kInk, eng::UiAlign::MiddleLeft);
+    s->setEnabled(false);  // until its tab is shown
+    return s;
+}
+
+}  // namespace
+
+OptionsScreen* build(eng::World& w, eng::SceneObject* canvas, OptionsWindow* menu, GameManagerData* data,
+                     eng::UiButton* opener) {
+    const Vec2 size{1640, 900};
+    Window win = makeWindow(w, canvas, "options", size);
+    menu->window = win.panel;
+    menu->options = win.backdrop;
+
+    eng::UiText* title = words(w, win.panel, "title", kTop, {0, -70}, {900, 80}, "Upgrade", 54, kInk,
+                               eng::UiAlign::MiddleCenter, "bold");
+    auto* part = win.panel->addComponent<OptionsScreen>();
+    part->titleFollower = title->object().addComponent<OptionsWindowText>();
+    part->titleFollower->optionsMenu = menu;
+    menu->title = title;
+    closeButton(w, win.panel, "optionsClose", [menu] { menu->closeOptions(); });
+
+    auto* tabs = win.panel->addComponent<OptionsTabs>();
+    tabs->menu = menu;
+    eng::UiButton* upgradeTab =
+        tab(w, win.panel, "upgradeTab", {-210, -165}, "icon_upgrade", "UPGRADE", true, &tabs->upgradeLabel);
+    eng::UiButton* statsTab =
+        tab(w, win.panel, "statisticsTab", {210, -165}, "icon_stats", "STATISTICS", false, &tabs->statsLabel);
+    tabs->upgradeTab = upgradeTab->object().getComponent<eng::UiImage>();
+    tabs->statsTab = statsTab->object().getComponent<eng::UiImage>();
+    upgradeTab->onClick.push_back([tabs] { tabs->showUpgrade(); });
+    statsTab->onClick.push_back([tabs] { tabs->showStats(); });
+
+    // Both panels fill the area under the tabs; the tabs pull one in and push the other out.
+    eng::SceneObject* content = w.createObject("optionsContent", win.panel);
+    content->addComponent<eng::UiRect>()->stretchToParent({40, 40}, {40, 225});
+    eng::SceneObject* upg = fill(w, content, "upgradeWindow");
+    upgradePanel(w, upg);
+    eng::SceneObject* stat = fill(w, content, "statisticsPanel");
+    stat->getComponent<eng::UiRect>()->setOffsetMin({36666, 0});  // as the upgrade tab leaves it
+    menu->upg1 = upg;
+    menu->stat = stat;
+    tabs->upgrade = upg->getComponent<Upgrade>();
+    tabs->stats = statisticsPanel(w, stat, menu, data, *part);
+    part->upgrade = tabs->upgrade;
+
+    if (opener) opener->onClick.push_back([tabs] { tabs->open(); });
+    return part;
+}
+
+void OptionsScreen::show(bool on) {
+    for (eng::Component* c : {static_cast<eng::Component*>(headingFollower),
+                              static_cast<eng::Component*>(titleFollower), static_cast<eng::Component*>(upgrade)})
+        if (c) c->setEnabled(on);
+}
+
+}  // namespace screens::options

@@ -1,0 +1,46 @@
+// The question before a star pack is added, over everything else.
+#include "screens/purchase_prompt/purchase_prompt_build.h"
+
+#include "engine/core/world.h"
+#include "screens/kit/windows.h"
+#include "screens/purchase_prompt/purchase_prompt_view.h"
+#include "services/local_purchase.h"
+
+namespace screens::purchase_prompt {
+
+using eng::Vec2;
+using namespace screens::kit;
+
+// The question before a pack is added, over everything else.
+PurchasePromptView* build(eng::World& w, eng::SceneObject* canvas, PurchaseService* service,
+                          std::function<void()> afterAnswer, PurchaseListener* listener) {
+    eng::SceneObject* holder = fill(w, canvas, "grantPromptHolder");
+    auto* view = holder->addComponent<PurchasePromptView>();
+    eng::SceneObject* dialog = fill(w, holder, "grantPrompt", false);
+    image(dialog, kFlat, kShade, true);
+    eng::SceneObject* fit = fill(w, dialog, "grantPromptFit");
+    const Vec2 size{1120, 500};
+    fit->addComponent<WindowFit>()->size = size;
+    eng::SceneObject* panel = node(w, fit, "grantPromptWindow", kCentre, {0, 0}, size);
+    image(panel, "panel");
+    words(w, panel, "grantPromptTitle", kTop, {0, -72}, {900, 70}, "ADD STARS?", 48, kWarm, eng::UiAlign::MiddleCenter,
+          "bold");
+    view->question = paragraph(w, panel, "grantQuestion", kCentre, {0, 26}, {980, 150}, "", 36);
+    labelButton(
+        w, panel, "grantConfirm", kBottom, {170, 100}, {400, 110}, "YES, ADD", [view] { view->confirm(); }, true,
+        "icon_check");
+    labelButton(
+        w, panel, "grantCancel", kBottom, {-230, 100}, {300, 110}, "NO", [view] { view->decline(); }, false,
+        "icon_close");
+    view->dialog = dialog;
+    view->afterAnswer = std::move(afterAnswer);
+
+    if (service) {
+        service->setListener(listener);
+        // The desktop's service asks on the screen; a service of another kind asks in its own way.
+        if (auto* local = dynamic_cast<LocalPurchase*>(service)) local->setPrompt(view);
+    }
+    return view;
+}
+
+}  // namespace screens::purchase_prompt

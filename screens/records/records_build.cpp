@@ -1,0 +1,160 @@
+// The game service's own screens: achievements, leaderboards, and the unlock banner.
+#include <string>
+
+#include "engine/store/records.h"
+#include "screens/records/records_build.h"
+
+#include "engine/core/world.h"
+#include "screens/kit/ui_build.h"
+#include "screens/records/records_buttons.h"
+#include "screens/records/records_view.h"
+#include "services/local_game_service.h"
+
+namespace screens::records {
+
+using eng::Vec2;
+using namespace screens::kit;
+
+namespace {
+
+constexpr Vec2 kLeft{0, 0.5f};
+constexpr Vec2 kRight{1, 0.5f};
+// Words on the banner's amber face.
+const eng::Color kOnAmber{0.30f, 0.12f, 0.03f, 1};
+
+eng::UiText* leftText(eng::World& w, eng::SceneObject* parent, const std::string& name, float left, float y, Vec2 size,
+                      const std::string& s, int fontSize, eng::Color color, const char* font = "bold") {
+    eng::SceneObject* o = node(w, parent, name, kLeft, {left + size.x * 0.5f, y}, size);
+    return text(o, s, fontSize, color, eng::UiAlign::MiddleLeft, font);
+}
+
+eng::UiText* rightText(eng::World& w, eng::SceneObject* parent, const std::string& name, float right, float y,
+                       Vec2 size, const std::string& s, int fontSize, eng::Color color, const char* font = "bold") {
+    eng::SceneObject* o = node(w, parent, name, kRight, {-right - size.x * 0.5f, y}, size);
+    return text(o, s, fontSize, color, eng::UiAlign::MiddleRight, font);
+}
+
+void clickSound(eng::World& w) {
+    if (eng::SceneObject* o = w.find("buttonClick"))
+        if (auto* s = o->getComponent<eng::SoundSource>()) s->play();
+}
+
+}  // namespace
+
+void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
+    // The two buttons of the home's records group: the leaderboards (after the
+    // campaign total is reported) and the achievements of the game service.
+    // It signs in when the home screen is first shown.
+    eng::UiButton* achButton = setup.achievementsButton;
+    eng::UiButton* boardButton = setup.leaderboardsButton;
+    eng::SceneObject* group = achButton ? achButton->object().parent() : nullptr;
+    auto* buttons = (group ? group : canvas)->addComponent<RecordsButtons>();
+    buttons->gameService = setup.gameService;
+    buttons->totalScoreLeaderboardId = setup.totalScoreLeaderboard;
+    if (achButton) achButton->onClick.push_back([buttons] { buttons->achievements(); });
+    if (boardButton) boardButton->onClick.push_back([buttons] { buttons->leaderboard(); });
+
+    eng::SceneObject* holder = fill(w, canvas, "records");
+    auto* view = holder->addComponent<RecordsView>();
+    view->doneColor = kInk;
+    view->statusColor = kWarm;
+
+    // One frame for both pages, over a shade that takes every tap.
+    eng::SceneObject* screen = fill(w, holder, "recordsScreen", false);
+    image(screen, kFlat, {0.02f, 0.04f, 0.10f, 0.86f}, true);
+    view->screen = screen;
+    eng::SceneObject* fit = fill(w, screen, "recordsFit");
+    fit->addComponent<WindowFit>()->size = {1560, 900};
+    eng::SceneObject* panel = node(w, fit, "recordsPanel", kCentre, {0, 0}, {1560, 900});
+    image(panel, "panel");
+    view->titleIcon = image(node(w, panel, "recordsTitleIcon", kTopLeft, {110, -82}, {84, 84}), "icon_achievements");
+    view->title = text(node(w, panel, "recordsTitle", kTopLeft, {170 + 400, -82}, {800, 90}), "ACHIEVEMENTS", 58, kWarm,
+                       eng::UiAlign::MiddleLeft);
+    view->summary = text(node(w, panel, "achievementsSummary", kTopRight, {-190 - 260, -82}, {520, 60}), "", 32, kMuted,
+                         eng::UiAlign::MiddleRight);
+    iconButton(w, panel, "recordsClose", kTopRight, {-92, -82}, 110, "icon_close", [world = &w, view] {
+        clickSound(*world);
+        view->close();
+    });
+
+    // Achievements: five rows, each with its badge, name, what it asks and where it stands.
+    eng::SceneObject* achPage = node(w, panel, "achievementsPage", kCentre, {0, -62}, {1440, 700});
+    view->achievementsPage = achPage;
+    constexpr int kAchievements = 5;
+    for (int i = 0; i < kAchievements; ++i) {
+        const std::string n = std::to_string(i + 1);
+        eng::SceneObject* row = node(w, achPage, "achievement" + n, kTop, {0, -65 - float(i) * 142}, {1440, 130});
+        image(row, "panel_dark", {1, 1, 1, 0.92f})->pixelsPerUnitMultiplier = 1.5f;
+        RecordsView::AchievementRow r;
+        r.row = row;
+        r.icon = image(node(w, row, "achievementIcon" + n, kLeft, {84, 2}, {112, 112}), "ach_locked");
+        r.icon->preserveAspect = true;
+        r.name = leftText(w, row, "achievementName" + n, 170, 22, {820, 52}, "", 40, kInk);
+        r.description = leftText(w, row, "achievementText" + n, 170, -26, {820, 44}, "", 30, kMuted, "regular");
+        r.status = rightText(w, row, "achievementStatus" + n, 44, 22, {360, 48}, "", 32, kWarm);
+        r.date = rightText(w, row, "achievementDate" + n, 44, -24, {360, 42}, "", 28, kMuted, "regular");
+        view->achievementRows.push_back(r);
+    }
+
+    // Leaderboards: the total score and survival side by side, the kept entries best first.
+    eng::SceneObject* boardPage = node(w, panel, "leaderboardsPage", kCentre, {0, -62}, {1440, 700}, false);
+    view->leaderboardsPage = boardPage;
+    for (int b = 0; b < 2; ++b) {
+        const std::string bn = "board" + std::to_string(b + 1);
+        eng::SceneObject* column = node(w, boardPage, bn, kCentre, {b == 0 ? -365.0f : 365.0f, 0}, {710, 700});
+        image(column, "panel_dark", {1, 1, 1, 0.92f});
+        RecordsView::BoardColumn c;
+        c.title = text(node(w, column, bn + "Title", kTop, {0, -52}, {640, 60}), "", 40, kInk);
+        c.empty = node(w, column, bn + "Empty", kCentre, {0, 0}, {640, 60}, false);
+        text(c.empty, "No scores yet", 34, kMuted, eng::UiAlign::MiddleCenter, "regular");
+        for (int k = 0; k < eng::RecordStore::kEntriesKept; ++k) {
+            // "board1Score3": the part of line 3 of board 1.
+            auto named = [&bn, k](const char* part) {
+                std::string name = bn;
+                name += part;
+                name += std::to_string(k + 1);
+                return name;
+            };
+            eng::SceneObject* row = node(w, column, named("Row"), kTop, {0, -114 - float(k) * 57}, {650, 52});
+            RecordsView::EntryRow e;
+            e.row = row;
+            e.highlight = image(row, kFlat, {1, 1, 1, 0.1f});
+            e.medal = node(w, row, named("Medal"), kLeft, {34, 1}, {46, 46}, false);
+            image(e.medal, "medal_best")->preserveAspect = true;
+            e.rank = text(node(w, row, named("Rank"), kLeft, {86, 0}, {52, 48}), "", 30, kMuted);
+            e.score = leftText(w, row, named("Score"), 126, 0, {260, 48}, "", 32, kInk);
+            e.date = rightText(w, row, named("Date"), 22, 0, {240, 48}, "", 28, kMuted, "regular");
+            c.entries.push_back(e);
+        }
+        view->boards.push_back(c);
+    }
+
+    // The banner: drops in from the top for a few seconds; taps go through it.
+    eng::SceneObject* banner = node(w, holder, "achievementBanner", kTop, {0, view->bannerAwayY}, {900, 140}, false);
+    image(banner, "banner");
+    view->banner = banner;
+    view->bannerIcon = image(node(w, banner, "bannerIcon", kLeft, {150, 6}, {88, 88}), "ach_locked");
+    view->bannerIcon->preserveAspect = true;
+    leftText(w, banner, "bannerTitle", 212, 26, {560, 38}, "Achievement unlocked", 28, kOnAmber);
+    view->bannerName = leftText(w, banner, "bannerName", 212, -12, {560, 54}, "", 42, kOnAmber);
+    view->bannerName->bestFit = true;
+    view->bannerName->minSize = 24;
+
+    // The local service asks for its screens when a show call is answered, and
+    // tells of each achievement the first time it is completed. Should it
+    // outlive the scene, its hooks find the view gone and do nothing.
+    if (services::LocalGameService* local = setup.localService) {
+        const eng::ObjectRef alive(holder);
+        local->onShowAchievements = [alive, view, local] {
+            if (alive) view->showAchievements(local->achievements());
+        };
+        local->onShowLeaderboards = [alive, view, local] {
+            if (alive) view->showLeaderboards(local->leaderboards());
+        };
+        local->onAchievementUnlocked = [alive, view](const services::AchievementState& a) {
+            if (alive) view->achievementUnlocked(a);
+        };
+    }
+}
+
+}  // namespace screens::records
