@@ -20,6 +20,7 @@
 #include "gameplay/level_control.h"
 #include "platform/headless/headless_host.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_offscreen.h"
 #include "scene/game.h"
 #include "screens/ui_control.h"
 #include "tools/levelcheck/check.h"
@@ -152,6 +153,7 @@ int runHeadless(const Options& o, const std::string& resources) {
     ho.dt = o.dt;
     ho.width = o.width;
     ho.height = o.height;
+    ho.offscreen = eng::sdlOffscreen();
     eng::HeadlessHost host(game.world, ho);
     std::string error;
     std::optional<std::string> script;
