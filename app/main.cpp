@@ -1,5 +1,6 @@
-// clockhop: the game, and its headless runs for scripts, tests and tools.
+// clockhop: the game, and its headless runs for scripts and tests.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,63 +13,21 @@
 #include <system_error>
 #include <vector>
 
-#include "app/build_info.h"
-#include "app/editor_window.h"
 #include "app/options.h"
+#include "app/paths.h"
+#include "app/player_folder.h"
 #include "app/script.h"
 #include "engine/store/sqlite_settings.h"
 #include "gameplay/level_control.h"
 #include "platform/headless/headless_host.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_offscreen.h"
 #include "scene/game.h"
 #include "screens/ui_control.h"
-#include "tools/levelcheck/check.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string withoutTrailingSlash(std::string dir) {
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    return dir;
-}
-
-// The folder the executable is in. On Linux read where SDL reads it, from
-// /proc: asking SDL would open SDL2 (and the libraries it brings) in runs
-// that never show a window.
-std::string executableFolder() {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && self.is_absolute()) return withoutTrailingSlash(self.parent_path().string());
-    std::string exe;
-    if (char* base = SDL_GetBasePath()) {
-        exe = withoutTrailingSlash(base);
-        SDL_free(base);
-    }
-    return exe;
-}
-
-// The folder that holds data/, art/, sound/ and fonts/. Looked for from where
-// the executable is: beside it (as the build lays them out), then where the
-// install puts them relative to it, then under the prefix the build was set up
-// to install to. Empty, with the places looked in, when none holds the data.
-std::string resourceFolder(std::string* lookedIn) {
-    std::string exe = executableFolder();
-    std::vector<std::string> places;
-    if (!exe.empty()) {
-        places.push_back(exe);
-        places.push_back((fs::path(exe) / build_info::dataFromBinary).lexically_normal().string());
-    }
-    places.emplace_back(build_info::installedData);
-    std::string looked;
-    for (const std::string& p : places) {
-        std::error_code ec;
-        if (fs::is_directory(fs::path(p) / "data" / "config", ec)) return withoutTrailingSlash(p);
-        looked += (looked.empty() ? "" : ", ") + p;
-    }
-    if (lookedIn) *lookedIn = looked;
-    return {};
-}
 
 // Can the settings database be kept in this folder? Made when it is missing;
 // asked with a real file, as permission bits tell nothing to the super-user
@@ -89,14 +48,10 @@ std::string saveFolderProblem(const std::string& dir) {
 // gives (~/.local/share/Clockhop/ on Linux). Empty, with *error, when there is none.
 std::string saveFolder(const Options& o, std::string* error) {
     if (!o.save.empty()) return o.save;
-    std::string dir;
-    if (char* pref = SDL_GetPrefPath("", "Clockhop")) {
-        dir = withoutTrailingSlash(pref);
-        SDL_free(pref);
-    }
+    std::string why;
+    std::string dir = playerFolder(&why);
     if (dir.empty() && error)
-        *error =
-            std::string("there is no folder for the saved progress (") + SDL_GetError() + "); give one with --save DIR";
+        *error = "there is no folder for the saved progress (" + why + "); give one with --save DIR";
     return dir;
 }
 
@@ -146,12 +101,28 @@ int refuse(const std::string& message) {
     return 2;
 }
 
+// The level checker and the level editor are programs of their own, built and
+// installed beside this one: their options hand them the whole command line.
+int runTool(const Options& o, int argc, char** argv) {
+    const std::string path = paths::besideThisProgram(o.tool);
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec))
+        return refuse(o.toolOption + " is " + o.tool + "'s, which is not installed beside clockhop (no " +
+                      (path.empty() ? o.tool : path) + ")");
+    std::vector<char*> args{const_cast<char*>(path.c_str())};
+    args.insert(args.end(), argv + 1, argv + argc);
+    args.push_back(nullptr);
+    execv(path.c_str(), args.data());
+    return refuse("cannot run " + path + ": " + std::strerror(errno));
+}
+
 int runHeadless(const Options& o, const std::string& resources) {
     Game game;
     eng::HeadlessOptions ho;
     ho.dt = o.dt;
     ho.width = o.width;
     ho.height = o.height;
+    ho.offscreen = eng::sdlOffscreen();
     eng::HeadlessHost host(game.world, ho);
     std::string error;
     std::optional<std::string> script;
@@ -254,6 +225,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "clockhop: %s\nTry 'clockhop --help' for more information.\n", error.c_str());
         return 2;
     }
+    if (!opts->tool.empty()) return runTool(*opts, argc, argv);
     if (opts->help) {
         std::printf("%s", usage().c_str());
         return 0;
@@ -263,27 +235,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string looked;
-    const std::string resources = resourceFolder(&looked);
+    const std::string resources = paths::resourceFolder(&looked);
     if (resources.empty()) return refuse("cannot find the game's data (looked in " + looked + ")");
     if (opts->headless && !opts->save.empty()) {
         if (std::string why = saveFolderProblem(opts->save); !why.empty())
             return refuse("cannot keep the saved progress in " + opts->save + ": " + why);
-    }
-    if (opts->checkLevels) {
-        levelcheck::CheckOptions c;
-        c.play.resourceDir = resources;
-        c.from = opts->checkFrom;
-        c.to = opts->checkTo;
-        c.seeds = opts->checkSeeds;
-        c.jobs = opts->jobs;
-        c.writeTables = opts->writeTables;
-        c.plot = opts->plot;
-        return levelcheck::checkLevels(c, std::cout);
-    }
-    if (opts->editLevel > 0) {
-        std::string folder = opts->dataDir.empty() ? saveFolder(*opts, &error) : opts->dataDir;
-        if (folder.empty()) return refuse(error);
-        return runLevelEditor(opts->editLevel, folder, resources);
     }
     if (opts->headless) return runHeadless(*opts, resources);
     return runWindow(*opts, resources);

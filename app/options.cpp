@@ -28,9 +28,12 @@ bool toFloat(const std::string& s, float& out) {
 }
 
 // The options that take the next word as their value.
-constexpr std::array<std::string_view, 15> kWithValue = {
-    "--level", "--frames", "--dt",    "--size", "--seed",         "--script", "--screenshot", "--save",
-    "--now",   "--levels", "--seeds", "--jobs", "--write-tables", "--data",   "--edit-level",
+constexpr std::array<std::string_view, 9> kWithValue = {
+    "--level", "--frames", "--dt", "--size", "--seed", "--script", "--screenshot", "--save", "--now",
+};
+// The tools' options that take a value, so that a value is not taken for an option.
+constexpr std::array<std::string_view, 6> kToolsWithValue = {
+    "--levels", "--seeds", "--jobs", "--write-tables", "--plot", "--data",
 };
 
 bool takesValue(const std::string& option) {
@@ -38,6 +41,22 @@ bool takesValue(const std::string& option) {
         if (o == option) return true;
     return false;
 }
+
+bool toolTakesValue(const std::string& option) {
+    for (std::string_view o : kToolsWithValue)
+        if (o == option) return true;
+    return takesValue(option);
+}
+
+// The options that hand the command line to a tool program, and the programs.
+struct ToolOption {
+    std::string_view option;
+    const char* program;
+};
+constexpr std::array<ToolOption, 2> kTools = {{
+    {"--check-levels", "clockhop-levelcheck"},
+    {"--edit-level", "clockhop-editor"},
+}};
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
@@ -71,13 +90,14 @@ std::string usage() {
            "  --screenshot FILE           headless: write the last frame as a PNG\n"
            "  --save DIR                  folder of the settings database\n"
            "  --now YYYY-MM-DDTHH:MM:SS   the local date and time the game sees (it then stands still)\n"
-           "  --check-levels              play every level with the level bot and report\n"
+           "  --check-levels [OPTION]...  the level checker (clockhop-levelcheck): play every\n"
+           "                              level with the level bots and report\n"
            "    --levels A-B              only these levels (or one: --levels N)\n"
            "    --seeds N                 seeds per level and player (default 20)\n"
            "    --jobs N                  runs at once (default: one per core)\n"
            "    --write-tables FILE       write time limits and star thresholds from the runs\n"
            "    --plot FILE               draw the campaign's curve from the runs into a PNG\n"
-           "  --edit-level N              open level N in the level editor\n"
+           "  --edit-level N [--data DIR] the level editor (clockhop-editor) on level N\n"
            "    --data DIR                where the editor saves (DIR/Resources/N.json)\n"
            "  --help                      this text, then exit\n"
            "  --version                   the version, then exit\n"
@@ -93,6 +113,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         if (error) *error = msg;
         return std::nullopt;
     };
+    // A tool's option anywhere (but as another option's value) hands it everything.
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        for (const ToolOption& t : kTools)
+            if (args[i] == t.option) {
+                o.tool = t.program;
+                o.toolOption = t.option;
+                return o;
+            }
+        if (toolTakesValue(args[i])) ++i;
+    }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (takesValue(a) && i + 1 >= args.size()) return fail("option " + quoted(a) + " needs a value");
@@ -110,33 +140,6 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.fullscreen = true;
         } else if (a == "--windowed") {
             o.fullscreen = false;
-        } else if (a == "--check-levels") {
-            o.checkLevels = true;
-        } else if (a == "--levels") {
-            const std::string* v = value("levels");
-            if (!v) return fail("--levels needs A-B or N");
-            auto dash = v->find('-');
-            int from = 0, to = 0;
-            bool ok = dash == std::string::npos ? toInt(*v, from)
-                                                : toInt(v->substr(0, dash), from) && toInt(v->substr(dash + 1), to);
-            if (dash == std::string::npos) to = from;
-            if (!ok || from < 1 || to > 150 || from > to) return fail("--levels takes A-B with 1 <= A <= B <= 150");
-            o.checkFrom = from;
-            o.checkTo = to;
-        } else if (a == "--seeds" || a == "--jobs" || a == "--edit-level") {
-            const std::string* v = value(a.c_str());
-            int n = 0;
-            if (!v || !toInt(*v, n)) return fail(a + " needs a whole number, not " + quoted(*v));
-            if (a == "--edit-level") {
-                if (n < 1 || n > 150) return fail("--edit-level takes a level from 1 to 150, not " + quoted(*v));
-                o.editLevel = n;
-            } else if (a == "--seeds") {
-                if (n < 1 || n > 1000) return fail("--seeds takes 1 to 1000");
-                o.checkSeeds = n;
-            } else {
-                if (n < 1 || n > 256) return fail("--jobs takes 1 to 256");
-                o.jobs = n;
-            }
         } else if (a == "--level" || a == "--frames") {
             const std::string* v = value(a.c_str());
             int n = 0;
@@ -176,20 +179,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!v || !toFloat(*v, f) || !(f > 0 && f <= 1))
                 return fail("--dt needs a frame time above 0 and at most 1 second, not " + quoted(*v));
             o.dt = f;
-        } else if (a == "--script" || a == "--save" || a == "--screenshot" || a == "--write-tables" || a == "--data" ||
-                   a == "--plot") {
+        } else if (a == "--script" || a == "--save" || a == "--screenshot") {
             const std::string* v = value(a.c_str());
             if (!v || v->empty()) return fail(a + " needs a path");
             if (a == "--script")
                 o.script = *v;
             else if (a == "--save")
                 o.save = *v;
-            else if (a == "--write-tables")
-                o.writeTables = *v;
-            else if (a == "--data")
-                o.dataDir = *v;
-            else if (a == "--plot")
-                o.plot = *v;
             else
                 o.screenshot = *v;
         } else {

@@ -20,17 +20,10 @@ struct Options {
     std::string save;                 // --save DIR: where the settings database lives
     std::string screenshot;           // --screenshot FILE
     std::string now;                  // --now YYYY-MM-DDTHH:MM:SS: the wall clock stands there
-    // The level checker: --check-levels [--levels A-B] [--seeds N] [--jobs N] [--write-tables FILE]
-    // [--plot FILE]
-    bool checkLevels = false;
-    int checkFrom = 1, checkTo = 150;
-    int checkSeeds = 20;
-    int jobs = 0;  // 0: one per core
-    std::string writeTables;
-    std::string plot;  // the curve's picture
-    // The level editor: --edit-level N [--data DIR]
-    int editLevel = 0;
-    std::string dataDir;  // where the editor saves Resources/<N>.json (default: the save folder)
+    // --check-levels or --edit-level: the tool program of its own (clockhop-levelcheck or
+    // clockhop-editor) that the whole command line is handed to; the rest is left to it.
+    std::string tool;
+    std::string toolOption;  // the option that named it
 };
 
 // Parses argv; on a bad command line returns nullopt and sets error to one

@@ -28,7 +28,6 @@
 #include "scene/level_bot.h"
 #include "screens/level_select/level_select.h"
 #include "screens/ui_control.h"
-#include "tools/levelcheck/play.h"
 
 namespace {
 
@@ -156,7 +155,7 @@ private:
         stopped_ = !host_.step();
         if (autoplay_ != Bot::Off && !pressNext_) {
             if (autoplay_ == Bot::Perfect) {
-                pressNext_ = levelcheck::perfectWouldFire(game_);
+                pressNext_ = perfectWouldFire(game_);
                 return;
             }
             Aim aim = aimNow(game_);

@@ -1,13 +1,14 @@
 #include "platform/headless/headless_host.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "engine/audio/wav_info.h"
 
 namespace eng {
 
 HeadlessHost::HeadlessHost(World& world, HeadlessOptions options)
-    : world_(world), options_(options), audio_(options.acceptAllClips) {
+    : world_(world), options_(std::move(options)), audio_(options_.acceptAllClips) {
     if (!(options_.dt > 0)) options_.dt = 1.0f / 60.0f;
     learnClips();
     world_.camera().pixelWidth = options_.width;
@@ -31,7 +32,7 @@ HeadlessHost::~HeadlessHost() {
     world_.removeSystem(&renderer_);
     if (world_.service<AudioBackend>() == &audio_) world_.setService<AudioBackend>(nullptr);
     if (world_.service<Renderer>() == &renderer_) world_.setService<Renderer>(nullptr);
-    if (graphics_ && world_.service<Graphics>() == graphics_.get()) world_.setService<Graphics>(nullptr);
+    if (graphics_ && world_.service<Graphics>() == graphics()) world_.setService<Graphics>(nullptr);
     world_.platform().quit = nullptr;
     world_.platform().openUrl = nullptr;
     world_.platform().setFullscreen = nullptr;
@@ -73,17 +74,21 @@ bool HeadlessHost::makeGraphics(std::string* error) {
         if (error) *error = graphicsError_;
         return false;
     }
-    graphics_ = SdlGraphics::createOffscreen(options_.width, options_.height, &graphicsError_);
+    if (options_.offscreen)
+        graphics_ = options_.offscreen(
+            options_.width, options_.height, [this](const std::string& line) { world_.log().warn(line); },
+            &graphicsError_);
+    else
+        graphicsError_ = "this program has no offscreen drawing: it takes no screenshots";
     if (!graphics_) {
         graphicsFailed_ = true;
         if (error) *error = graphicsError_;
         return false;
     }
-    graphics_->onWarning = [this](const std::string& line) { world_.log().warn(line); };
     graphicsFrom_ = world_.resourceDir;
     graphics_->loadResources(graphicsFrom_);
-    world_.setService<Graphics>(graphics_.get());
-    if (options_.drawEveryFrame) renderer_.setGraphics(graphics_.get());
+    world_.setService<Graphics>(graphics());
+    if (options_.drawEveryFrame) renderer_.setGraphics(graphics());
     return true;
 }
 
@@ -110,10 +115,10 @@ bool HeadlessHost::screenshot(const std::string& path, std::string* error) {
     if (!makeGraphics(error)) return false;
     followResourceDir();
     Graphics* before = renderer_.graphics();
-    renderer_.setGraphics(graphics_.get());
+    renderer_.setGraphics(graphics());
     renderer_.draw(world_);
     renderer_.setGraphics(before);
-    if (!graphics_->saveScreenshot(path)) {
+    if (!graphics()->saveScreenshot(path)) {
         if (error) *error = "cannot write the screenshot " + path;
         return false;
     }

@@ -8,7 +8,7 @@
 #include "engine/audio/recording_audio.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
-#include "platform/sdl/sdl_graphics.h"
+#include "platform/headless/offscreen_graphics.h"
 
 namespace eng {
 
@@ -25,6 +25,9 @@ struct HeadlessOptions {
     // Let every clip name play; the clips found in resourceDir/sound are known
     // either way, with their lengths (read again when resourceDir changes).
     bool acceptAllClips = true;
+    // What draws the screenshots (and measures text when `graphics` is set); without
+    // it, a screenshot fails and text is measured without fonts.
+    OffscreenFactory offscreen;
 };
 
 class HeadlessHost {
@@ -51,7 +54,7 @@ public:
     RecordingAudio& audio() { return audio_; }
     Renderer& renderer() { return renderer_; }
     // The offscreen drawing, or nullptr before there is one (or when it failed).
-    SdlGraphics* graphics() { return graphics_.get(); }
+    Graphics* graphics() { return graphics_ ? &graphics_->graphics() : nullptr; }
     const HeadlessOptions& options() const { return options_; }
 
     // What the game asked of the platform.
@@ -70,7 +73,7 @@ private:
     HeadlessOptions options_;
     RecordingAudio audio_;
     Renderer renderer_{nullptr};
-    std::unique_ptr<SdlGraphics> graphics_;
+    std::unique_ptr<OffscreenGraphics> graphics_;
     bool graphicsFailed_ = false;
     std::string graphicsError_;
     bool quit_ = false;

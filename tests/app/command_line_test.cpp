@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,9 +23,9 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs the real program; its standard error goes to a file of the fixture's.
-Outcome run(const std::string& args, const fs::path& errFile) {
-    std::string cmd = std::string(CLOCKHOP_EXE) + " " + args + " 2>" + errFile.string();
+// Runs a command line of a real program; its standard error goes to a file of the caller's.
+Outcome run(const std::string& commandLine, const fs::path& errFile) {
+    std::string cmd = commandLine + " 2>" + errFile.string();
     Outcome r;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[4096];
@@ -46,7 +47,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
     std::string at(const std::string& name) const { return (dir_ / name).string(); }
-    Outcome clockhop(const std::string& args) const { return run(args, dir_ / "stderr.txt"); }
+    Outcome clockhop(const std::string& args) const {
+        return run(std::string(CLOCKHOP_EXE) + " " + args, dir_ / "stderr.txt");
+    }
 
     fs::path dir_;
 };
@@ -90,6 +93,10 @@ TEST_F(CommandLine, AnswersABadValueWithOneLineAndANonZeroExit) {
          false},
         {"--headless --save " + file + "/inside", 2,
          "clockhop: cannot keep the saved progress in " + file + "/inside: Not a directory", false},
+        // A tool's option as another option's value is only a value.
+        {"--headless --script --check-levels", 2,
+         "clockhop: cannot read the script --check-levels: No such file or directory", false},
+        {"--levels 1-3", 2, "clockhop: unrecognized option '--levels'", true},
     };
     for (const Case& c : cases) {
         Outcome r = clockhop(c.args);
@@ -123,6 +130,61 @@ TEST_F(CommandLine, StopsAScriptAtTheLineOfABadValue) {
     }
 }
 
+// The level checker and the level editor are programs of their own beside the game:
+// its options for them run them on the same command line.
+TEST_F(CommandLine, HandsTheToolsOptionsToTheirPrograms) {
+    struct Case {
+        std::string args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"--check-levels --levels 0",
+         "clockhop-levelcheck: --levels takes A-B with 1 <= A <= B <= 150, not '0'\n"
+         "Try 'clockhop-levelcheck --help' for more information.\n"},
+        {"--seeds 0 --check-levels",
+         "clockhop-levelcheck: --seeds takes 1 to 1000, not '0'\nTry 'clockhop-levelcheck --help' for more "
+         "information.\n"},
+        {"--edit-level 151",
+         "clockhop-editor: --edit-level takes a level from 1 to 150, not '151'\n"
+         "Try 'clockhop-editor --help' for more information.\n"},
+        {"--data " + dir_.string() + " --edit-level",
+         "clockhop-editor: option '--edit-level' needs a value\nTry 'clockhop-editor --help' for more information.\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = clockhop(c.args);
+        EXPECT_EQ(r.exit, 2) << c.args;
+        EXPECT_EQ(r.err, c.err) << c.args;
+    }
+
+    // A real check prints what the checker run on its own prints (but the time it took, on the last line).
+    auto allButTheLastLine = [](const std::string& s) { return s.substr(0, s.rfind('\n', s.size() - 2) + 1); };
+    Outcome through = clockhop("--levels 2 --check-levels --seeds 2 --jobs 2");
+    Outcome direct = run(std::string(CLOCKHOP_LEVELCHECK_EXE) + " --levels 2 --seeds 2 --jobs 2", dir_ / "direct.txt");
+    EXPECT_EQ(through.exit, 0) << through.err;
+    EXPECT_EQ(through.exit, direct.exit);
+    ASSERT_GT(std::count(direct.out.begin(), direct.out.end(), '\n'), 2) << direct.out;
+    EXPECT_EQ(allButTheLastLine(through.out), allButTheLastLine(direct.out));
+    EXPECT_NE(through.out.find("1 levels x 2 seeds x 2 players"), std::string::npos) << through.out;
+}
+
+TEST_F(CommandLine, SaysWhenAToolProgramIsNotBesideIt) {
+    fs::create_directories(dir_ / "bin");
+    fs::copy_file(CLOCKHOP_EXE, dir_ / "bin" / "clockhop");
+    struct Case {
+        std::string args, option, tool;
+    };
+    const Case cases[] = {{"--check-levels", "--check-levels", "clockhop-levelcheck"},
+                          {"--edit-level 3 --data " + dir_.string(), "--edit-level", "clockhop-editor"}};
+    for (const auto& [args, option, tool] : cases) {
+        Outcome r = run((dir_ / "bin" / "clockhop").string() + " " + args, dir_ / "stderr.txt");
+        EXPECT_EQ(r.exit, 2) << args;
+        std::string want = "clockhop: " + option;
+        want += " is " + tool + "'s, which is not installed beside clockhop (no " + (dir_ / "bin" / tool).string();
+        want += ")\n";
+        EXPECT_EQ(r.err, want);
+    }
+}
+
 TEST_F(CommandLine, MakesAMissingSaveFolderAndPlaysOnIt) {
     Outcome r = clockhop("--headless --frames 2 --save " + at("new/save"));
     EXPECT_EQ(r.exit, 0) << r.err;
@@ -142,22 +204,35 @@ TEST_F(CommandLine, PrintsItsVersionAndItsHelp) {
     EXPECT_EQ(help.err, "");
 }
 
-// The manual page describes every option that --help lists.
+// The manual page describes every option that --help lists, the game's and its tools'.
 TEST(Manual, NamesEveryOptionOfTheHelp) {
     auto page = eng::readTextFile(std::string(CLOCKHOP_SOURCE_DIR) + "/packaging/clockhop.6.in");
     ASSERT_TRUE(page);
-    std::string help = usage();
-    help = help.substr(0, help.find("Scenario script commands"));
-    std::set<std::string> options;
-    std::regex option("--[a-z][a-z-]*");
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it)
-        options.insert(it->str());
-    ASSERT_GT(options.size(), 10u);
-    for (const std::string& o : options) {
-        // roff writes each hyphen as \-.
-        std::string roff;
-        for (char ch : o) roff += ch == '-' ? std::string("\\-") : std::string(1, ch);
-        EXPECT_NE(page->find(roff), std::string::npos) << o << " is not in the manual";
+    const fs::path err = fs::temp_directory_path() / ("clockhop_manual_" + std::to_string(::getpid()));
+    struct Program {
+        std::string name, help;
+    };
+    const Program programs[] = {
+        {"clockhop", usage().substr(0, usage().find("Scenario script commands"))},
+        {"clockhop-levelcheck", run(std::string(CLOCKHOP_LEVELCHECK_EXE) + " --help", err).out},
+        {"clockhop-editor", run(std::string(CLOCKHOP_EDITOR_EXE) + " --help", err).out},
+    };
+    fs::remove(err);
+    auto roff = [](const std::string& s) {  // roff writes each hyphen as \-
+        std::string out;
+        for (char ch : s) out += ch == '-' ? std::string("\\-") : std::string(1, ch);
+        return out;
+    };
+    for (const Program& p : programs) {
+        EXPECT_EQ(p.help.rfind("Usage: " + p.name + " ", 0), 0u) << p.help;
+        EXPECT_NE(page->find(".B " + roff(p.name)), std::string::npos) << p.name << " is not in the manual";
+        std::set<std::string> options;
+        std::regex option("--[a-z][a-z-]*");
+        for (auto it = std::sregex_iterator(p.help.begin(), p.help.end(), option); it != std::sregex_iterator(); ++it)
+            options.insert(it->str());
+        ASSERT_GT(options.size(), 3u) << p.name;
+        for (const std::string& o : options)
+            EXPECT_NE(page->find(roff(o)), std::string::npos) << p.name << "'s " << o << " is not in the manual";
     }
 }
 

@@ -12,7 +12,8 @@ trap 'rm -rf "$prefix"' EXIT
 "$cmake" --install "$build" --prefix "$prefix/usr" >/dev/null
 
 fail() { echo "$*"; exit 1; }
-for f in bin/clockhop share/applications/com.clockhop.game.desktop share/metainfo/com.clockhop.game.metainfo.xml \
+for f in bin/clockhop bin/clockhop-levelcheck bin/clockhop-editor share/man/man6/clockhop-levelcheck.6.gz \
+         share/man/man6/clockhop-editor.6.gz share/applications/com.clockhop.game.desktop share/metainfo/com.clockhop.game.metainfo.xml \
          share/man/man6/clockhop.6.gz share/icons/hicolor/scalable/apps/com.clockhop.game.svg \
          share/clockhop/data/levels/150.json share/clockhop/data/config/game.json share/clockhop/art/sprites.json share/clockhop/art/atlas.json share/clockhop/art/atlas_0.argb share/clockhop/art/atlas_720.json \
          share/clockhop/fonts/regular.ttf share/clockhop/sound/music.ogg; do
@@ -39,6 +40,13 @@ cd "$out"
 [ "$("$prefix/usr/bin/clockhop" --version)" = "clockhop $version" ] || fail "--version is not clockhop $version"
 "$prefix/usr/bin/clockhop" --headless --seed 3 --script "$out/play.txt" || fail "the installed game did not play"
 [ -s "$out/level.png" ] || fail "the installed game drew no screenshot"
+# The installed tools find the data too, and the game's options for them run them.
+"$prefix/usr/bin/clockhop-levelcheck" --levels 1 --seeds 1 --jobs 1 >"$out/check.txt" ||
+  fail "the installed level checker did not pass level 1: $(cat "$out/check.txt")"
+"$prefix/usr/bin/clockhop" --check-levels --levels 1 --seeds 1 --jobs 1 >"$out/through.txt" ||
+  fail "the installed game's --check-levels did not run the checker"
+[ "$(head -2 "$out/check.txt")" = "$(head -2 "$out/through.txt")" ] || fail "--check-levels printed another check"
+[ "$("$prefix/usr/bin/clockhop-editor" --version)" = "clockhop-editor $version" ] || fail "the editor's --version"
 
 # Without its data beside it, the game says where it looked and stops.
 mkdir "$out/bin"

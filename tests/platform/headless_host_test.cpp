@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/audio/sound_source.h"
 #include "engine/render/sprite_view.h"
 #include "fixtures.h"
 #include "platform/headless/headless_host.h"
+#include "platform/sdl/sdl_offscreen.h"
 
 using namespace eng;
 
@@ -108,6 +110,7 @@ TEST_F(HeadlessFixture, ServicesAreHandedOverAndTakenBack) {
     {
         HeadlessOptions o;
         o.graphics = true;
+        o.offscreen = sdlOffscreen();
         HeadlessHost host(world, o);
         EXPECT_EQ(world.service<AudioBackend>(), &host.audio());
         EXPECT_EQ(world.service<Renderer>(), &host.renderer());
@@ -126,6 +129,7 @@ TEST_F(HeadlessFixture, ScreenshotDrawsTheCurrentFrame) {
     HeadlessOptions o;
     o.width = 320;
     o.height = 180;
+    o.offscreen = sdlOffscreen();
     HeadlessHost host(world, o);
     auto* dot = world.createObject("dot");
     dot->setLocalPosition({2, 0, 0});  // 18 pixels per unit: centred on (196, 90), 18 pixels wide
@@ -149,11 +153,26 @@ TEST_F(HeadlessFixture, ScreenshotDrawsTheCurrentFrame) {
     EXPECT_FALSE(host.screenshot(dir / "missing-folder/frame.png", &error));
 }
 
+TEST_F(HeadlessFixture, WithoutAnOffscreenDrawingAScreenshotFailsAndFramesStillRun) {
+    HeadlessOptions o;
+    o.graphics = true;  // asked for, but nothing can draw: a warning, and play goes on
+    HeadlessHost host(world, o);
+    world.createObject("dot")->addComponent<SpriteView>("dot");
+    host.runFrames(2);
+    EXPECT_EQ(host.graphics(), nullptr);
+    EXPECT_EQ(world.service<Graphics>(), nullptr);
+    std::string error;
+    EXPECT_FALSE(host.screenshot(dir / "frame.png", &error));
+    EXPECT_NE(error.find("no offscreen drawing"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(dir / "frame.png"));
+}
+
 TEST_F(HeadlessFixture, DrawingEveryFrameWhenAsked) {
     HeadlessOptions o;
     o.width = 64;
     o.height = 36;
     o.drawEveryFrame = true;
+    o.offscreen = sdlOffscreen();
     HeadlessHost host(world, o);
     world.createObject("dot")->addComponent<SpriteView>("dot");
     host.step();
@@ -199,6 +218,7 @@ TEST_F(HeadlessFixture, ResourcesAreFoundWhenTheFolderIsNamedLater) {
     HeadlessOptions o;
     o.acceptAllClips = false;
     o.graphics = true;
+    o.offscreen = sdlOffscreen();
     HeadlessHost host(world, o);
     ASSERT_NE(host.graphics(), nullptr);
     EXPECT_FALSE(host.audio().hasClip("blip"));

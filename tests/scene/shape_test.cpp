@@ -8,6 +8,7 @@
 
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "platform/sdl/sdl_offscreen.h"
 #include "scene/layout_rules.h"
 #include "tests/common/scene_fixture.h"
 
@@ -26,6 +27,7 @@ protected:
         o.width = GetParam().w;
         o.height = GetParam().h;
         o.graphics = true;  // the check measures the words of every text
+        o.offscreen = eng::sdlOffscreen();
         host.reset();
         host = std::make_unique<eng::HeadlessHost>(game->world, o);
     }

@@ -8,6 +8,7 @@
 
 #include "engine/ui/ui_rect.h"
 #include "gameplay/level_control.h"
+#include "platform/sdl/sdl_offscreen.h"
 #include "screens/ui_control.h"
 #include "tests/common/scene_fixture.h"
 
@@ -35,6 +36,10 @@ struct Picture {
 };
 
 TEST_F(SceneFixture, ScreenshotShowsClocksWhereTheyStandAndTheTimeInItsRect) {
+    eng::HeadlessOptions drawn;
+    drawn.offscreen = eng::sdlOffscreen();  // the game's own software renderer draws the picture
+    host.reset();
+    host = std::make_unique<eng::HeadlessHost>(game->world, drawn);
     build();
     seconds(5.1);  // the start-up fade from black has cleared
     ui().flow.startLevel(1);

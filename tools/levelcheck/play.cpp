@@ -25,91 +25,7 @@ namespace {
 // full whatever the level's current limit; the limit is applied afterwards.
 constexpr int kMeasureSeconds = 600;
 
-// The clock a shot fired now meets first, and how far off its centre the
-// path passes (as a share of the radius); nullptr when it meets none.
-eng::SceneObject* firstClock(Game& game, float* offCentre, float* distance) {
-    LevelControl* control = game.scene.play.control;
-    Pont* point = game.scene.play.point;
-    ClockControl* from = point->currenClock;
-    if (!from || !from->hand()) return nullptr;
-    eng::Vec2 o = from->object().position().xy(), dir = from->hand()->up();
-    eng::SceneObject* best = nullptr;
-    float bestAlong = 1e9f;
-    for (auto& child : control->object().children()) {
-        if (!child->activeSelf() || child.get() == &from->object()) continue;
-        auto* cc = child->getComponent<ClockControl>();
-        if (!cc || cc->clockData.isActive) continue;
-        eng::Vec2 oc = child->position().xy() - o;
-        float along = oc.x * dir.x + oc.y * dir.y;
-        float r = 10.0f * std::fabs(child->lossyScale().x);
-        float miss = std::sqrt(std::max(0.0f, oc.x * oc.x + oc.y * oc.y - along * along));
-        if (along > 0 && miss < r && along < bestAlong) {
-            bestAlong = along;
-            best = child.get();
-            *offCentre = r > 0 ? miss / r : 1;
-            *distance = along - r;
-        }
-    }
-    return best;
-}
-
-// Whether the clock the shot would meet is still solid and large enough when
-// the shot gets there: a fading clock may be passing through, a pulsing one shrinking.
-bool stillThereOnArrival(Game& game) {
-    float off = 1, distance = 0;
-    eng::SceneObject* target = firstClock(game, &off, &distance);
-    if (!target) return false;
-    // The point takes its speed when it is fired: 9 units a second and the upgrade.
-    float speed = 9.0f + float(game.world.settings().getInt(keys::bullSpeed, 0));
-    float flight = std::max(0.0f, distance) / speed + 0.1f;
-    // Step the modifier on through the flight, as its frame hook will.
-    int steps = int(std::ceil(flight / bubbleDisappear::kStepTime)) + 1;
-    if (auto* fade = target->getComponent<bubbleDisappear>()) {
-        if (auto* trigger = target->getComponent<eng::CircleTrigger>(); trigger && !trigger->enabled()) return false;
-        float alpha = fade->alpha, least = alpha;
-        bool up = fade->up;
-        // From a little before the shot is due until it is there, the clock must stay hittable.
-        int from = std::max(0, steps - 8);
-        least = 1;
-        for (int i = 0; i<steps; ++i, least = i> from ? std::min(least, alpha) : least) {
-            if (up) {
-                alpha += fade->speed;
-                if (alpha >= 1) up = false;
-            } else {
-                alpha -= fade->speed;
-                if (alpha <= 0) up = true;
-            }
-        }
-        if (std::min(least, alpha) < bubbleDisappear::kHittable + 0.08f) return false;
-    }
-    if (auto* pulse = target->getComponent<bubbleScaleUpDown>(); pulse && pulse->started()) {
-        float scaler = pulse->scaler, least = scaler;
-        bool up = pulse->up;
-        for (int i = 0; i < steps; ++i) {
-            if (up) {
-                scaler += pulse->speed;
-                if (scaler >= pulse->startX) up = false;
-            } else {
-                scaler -= pulse->speed;
-                if (scaler <= pulse->startX * 0.5f) up = true;
-            }
-            least = std::min(least, scaler);
-        }
-        if (off > 0.8f * least / std::max(pulse->scaler, 1e-4f)) return false;
-    }
-    return true;
-}
-
-// The cheap look along the hand first: the bot's full question (which walks
-// the scene for obstacles) only when the hand points at a clock at all.
-bool worthFiring(Game& game) {
-    if (game.scene.play.point->object().activeSelf()) return false;
-    return stillThereOnArrival(game) && aimNow(game) == Aim::Clock;
-}
-
 }  // namespace
-
-bool perfectWouldFire(Game& game) { return worthFiring(game); }
 
 RunResult playLevel(int level, unsigned seed, Player player, const PlayOptions& options) {
     RunResult r;
@@ -163,10 +79,10 @@ RunResult playLevel(int level, unsigned seed, Player player, const PlayOptions& 
         bool fire = false;
         if (tapAt >= 0) {
             if (now >= tapAt) {
-                fire = worthFiring(game);  // too late: let it go and wait for the next chance
+                fire = perfectWouldFire(game);  // too late: let it go and wait for the next chance
                 tapAt = -1;
             }
-        } else if (now >= readyAt && worthFiring(game)) {
+        } else if (now >= readyAt && perfectWouldFire(game)) {
             if (player == Player::Person && u01(rng) < options.lateChance)
                 tapAt = now + options.lateBy * (0.5f + 0.5f * u01(rng));
             else

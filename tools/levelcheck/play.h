@@ -3,7 +3,7 @@
 // seed at a time, played by the level bot. "Perfect" taps the first frame a
 // shot would reach a clock; "Person" is not ready until a reaction time after
 // each landing, and now and then taps late, letting the chance go when the
-// hand has moved on by then.
+// hand has moved on by then. Both ask the bot's perfectWouldFire (scene/level_bot.h).
 #include <string>
 #include <vector>
 
@@ -35,10 +35,6 @@ struct RunResult {
     std::vector<int> unreached;  // clocks (child index) still standing when the run ended
     std::string error;           // set when the level could not even be started
 };
-
-// The perfect player's question: does a tap now reach a clock that is still
-// solid and large enough when the shot gets there?
-bool perfectWouldFire(Game& game);
 
 // Plays one run on a game of its own.
 RunResult playLevel(int level, unsigned seed, Player player, const PlayOptions& options);

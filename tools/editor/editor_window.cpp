@@ -1,6 +1,6 @@
 // The level editor in a window: the program gives the editor tool a window of
 // its own and turns keys and drags into the tool's operations.
-#include "app/editor_window.h"
+#include "tools/editor/editor_window.h"
 
 #include <SDL.h>
 
@@ -19,20 +19,20 @@ int runLevelEditor(int level, const std::string& dataFolder, const std::string& 
     game.world.resourceDir = resourceDir;
     std::string error;
     if (!host.open(&error)) {
-        std::fprintf(stderr, "clockhop: cannot open a window: %s\n", error.c_str());
+        std::fprintf(stderr, "clockhop-editor: cannot open a window: %s\n", error.c_str());
         return 1;
     }
     game.texts.addFolder(dataFolder + "/Resources");  // a saved layout is what the editor shows
     GameSetup setup{resourceDir, "", 1, true, nullptr};
     if (!game.build(std::move(setup), &error)) {
-        std::fprintf(stderr, "clockhop: %s\n", error.c_str());
+        std::fprintf(stderr, "clockhop-editor: %s\n", error.c_str());
         return 2;
     }
     host.runFrame();
     if (game.scene.ui) game.scene.ui->ShowHome(false);
     LevelEditor editor(game, dataFolder);
     if (!editor.load(level)) {
-        std::fprintf(stderr, "clockhop: %s\n", editor.error().c_str());
+        std::fprintf(stderr, "clockhop-editor: %s\n", editor.error().c_str());
         return 1;
     }
     const std::string help = "Level " + std::to_string(level) +
@@ -66,7 +66,7 @@ int runLevelEditor(int level, const std::string& dataFolder, const std::string& 
                             editor.clockCount());
                 toast("Saved " + std::to_string(editor.clockCount()) + " clocks to " + editor.savedPath());
             } else {
-                std::fprintf(stderr, "clockhop: %s\n", editor.error().c_str());
+                std::fprintf(stderr, "clockhop-editor: %s\n", editor.error().c_str());
                 toast(editor.error());
             }
         }
