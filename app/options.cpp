@@ -197,5 +197,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return fail("unrecognized option " + quoted(a));
         }
     }
+    // The editor is a window: a headless run cannot honour it.
+    if (o.editLevel > 0 && o.headless)
+        return fail("--edit-level opens the level editor's window; it cannot run with --headless");
     return o;
 }

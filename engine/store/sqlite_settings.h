@@ -88,6 +88,10 @@ public:
     // Opens (or creates) the store at `path`; its folder is created when missing.
     // Whatever happened on the way is appended to *messages as well.
     static std::unique_ptr<SqliteSettings> open(const std::string& path, std::vector<std::string>* messages = nullptr);
+    // Can a store be kept in `folder`? It is made when missing (for its owner
+    // only) and asked with a new file of its own, never through a link. Empty
+    // when it can, else why not.
+    static std::string folderProblem(const std::string& folder);
     // A store that is never written to disk.
     static std::unique_ptr<SqliteSettings> openInMemory();
 

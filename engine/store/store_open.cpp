@@ -467,6 +467,11 @@ std::unique_ptr<SqliteSettings> SqliteSettings::open(const std::string& path, st
     return store;
 }
 
+std::string SqliteSettings::folderProblem(const std::string& folder) {
+    if (std::string why = makeFolder(folder); !why.empty()) return why;
+    return probeFolder(folder);
+}
+
 std::unique_ptr<SqliteSettings> SqliteSettings::openInMemory() {
     std::unique_ptr<SqliteSettings> store(new SqliteSettings);
     store->openMemory("");
