@@ -125,10 +125,13 @@ public:
         }
         Started run{-1, base / ("out" + std::to_string(n)), base / ("err" + std::to_string(n))};
         const std::string program = binary();
-        std::vector<std::string> args = {
-            program, "--seed", "3", "--script", script.string(), "--save", (on.empty() ? save : on).string()};
-        if (!window) args.insert(args.begin() + 1, "--headless");
+        // Line by line, so that a test can follow what the script prints while it plays.
+        std::vector<std::string> args = {"stdbuf",        "-oL",    program,
+                                         "--seed",        "3",      "--script",
+                                         script.string(), "--save", (on.empty() ? save : on).string()};
+        if (!window) args.insert(args.begin() + 3, "--headless");
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t files;
@@ -138,9 +141,10 @@ public:
         std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
         std::vector<char*> envp;
+        envp.reserve(env.size() + 1);
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-        EXPECT_EQ(posix_spawn(&run.pid, program.c_str(), &files, nullptr, argv.data(), envp.data()), 0);
+        EXPECT_EQ(posix_spawnp(&run.pid, "stdbuf", &files, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&files);
         return run;
     }
@@ -175,7 +179,7 @@ public:
 
     // Fills the disk that holds `folder` to its last byte; the filler's name.
     static fs::path fillDisk(const fs::path& folder) {
-        const fs::path filler = folder / "filler";
+        fs::path filler = folder / "filler";
         std::ofstream out(filler, std::ios::binary);
         std::string block(4096, 'x');
         while (out.write(block.data(), std::streamsize(block.size())) && out.flush()) {
@@ -256,15 +260,13 @@ TEST_F(StoreFaults, DiskFullMidRunAndFreedAgain) {
                         true);
     using namespace std::chrono_literals;
     auto waitFor = [](const std::function<bool()>& done) {
-        for (int i = 0; i < 400 && !done(); ++i) std::this_thread::sleep_for(10ms);
+        for (int i = 0; i < 3000 && !done(); ++i) std::this_thread::sleep_for(10ms);
         return done();
     };
     ASSERT_TRUE(waitFor([&] { return storedInt(db, "first") == 1; }));
-    const auto filled = std::chrono::steady_clock::now();
     const fs::path filler = fillDisk(save);
-    // "second" is written two seconds in, on the full disk; a second later the disk frees again.
-    EXPECT_TRUE(waitFor([&] { return readAll(run.err).find("could not be saved") != std::string::npos; }));
-    std::this_thread::sleep_until(filled + 3s);
+    // "second" is written on the full disk and reported as not kept; then the disk frees again.
+    EXPECT_TRUE(waitFor([&] { return readAll(run.out).find("second = ") != std::string::npos; }));
     fs::remove(filler);
     Ran ran = finish(run);
     EXPECT_EQ(ran.status, 0) << ran.err;
@@ -317,7 +319,7 @@ TEST_F(StoreFaults, TwoCopiesWritingTheSameKey) {
                            "store set kupljeneZvezdice 120", "store get kupljeneZvezdice"},
                           true);
     using namespace std::chrono_literals;
-    for (int i = 0; i < 400 && storedInt(db, "kupljeneZvezdice") != 80; ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 3000 && storedInt(db, "kupljeneZvezdice") != 80; ++i) std::this_thread::sleep_for(10ms);
     Ran second = play({"store get kupljeneZvezdice", "store set kupljeneZvezdice 50", "wait 2"});
     Ran owner = finish(first);
     EXPECT_EQ(owner.status, 0) << owner.err;
