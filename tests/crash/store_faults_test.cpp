@@ -284,7 +284,9 @@ void twoCopiesTogether(StoreFaults& t, bool oldFolder) {
         Ran first = t.play({"store set kept 7", "wait 2"});
         ASSERT_EQ(first.status, 0) << first.err;
     }
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (!oldFolder) fs::remove_all(t.save);  // each round on a folder that does not exist yet
         const std::string mine = "round" + std::to_string(round);
         Started a = t.start({"store set " + mine + " 1", "wait 200", "store get " + mine});
         Started b = t.start({"store set " + mine + " 2", "wait 200", "store get " + mine});
@@ -299,6 +301,7 @@ void twoCopiesTogether(StoreFaults& t, bool oldFolder) {
         ASSERT_TRUE(left.has_value());
         const Ran& owner = *left == 1 ? ra : rb;
         EXPECT_EQ(countOf(owner.err, "Another copy"), 0) << owner.err;
+        EXPECT_TRUE(StoreFaults::damagedBeside(t.save).empty());
     }
     EXPECT_TRUE(StoreFaults::damagedBeside(t.save).empty());
     if (oldFolder) {
