@@ -138,7 +138,11 @@ public:
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, run.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&files, 2, run.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+        // stdbuf preloads a library: a sanitizer build must be told that this is fine.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        std::vector<std::string> env = {
+            "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+            std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"};
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
         std::vector<char*> envp;
         envp.reserve(env.size() + 1);
