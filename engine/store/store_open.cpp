@@ -58,9 +58,11 @@ std::optional<Contents> liveLook(const std::string& path) { return lookWith(path
 namespace {
 
 // How many pages the write-ahead log may hold before it is written into the
-// database, and the size it is cut back to then: a small log on a small disk.
-constexpr int kLogPages = 64;
-constexpr const char* kLogLimitSql = "PRAGMA journal_size_limit=262144";
+// database (each time the log and the database are synced: the only syncs
+// between moments worth keeping), and the size it is cut back to then.
+// Survival play fills 256 pages in a few minutes.
+constexpr int kLogPages = 256;
+constexpr const char* kLogLimitSql = "PRAGMA journal_size_limit=1048576";
 
 std::string playWithoutSaving() { return " You can play, but changes will be lost when the game closes."; }
 
