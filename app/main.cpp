@@ -35,13 +35,7 @@ namespace fs = std::filesystem;
 std::string saveFolderProblem(const std::string& dir) {
     std::error_code ec;
     if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) return "it is not a folder";
-    if (!fs::exists(dir, ec) && !fs::create_directories(dir, ec)) return ec.message();
-    const std::string probe = (fs::path(dir) / ".clockhop-probe").string();
-    std::FILE* f = std::fopen(probe.c_str(), "wb");
-    if (!f) return std::strerror(errno);
-    std::fclose(f);
-    fs::remove(probe, ec);
-    return {};
+    return eng::SqliteSettings::folderProblem(dir);
 }
 
 // The folder of the saved progress: --save DIR, or the per-user folder SDL

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -117,6 +118,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     for (std::size_t i = 0; i < args.size(); ++i) {
         for (const ToolOption& t : kTools)
             if (args[i] == t.option) {
+                // The editor is a window: a headless run cannot honour it.
+                if (t.option == "--edit-level" && std::find(args.begin(), args.end(), "--headless") != args.end())
+                    return fail("--edit-level opens the level editor's window; it cannot run with --headless");
                 o.tool = t.program;
                 o.toolOption = t.option;
                 return o;

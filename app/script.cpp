@@ -13,6 +13,7 @@
 
 #include "engine/audio/sound_source.h"
 #include "engine/resources/text_assets.h"
+#include "engine/store/sqlite_settings.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_image.h"
@@ -285,7 +286,10 @@ private:
             return {};
         }
         if (op == "get") {
-            out_ << key << " = " << store.getInt(key, 0) << "\n";
+            // What the file holds: a change the disk refused is not reported as kept.
+            auto* saved = dynamic_cast<eng::SqliteSettings*>(&store);
+            if (saved) saved->commitFrame();  // the writes of this frame so far
+            out_ << key << " = " << (saved ? saved->storedInt(key, 0) : store.getInt(key, 0)) << "\n";
             return {};
         }
         return "store needs set or get";

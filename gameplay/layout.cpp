@@ -81,9 +81,16 @@ std::optional<std::vector<DataObject>> parseLayout(int level, std::string_view t
         if (error) *error = "level " + std::to_string(level) + ": " + msg;
         return std::nullopt;
     };
+    if (text.size() > kLayoutMaxBytes)
+        return fail("the layout file is " + std::to_string(text.size()) + " bytes, more than a layout may be (" +
+                    std::to_string(kLayoutMaxBytes) + ")");
     nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) return fail("the layout is not valid JSON");
     if (!doc.is_array()) return fail("the layout is not a JSON array of clocks");
+    if (doc.empty()) return fail("the layout holds no clock; a level needs at least one");
+    if (doc.size() > kLayoutMaxClocks)
+        return fail("the layout holds " + std::to_string(doc.size()) + " clocks, more than a level may have (" +
+                    std::to_string(kLayoutMaxClocks) + ")");
     std::vector<DataObject> out;
     out.reserve(doc.size());
     for (std::size_t i = 0; i < doc.size(); ++i) {

@@ -2,6 +2,7 @@
 // Level layouts: one JSON array per level, each element a clock with its
 // position "p" and size "s" stored as whole and fractional integer parts.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ public:
 
 // Decodes a layout text. On failure returns nullopt and sets error to a
 // message that names the level and what is wrong.
+// A layout file holds at most this many bytes and from one to this many clocks.
+inline constexpr std::size_t kLayoutMaxBytes = 1 << 20;
+inline constexpr std::size_t kLayoutMaxClocks = 64;
 std::optional<std::vector<DataObject>> parseLayout(int level, std::string_view text, std::string* error);
 
 // The compact JSON text the export writes for these records.

@@ -143,7 +143,7 @@ void LevelControl::levelWinReset() { gameData->currenLevel -= 1; }
 void LevelControl::InputControl() {
     if (!point || point->object().activeSelf()) return;  // a shot is in flight
     auto& store = world().settings();
-    store.setInt(keys::totalBullets, store.getInt(keys::totalBullets, 0) + 1);
+    store.setInt(keys::totalBullets, keys::addSaturating(store.getInt(keys::totalBullets, 0), 1));
     point->object().setActive(true);
     point->SetPoint();
     if (suvival && currenClock && spawnPoint) {

@@ -73,7 +73,7 @@ void Pont::onTrigger(eng::SceneObject& other) {
     auto* reached = other.getComponent<ClockControl>();
     if (!reached) return;  // only clocks and obstacles can be touched
     auto& store = world().settings();
-    store.setInt(keys::hits, store.getInt(keys::hits, 0) + 1);
+    store.setInt(keys::hits, keys::addSaturating(store.getInt(keys::hits, 0), 1));
     if (eng::SceneObject* trail = world().find("Engine(Clone)")) {
         trail->setParent(nullptr, true);
         world().destroy(trail, 0.2);

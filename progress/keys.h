@@ -1,5 +1,6 @@
 #pragma once
 // Every key the game keeps in the settings store, in one place.
+#include <climits>
 #include <string>
 
 namespace keys {
@@ -33,6 +34,12 @@ inline constexpr const char* firstStartedPlaying = "firstStartedPlaying";  // th
 inline constexpr const char* quoteShown = "quoteShown";
 
 inline constexpr int kLevelCount = 150;
+
+// A counter plus `step`, held at the largest integer instead of overflowing.
+inline int addSaturating(int counter, int step) {
+    long long sum = (long long)counter + step;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : int(sum);
+}
 
 // "l7hs": best score of level 7.
 inline std::string levelHighScore(int level) {

@@ -26,10 +26,10 @@ bool readLevels(const std::string& text, Config& c, std::string* error) {
     if (!r.object(doc)) return false;
     if (!r.integers(doc, "timeInLevels", c.timeInLevels) || !r.integers(doc, "levelsThreshold", c.levelsThreshold))
         return false;
-    if (!c.timeInLevels.empty() && c.timeInLevels.size() != 150)
+    if (c.timeInLevels.size() != 150)
         return r.fail("\"timeInLevels\" needs 150 entries, one per level, not " +
                       std::to_string(c.timeInLevels.size()));
-    if (!c.levelsThreshold.empty() && c.levelsThreshold.size() != 450)
+    if (c.levelsThreshold.size() != 450)
         return r.fail("\"levelsThreshold\" needs 450 entries, three per level, not " +
                       std::to_string(c.levelsThreshold.size()));
     for (int t : c.timeInLevels)

@@ -14,6 +14,7 @@
 #include "gameplay/hazard_behaviours.h"
 #include "gameplay/level_control.h"
 #include "gameplay/point.h"
+#include "progress/stored_values.h"
 #include "screens/ui_control.h"
 
 Game::Game() = default;
@@ -24,6 +25,11 @@ void Game::setClock(eng::LocalTime t) {
 }
 
 Game::~Game() {
+    // The last frame's writes are kept while the game can still say so.
+    if (answers_.saved) {
+        answers_.saved->commitNow();
+        answers_.saved->setReports(nullptr);
+    }
     // The systems leave the world before the world goes.
     world.removeSystem(&answers_);
     focus.reset();
@@ -51,6 +57,11 @@ bool Game::build(GameSetup setup, std::string* error) {
         store = eng::SqliteSettings::open(setup.saveDir + "/settings.db", &storeMessages);
     }
     world.setSettings(store.get());
+    // What was read from the save folder is checked against the range of each key.
+    if (!setup.store && !setup.saveDir.empty()) {
+        if (std::string corrected = progress::checkStoredValues(*store); !corrected.empty())
+            storeMessages.push_back(corrected);
+    }
 
     physics = std::make_unique<eng::PhysicsSystem>(world);
     world.addSystem(physics.get());
@@ -76,8 +87,24 @@ bool Game::build(GameSetup setup, std::string* error) {
     services.purchase = &purchase;
     scene = scene::build(world, config, services);
     answers_.service = localService.get();
+    if (auto* saved = dynamic_cast<eng::SqliteSettings*>(store.get())) {
+        teller_.world = &world;
+        saved->setReports(&teller_);
+        saved->setFrameCommits(true);
+        answers_.saved = saved;
+    }
     world.addSystem(&answers_);
     return true;
+}
+
+void Game::ServiceAnswers::draw(eng::World&) {
+    if (service) service->pump();
+    if (saved) saved->commitFrame();
+}
+
+void Game::StoreTeller::storeSays(const std::string& message) {
+    std::fprintf(stderr, "clockhop: %s\n", message.c_str());
+    if (world && world->platform().toast) world->platform().toast(message);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/core/wall_clock.h"
 #include "engine/core/world.h"
 #include "engine/resources/text_assets.h"
+#include "engine/store/store_reports.h"
 #include "scene/config.h"
 #include "scene/scene.h"
 #include "services/game_service.h"
@@ -66,13 +67,19 @@ public:
     void setClock(eng::LocalTime t);
 
 private:
-    // Once a frame, after the frame's hooks, the local service answers what is due.
+    // Once a frame, after the frame's hooks, the local service answers what is
+    // due; then the frame's writes to the saved progress are committed together.
     struct ServiceAnswers : eng::System {
         services::LocalGameService* service = nullptr;
-        void draw(eng::World&) override {
-            if (service) service->pump();
-        }
+        eng::SqliteSettings* saved = nullptr;
+        void draw(eng::World&) override;
     } answers_;
+    // What the store says while the game runs reaches the player's message
+    // line and standard error.
+    struct StoreTeller : eng::StoreReports {
+        eng::World* world = nullptr;
+        void storeSays(const std::string& message) override;
+    } teller_;
 };
 
 // A JSON object of the play state, for scripts, tools and bug reports.

@@ -132,6 +132,8 @@ bool loadRecordsConfig(const std::string& text, const RecordIds& ids, RecordsCon
 LocalGameService::LocalGameService(eng::World& world, eng::RecordStore& records, RecordsConfig config)
     : world_(&world), records_(&records), config_(std::move(config)), mode_(config_.mode) {}
 
+LocalGameService::~LocalGameService() { keepWaiting(true); }
+
 bool LocalGameService::accept(std::function<void()> deliver) {
     if (mode_ == ServiceMode::Unreachable) return false;
     queue_.push_back({world_->time().frameCount, std::move(deliver)});
@@ -199,6 +201,17 @@ void LocalGameService::pump() {
     std::vector<Pending> due(std::make_move_iterator(queue_.begin()), std::make_move_iterator(later));
     queue_.erase(queue_.begin(), later);
     for (auto& p : due) p.deliver();
+    keepWaiting(false);
+}
+
+void LocalGameService::keepWaiting(bool all) const {
+    const double t = world_->time().unscaledTime;
+    for (auto& [board, run] : runs_) {
+        if (!run.waiting || (!all && t - run.keptAt < kKeepSpacingSeconds && t >= run.keptAt)) continue;
+        run.entry = records_->submitScore(board, *run.waiting, run.waitingAt, run.entry);
+        run.keptAt = t;
+        run.waiting.reset();
+    }
 }
 
 void LocalGameService::keepProgress(const AchievementText& text, double percent, const Done& done) {
@@ -224,8 +237,25 @@ void LocalGameService::keepScore(const std::string& board, long long score, cons
     } else if (score >= run->second.last) {
         raising = run->second.entry;
     }
-    run->second.entry = records_->submitScore(board, score, now(), raising);
-    run->second.last = score;
+    Run& kept = run->second;
+    const double t = world_->time().unscaledTime;
+    const bool sameRun = raising && kept.entry && *raising == *kept.entry;
+    if (sameRun && t - kept.keptAt < kKeepSpacingSeconds && t >= kept.keptAt) {
+        // The same run rising again within the second: the score waits (a higher one replaces it).
+        if (score > kept.last || !kept.waiting) {
+            kept.waiting = score;
+            kept.waitingAt = now();
+        }
+        kept.last = score;
+        if (done) done(true);
+        return;
+    }
+    // A new run: what waited belongs to the run before and is kept first.
+    if (kept.waiting && !sameRun) records_->submitScore(board, *kept.waiting, kept.waitingAt, kept.entry);
+    kept.waiting.reset();
+    kept.entry = records_->submitScore(board, score, now(), raising);
+    kept.keptAt = t;
+    kept.last = score;
     if (done) done(true);
 }
 
@@ -253,6 +283,7 @@ std::vector<AchievementState> LocalGameService::achievements() const {
 }
 
 std::vector<LeaderboardState> LocalGameService::leaderboards() const {
+    keepWaiting(true);
     std::vector<LeaderboardState> out;
     for (const auto& l : config_.leaderboards) {
         LeaderboardState board{l.id, l.title, {}};

@@ -15,6 +15,11 @@
 // game is one entry however many points it reported, and a total that is
 // reported again unchanged writes nothing. After a restart, a first report at
 // least as high as the newest entry goes on with that entry.
+//
+// A rising run is kept at most once a second: a higher score within a second
+// of the last one kept waits in memory and is kept by the first pump a second
+// on (so the end of a run is kept a second after its last report at the
+// latest), when the leaderboards are asked for, or when the service closes.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -89,6 +94,7 @@ class LocalGameService : public GameService {
 public:
     // `world` and `records` must outlive the service.
     LocalGameService(eng::World& world, eng::RecordStore& records, RecordsConfig config);
+    ~LocalGameService() override;
     LocalGameService(const LocalGameService&) = delete;
     LocalGameService& operator=(const LocalGameService&) = delete;
 
@@ -130,7 +136,14 @@ private:
     struct Run {
         long long last = 0;
         std::optional<long long> entry;
+        double keptAt = 0;                 // game seconds (unscaled) when the entry was last written
+        std::optional<long long> waiting;  // a higher score not written yet
+        std::string waitingAt;             // when it was reached
     };
+    // How long a rising run waits between two writes of its entry.
+    static constexpr double kKeepSpacingSeconds = 1.0;
+    // Writes the scores that wait: those kept a second ago or more, or all of them.
+    void keepWaiting(bool all) const;
 
     // Queues `deliver` for a later frame; false when the service is unreachable.
     bool accept(std::function<void()> deliver);
@@ -151,7 +164,7 @@ private:
     bool activated_ = false;
     bool signedIn_ = false;
     std::vector<Pending> queue_;
-    std::map<std::string, Run> runs_;
+    mutable std::map<std::string, Run> runs_;
 };
 
 }  // namespace services

@@ -81,6 +81,8 @@ TEST_F(CommandLine, AnswersABadValueWithOneLineAndANonZeroExit) {
         {"--headless --level", 2, "clockhop: option '--level' needs a value", true},
         {"--headless --script", 2, "clockhop: option '--script' needs a value", true},
         {"--speed 3", 2, "clockhop: unrecognized option '--speed'", true},
+        {"--edit-level 1 --headless --frames 10", 2,
+         "clockhop: --edit-level opens the level editor's window; it cannot run with --headless", true},
         {"level3", 2, "clockhop: unexpected argument 'level3'", true},
         {"--headless --script " + at("missing.txt"), 2,
          "clockhop: cannot read the script " + at("missing.txt") + ": No such file or directory", false},

@@ -35,11 +35,35 @@ TEST(LayoutDecoding, WholeAndFractionalPartsCombine) {
     }
 }
 
-TEST(LayoutDecoding, AnEmptyArrayIsALayoutWithoutClocks) {
-    std::string err;
-    auto clocks = parseLayout(3, "[]", &err);
-    ASSERT_TRUE(clocks);
-    EXPECT_TRUE(clocks->empty());
+// A level holds one clock at least and no more than a field can: a file
+// beyond the bounds is refused before anything is made of it.
+TEST(LayoutDecoding, LayoutsBeyondTheBoundsAreRefused) {
+    const std::string clock = R"({"p":[0,0,0,0],"s":[0,40,0,40]})";
+    auto clocks = [&](std::size_t n) {
+        std::string text = "[";
+        for (std::size_t i = 0; i < n; ++i) text += (i ? "," : "") + clock;
+        return text + "]";
+    };
+    struct Case {
+        std::string text;
+        const char* mentions;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"[]", "no clock"},
+        {clocks(1), nullptr},
+        {clocks(kLayoutMaxClocks), nullptr},
+        {clocks(kLayoutMaxClocks + 1), "65 clocks"},
+        {"[" + std::string(kLayoutMaxBytes, ' ') + "]", "bytes"},
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        auto decoded = parseLayout(3, c.text, &err);
+        EXPECT_EQ(decoded.has_value(), c.mentions == nullptr) << c.text.size() << " -> " << err;
+        if (c.mentions) {
+            EXPECT_NE(err.find("level 3"), std::string::npos) << err;
+            EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
+        }
+    }
 }
 
 TEST(LayoutDecoding, MalformedLayoutsAreRejectedWithTheLevelAndTheFault) {

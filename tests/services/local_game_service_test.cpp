@@ -296,6 +296,30 @@ TEST_F(Service, AClimbingSeriesOfScoresIsOneEntry) {
     EXPECT_EQ(service->leaderboards()[1].entries.front().reachedAt, "2026-05-17T21:04:09");
 }
 
+// A survival game reports after every point; its entry is written at most
+// once a second, and its last score a second after the last report at most.
+TEST_F(Service, ARisingRunIsWrittenAtMostOnceASecond) {
+    int writes = 0;
+    int score = 0;
+    for (int f = 0; f < 600; ++f) {  // ten seconds, a point every tenth of a second
+        const long long before = store->changesWritten();
+        if (f % 6 == 0) service->reportScore(survival(), ++score, nullptr);
+        frame();
+        if (store->changesWritten() != before) ++writes;
+    }
+    EXPECT_LE(writes, 11);
+    EXPECT_GE(writes, 9);
+    for (int f = 0; f < 61; ++f) frame();
+    const auto kept = store->scores(survival());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].score, score);
+    // A new, lower run keeps its own entry; the best of the one before stays.
+    service->reportScore(survival(), 3, nullptr);
+    frame();
+    frame();
+    EXPECT_EQ(scores(1), (std::vector<long long>{score, 3}));
+}
+
 // The campaign total is reported at every recount, mostly unchanged.
 TEST_F(Service, ARepeatedTotalWritesNothing) {
     service->reportScore(total(), 4000, nullptr);

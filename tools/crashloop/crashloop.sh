@@ -88,9 +88,11 @@ writeScript() {
 }
 
 # One worker's loop; prints "done N acknowledged A kills K" or the failures.
+# A kill "in play" came after the run had acknowledged its first value: it
+# lands among the writes of play, not in the start-up before them.
 work() {
     local id=$1 count=$2
-    local dir="$root/worker$id" failures=0 acked=0 kills=0 unlock=1
+    local dir="$root/worker$id" failures=0 acked=0 kills=0 inPlay=0 unlock=1
     mkdir -p "$dir/save"
     for ((i = 1; i <= count; ++i)); do
         writeScript "$unlock" "$dir/play.txt"
@@ -100,7 +102,11 @@ work() {
         local ms=$((RANDOM * 32768 + RANDOM))
         ms=$((ms % (maxMs + 1)))
         sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
-        if kill -KILL "$pid" 2>/dev/null; then kills=$((kills + 1)); fi
+        local landed=0
+        if kill -KILL "$pid" 2>/dev/null; then
+            kills=$((kills + 1))
+            landed=1
+        fi
         wait "$pid" 2>/dev/null
 
         # The keys the run acknowledged, each with the last value printed.
@@ -110,6 +116,7 @@ work() {
             last[$key]=$value
         done <"$dir/out.txt"
 
+        if [ "$landed" -eq 1 ] && [ "${#last[@]}" -gt 0 ]; then inPlay=$((inPlay + 1)); fi
         local keys=(levelUnlock)
         for key in "${!last[@]}"; do [ "$key" = levelUnlock ] || keys+=("$key"); done
         local read
@@ -140,7 +147,7 @@ work() {
     done
     local final
     final=$("$reader" "$dir/save/settings.db" kupljeneZvezdice levelUnlock | tr '\n' ' ')
-    echo "worker $id: iterations $count kills $kills acknowledged $acked failures $failures final: $final"
+    echo "worker $id: iterations $count kills $kills in-play $inPlay acknowledged $acked failures $failures final: $final"
     [ "$failures" -eq 0 ]
 }
 
@@ -177,5 +184,10 @@ if ! grep -q 'kupljeneZvezdice = [1-9]' "$root"/result*.txt; then
     echo "no purchase was kept by any worker" >&2
     status=1
 fi
+landed=0
+inPlay=0
+for n in $(sed -n 's/.* kills \([0-9]*\) .*/\1/p' "$root"/result*.txt); do landed=$((landed + n)); done
+for n in $(sed -n 's/.* in-play \([0-9]*\) .*/\1/p' "$root"/result*.txt); do inPlay=$((inPlay + n)); done
+echo "kills that landed: $landed, of them in play (after a value was acknowledged): $inPlay"
 echo "crash loop: $iterations iterations, $workers workers, $(($(date +%s) - start)) s, $([ $status -eq 0 ] && echo passed || echo FAILED)"
 exit $status

@@ -45,8 +45,6 @@ std::string storeBytes(const fs::path& folder, const std::string& sql) {
 
 void plant(const std::string& path, const std::string& bytes) { writeBytes(path, bytes); }
 
-fs::path folderOf(const std::string& path) { return fs::path(path).parent_path(); }
-
 const std::vector<Damage>& damages() {
     static const std::vector<Damage> list = {
         {"random bytes", [](const std::string& p, const std::string&) { plant(p, noise(5000, 1)); }},
@@ -82,30 +80,18 @@ const std::vector<Damage>& damages() {
                                  "CREATE TABLE scores(player TEXT, points INTEGER);"
                                  "INSERT INTO scores VALUES('x', 1);"));
          }},
-        {"version record missing",
-         [](const std::string& p, const std::string&) {
-             plant(p, storeBytes(folderOf(p), "DELETE FROM meta WHERE key = 'schema_version'"));
-         }},
-        {"written by a newer version",
-         [](const std::string& p, const std::string&) {
-             plant(p, storeBytes(folderOf(p), "UPDATE meta SET value = 99 WHERE key = 'schema_version'"));
-         }},
-        {"value of a kind never written",
-         [](const std::string& p, const std::string&) {
-             plant(p, storeBytes(folderOf(p), "INSERT INTO settings VALUES('blob', x'00ff')"));
-         }},
-        {"number beyond 32 bits",
-         [](const std::string& p, const std::string&) {
-             plant(p, storeBytes(folderOf(p), "INSERT INTO settings VALUES('huge', 8589934592)"));
-         }},
-        {"table of settings missing",
-         [](const std::string& p, const std::string&) { plant(p, storeBytes(folderOf(p), "DROP TABLE settings")); }},
         {"folder in its place",
          [](const std::string& p, const std::string&) {
              fs::create_directory(p);
              plant(p + "/inside.txt", "kept");
          },
          Planted::Folder},
+        {"link to nothing",
+         [](const std::string& p, const std::string&) {
+             // Following it would make the store outside the folder.
+             fs::create_symlink(fs::path(p).parent_path() / "elsewhere" / "made-there.db", p);
+         },
+         Planted::Link},
         {"link that leads to itself",
          [](const std::string& p, const std::string&) { fs::create_symlink(fs::path(p).filename(), p); },
          Planted::Link},
@@ -221,6 +207,65 @@ TEST_P(DamagedStore, OpensMovesTheFileAsideAndGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDamage, DamagedStore, ::testing::ValuesIn(allCases()), caseName);
+
+TEST_F(TempFolderTest, DanglingLinkNeverMakesTheStoreWhereItPoints) {
+    const fs::path elsewhere = folder / "elsewhere";
+    fs::create_symlink(elsewhere / "made-there.db", path);
+    fs::create_directories(elsewhere);
+    auto store = SqliteSettings::open(path);
+    store->setInt("coins", 3);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_FALSE(fs::exists(elsewhere / "made-there.db"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+}
+
+// Damage that costs a row or a table, not the store: the file stays where it
+// is, what reads well is kept, and one message says what was lost.
+struct Kept {
+    const char* name;
+    const char* sql;    // run on a store holding coins 99 and name "Someone else"
+    bool nameSurvives;  // the row of "name" is still there afterwards
+    bool writable;      // false: a newer version's file, read and left as it is
+    bool told = true;   // false: a version record brought up to date says nothing
+};
+
+class KeptStore : public TempFolderTest, public ::testing::WithParamInterface<Kept> {};
+
+TEST_P(KeptStore, CostsOnlyWhatCannotBeRead) {
+    plant(path, storeBytes(folder, GetParam().sql));
+    const std::string before = readBytes(path);
+    std::vector<std::string> said;
+    auto store = SqliteSettings::open(path, &said);
+    EXPECT_EQ(store->persistent(), GetParam().writable);
+    EXPECT_FALSE(store->recovered());
+    EXPECT_TRUE(asideFiles(path).empty());
+    ASSERT_EQ(said.size(), GetParam().told ? 1u : 0u);
+    if (GetParam().nameSurvives) {
+        EXPECT_EQ(store->getString("name"), "Someone else");
+    }
+    EXPECT_EQ(store->getInt("coins"), GetParam().nameSurvives ? 99 : 0);
+    store->setInt("after", 7);
+    store.reset();
+    if (!GetParam().writable) {
+        EXPECT_EQ(readBytes(path), before);  // never put aside, never changed
+        return;
+    }
+    auto again = SqliteSettings::open(path);
+    EXPECT_TRUE(again->messages().empty()) << again->messages().front();
+    EXPECT_EQ(again->getInt("after"), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachDamage, KeptStore,
+    ::testing::Values(Kept{"versionRecordMissing", "DELETE FROM meta WHERE key = 'schema_version'", true, true, false},
+                      Kept{"newerVersion", "UPDATE meta SET value = 99 WHERE key = 'schema_version'", true, false},
+                      Kept{"blobValue", "INSERT INTO settings VALUES('blob', x'00ff')", true, true},
+                      Kept{"realValue", "INSERT INTO settings VALUES('real', 2.5)", true, true},
+                      Kept{"numberBeyond32Bits", "INSERT INTO settings VALUES('huge', 8589934592)", true, true},
+                      Kept{"keyThatIsNoText", "INSERT INTO settings VALUES(x'01', 1)", true, true},
+                      Kept{"settingsTableMissing", "DROP TABLE settings", false, true},
+                      Kept{"metaTableMissing", "DROP TABLE meta", true, true, false}),
+    [](const ::testing::TestParamInfo<Kept>& kept) { return std::string(kept.param.name); });
 
 class StoreRecovery : public TempFolderTest {
 protected:
