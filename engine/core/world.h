@@ -8,7 +8,6 @@
 #include <random>
 #include <set>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/frame.h"
@@ -150,14 +149,17 @@ public:
     int guiPassesPerFrame = 1;  // GUI passes a frame runs; each calls every GUI hook
 
     // Engine services by type (drawing, sound, physics, UI), set by the host.
+    // Each type has a slot of its own: asking is an index, read in every frame.
     template <class T>
     void setService(T* s) {
-        services_[std::type_index(typeid(T))] = s;
+        const std::size_t slot = serviceSlot<T>();
+        if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+        services_[slot] = s;
     }
     template <class T>
     T* service() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = serviceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
 
     void addSystem(System* s) { systems_.push_back(s); }
@@ -194,6 +196,15 @@ public:
     void relistSubtree(SceneObject& o);
 
 private:
+    // The slot of a service type: numbered on first use, the same in every world
+    // of the process (a numbering of types, not state of any game).
+    static std::size_t newServiceSlot();
+    template <class T>
+    static std::size_t serviceSlot() {
+        static const std::size_t slot = newServiceSlot();
+        return slot;
+    }
+
     struct RoutineEntry {
         Component* owner;
         Routine::Handle h;
@@ -218,7 +229,10 @@ private:
     void runPhase(FramePhase phase, float realDt);
     void runFixedSteps();
     // Calls `hook` on every component that wants frames, in hierarchy order.
-    void eachFrameComponent(const std::function<void(Component&)>& hook);
+    template <class Hook>
+    void eachFrameComponent(Hook hook);
+    // Before the run list changes: a phase walking it goes on over a copy of it as it was.
+    void keepRunListForPhase();
     void runDestruction();
     void destroyNow(SceneObject* obj);
     void notifyDestroyed(SceneObject& o);
@@ -238,12 +252,14 @@ private:
     const WallClock* wallClock_ = &systemClock_;
     std::vector<GuiDraw> gui_;
     std::vector<System*> systems_;
-    std::map<std::type_index, void*> services_;
+    std::vector<void*> services_;  // by serviceSlot<T>()
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<Delayed> delayed_;
     std::vector<Component*> startQueue_;
     std::vector<std::pair<ObjectRef, double>> destroyQueue_;
-    std::vector<Component*> frameList_;  // this hook's turn: the run list as it began
+    std::vector<Component*> frameList_;  // the run list as the phase began, once it changed meanwhile
+    bool walkingRunList_ = false;        // a phase is walking frameRun_
+    bool runListCopied_ = false;         // ... and it changed meanwhile: frameList_ holds it as it was
     std::vector<Component*> frameRun_;   // kept in hierarchy order as components come and go
     std::vector<Component*> followList_;
     std::uint64_t followVersion_ = 0;
