@@ -80,8 +80,10 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     float oldRot = rotation();
     Vec2 oldScale = lossyScale();
     Vec3 oldPos = position();
-    // Listed components below this object change their place in hierarchy order.
+    // Listed components below this object change their place in hierarchy order,
+    // and what they inherit from above may change.
     world_->unlistSubtree(*this);
+    world_->inheritedStateChanged();
     auto& from = parent_->children_;
     auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
     std::unique_ptr<SceneObject> self = std::move(*it);

@@ -185,6 +185,12 @@ public:
     // Components that take frame, physics-step and GUI hooks now, in hierarchy order.
     const std::vector<Component*>& frameComponents() const { return frameRun_; }
 
+    // Changes whenever an object moves to another parent, or a component whose state the
+    // objects below it inherit (a UI group) changes: what an object takes from above can be
+    // kept against it and worked out again only when it differs.
+    std::uint64_t inheritedVersion() const { return inheritedVersion_; }
+    void inheritedStateChanged() { ++inheritedVersion_; }
+
     // Used by scene objects.
     void queueStart(Component* c);
     void componentGone(Component* c);
@@ -263,6 +269,7 @@ private:
     std::vector<Component*> frameRun_;   // kept in hierarchy order as components come and go
     std::vector<Component*> followList_;
     std::uint64_t followVersion_ = 0;
+    std::uint64_t inheritedVersion_ = 0;
     std::vector<Component*> removedComponents_;
 };
 

@@ -5,7 +5,6 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/ui_canvas.h"
-#include "engine/ui/ui_group.h"
 #include "engine/ui/ui_image.h"
 
 namespace eng {
@@ -34,7 +33,7 @@ void UiButton::setTarget(UiImage* image) {
 
 bool UiButton::clickable() const {
     if (!isActiveAndEnabled() || !interactable) return false;
-    if (!uiGroupState(object()).interactable) return false;
+    if (!groups_.of(object()).interactable) return false;
     UiPlacement p = uiPlacement(object());
     if (!p.canvas || !p.canvas->isActiveAndEnabled()) return false;
     return !uiCollapsed(p.toCanvas);
@@ -62,7 +61,7 @@ bool UiButton::click() {
 }
 
 Color UiButton::wantedTint() const {
-    bool usable = interactable && uiGroupState(object()).interactable;
+    bool usable = interactable && groups_.of(object()).interactable;
     if (!usable) return disabledColor;
     return pressed_ ? pressedColor : normalColor;
 }

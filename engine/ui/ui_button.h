@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/ui/ui_group.h"
 
 namespace eng {
 
@@ -47,6 +48,7 @@ private:
     Color wantedTint() const;
     void callAll(std::vector<std::function<void()>>& list, const char* what);
 
+    UiGroupCache groups_;
     ObjectRef targetObject_;
     bool targetSet_ = false;
     bool pressed_ = false;

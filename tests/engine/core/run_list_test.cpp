@@ -4,6 +4,8 @@
 // the tree would give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -265,5 +267,73 @@ TEST_F(RunLists, RandomChangesMatchTheWalk) {
         }
         frameMatchesWalk(what + " (change " + std::to_string(i) + ")");
         if (HasFailure()) break;
+    }
+}
+
+// A hook that changes the scene while a phase runs: the phase goes on over the
+// components as they stood when it began, passing over those that left by
+// their turn; what joined takes its first turn in the next phase.
+TEST_F(RunLists, APhaseRunsTheListAsItBeganWhateverItsHooksChange) {
+    struct Changer : Component {
+        std::function<void()> change;
+        void onFrame(float) override {
+            if (change) change();
+            change = nullptr;
+        }
+    };
+    struct Case {
+        const char* name;
+        // Given the components after the changer (a, b, c on objects A, B, C), changes the
+        // scene; returns the frame hooks that must still run in this phase.
+        std::function<std::vector<const Component*>(Hooked* a, Hooked* b, Hooked* c)> change;
+    } cases[] = {
+        {"a later one disabled",
+         [](Hooked* a, Hooked* b, Hooked* c) {
+             b->setEnabled(false);
+             return std::vector<const Component*>{a, c};
+         }},
+        {"a later object deactivated",
+         [](Hooked* a, Hooked* b, Hooked* c) {
+             c->object().setActive(false);
+             return std::vector<const Component*>{a, b};
+         }},
+        {"a later one removed",
+         [](Hooked* a, Hooked* b, Hooked* c) {
+             a->object().removeComponent(a);
+             return std::vector<const Component*>{b, c};
+         }},
+        {"a later object moved under another later one",
+         [](Hooked* a, Hooked* b, Hooked* c) {
+             b->object().setParent(&a->object());
+             return std::vector<const Component*>{a, b, c};
+         }},
+    };
+    for (auto& k : cases) {
+        World world;
+        Calls seen;
+        SceneObject* first = world.createObject("changer");
+        auto* changer = first->addComponent<Changer>();
+        auto* a = world.createObject("A")->addComponent<Hooked>(seen);
+        auto* b = world.createObject("B")->addComponent<Hooked>(seen);
+        auto* c = world.createObject("C")->addComponent<Hooked>(seen);
+        world.step(kStep);  // everything started
+        Hooked* joined = nullptr;
+        std::vector<const Component*> expected;
+        changer->change = [&] {
+            expected = k.change(a, b, c);
+            // One that joins meanwhile, before and after the changer.
+            joined = world.createObject("D")->addComponent<Hooked>(seen);
+            world.createObject("E", first)->addComponent<Hooked>(seen);
+        };
+        seen.clear();
+        world.step(kStep);
+        EXPECT_EQ(seen.frame, expected) << k.name;
+        // The next frame's phase runs the list as it stands then.
+        seen.clear();
+        world.step(kStep);
+        std::vector<const Component*> now = walkFrames(world);
+        now.erase(now.begin());  // the changer
+        EXPECT_EQ(seen.frame, now) << k.name;
+        EXPECT_NE(std::find(seen.frame.begin(), seen.frame.end(), joined), seen.frame.end()) << k.name;
     }
 }

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](SceneObject& c, UiCanvas&) { c.getComponent<UiImage>()->catchesTaps = false; }},
                       CoverCase{"canvas disabled", [](SceneObject&, UiCanvas& k) { k.setEnabled(false); }},
                       CoverCase{"group lets taps pass",
-                                [](SceneObject& c, UiCanvas&) { c.addComponent<UiGroup>()->catchesTaps = false; }},
+                                [](SceneObject& c, UiCanvas&) { c.addComponent<UiGroup>()->setCatchesTaps(false); }},
                       CoverCase{"scaled to nothing",
                                 [](SceneObject& c, UiCanvas&) {
                                     c.setLocalScale({1, 0, 1});
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"not interactable", [](UiButton& b) { b.interactable = false; }, {0, 0}, 0},
                       ClickCase{"button disabled", [](UiButton& b) { b.setEnabled(false); }, {0, 0}, 0},
                       ClickCase{"group not interactable",
-                                [](UiButton& b) { b.object().addComponent<UiGroup>()->interactable = false; },
+                                [](UiButton& b) { b.object().addComponent<UiGroup>()->setInteractable(false); },
                                 {0, 0},
                                 0}),
     uitest::CaseName());
@@ -303,6 +303,59 @@ TEST_F(UiFixture, ClickFromCodeChecksThatTheButtonCanBeClicked) {
         EXPECT_TRUE(b->clickable()) << c.name;
     }
     EXPECT_EQ(clicks, 1);
+}
+
+// A button keeps what its groups add up to between frames: every change of a group above it,
+// or of its place in the tree, must reach it.
+TEST_F(UiFixture, AButtonFollowsEveryChangeOfTheGroupsAboveIt) {
+    auto* panel = image("panel", nullptr, {0, 0}, {400, 400});
+    auto* free = image("free", nullptr, {0, 0}, {400, 400});
+    auto* group = panel->object().addComponent<UiGroup>();
+    int clicks = 0;
+    auto* b = button("b", &panel->object(), {0, 0}, {200, 100}, &clicks);
+    struct Case {
+        const char* name;
+        void (*lock)(UiGroup&, UiButton&, SceneObject& free);
+        void (*unlock)(UiGroup&, UiButton&, SceneObject& free);
+    } cases[] = {
+        {"group not interactable", [](UiGroup& g, UiButton&, SceneObject&) { g.setInteractable(false); },
+         [](UiGroup& g, UiButton&, SceneObject&) { g.setInteractable(true); }},
+        {"locked group enabled",
+         [](UiGroup& g, UiButton&, SceneObject&) {
+             g.setEnabled(false);
+             g.setInteractable(false);
+             g.setEnabled(true);
+         },
+         [](UiGroup& g, UiButton&, SceneObject&) {
+             g.setEnabled(false);
+             g.setInteractable(true);
+             g.setEnabled(true);
+         }},
+        {"button moved out from under an open group into a locked one",
+         [](UiGroup&, UiButton& x, SceneObject& f) {
+             f.addComponent<UiGroup>()->setInteractable(false);
+             x.object().setParent(&f, false);
+         },
+         [](UiGroup& g, UiButton& x, SceneObject& f) {
+             x.object().setParent(&g.object(), false);
+             f.removeComponent(f.getComponent<UiGroup>());
+         }},
+        {"a new locked group",
+         [](UiGroup&, UiButton& x, SceneObject&) { x.object().addComponent<UiGroup>()->setInteractable(false); },
+         [](UiGroup&, UiButton& x, SceneObject&) { x.object().removeComponent(x.object().getComponent<UiGroup>()); }},
+    };
+    for (auto& c : cases) {
+        frame();
+        ASSERT_TRUE(b->clickable()) << c.name;
+        c.lock(*group, *b, free->object());
+        EXPECT_FALSE(b->clickable()) << c.name;
+        frame();
+        EXPECT_EQ(b->target()->stateTint(), b->disabledColor) << c.name;
+        c.unlock(*group, *b, free->object());
+        EXPECT_TRUE(b->clickable()) << c.name;
+        frame();
+        EXPECT_EQ(b->target()->stateTint(), b->normalColor) << c.name;
+    }
 }
 
 TEST_F(UiFixture, AFailingListenerIsLoggedAndTheOthersStillRun) {
