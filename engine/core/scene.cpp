@@ -14,6 +14,10 @@ void Component::setEnabled(bool on) {
     object_->syncComponents();
 }
 
+void Component::skipFramesWhileScaledAway() {
+    if (object_->scaledAway()) world().skipFramesWhileScaledAway(this);
+}
+
 void Component::startRoutine(Routine r) { world().startRoutine(this, std::move(r)); }
 void Component::stopAllRoutines() { world().stopRoutines(this); }
 void Component::schedule(const std::string& name, double delay, std::function<void()> fn) {
@@ -99,6 +103,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     }
     refreshActivity();
     world_->relistSubtree(*this);
+    // Under its new parent no scale may be zero any more.
+    world_->giveFramesBackUnder(*this);
 }
 
 SceneObject* SceneObject::findChild(std::string_view childName) const {
@@ -146,6 +152,14 @@ float SceneObject::rotation() const {
 }
 
 void SceneObject::setRotation(float deg) { localEuler_.z = deg - (parent_ ? parent_->rotation() : 0.0f); }
+
+bool SceneObject::scaledAway() const {
+    for (const SceneObject* q = this; q; q = q->parent_)
+        if (flat(q->localScale_)) return true;
+    return false;
+}
+
+void SceneObject::unflattened() { world_->giveFramesBackUnder(*this); }
 
 Vec2 SceneObject::lossyScale() const {
     Vec2 s{localScale_.x, localScale_.y};

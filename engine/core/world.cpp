@@ -345,7 +345,11 @@ void World::relist(Component* c) {
             list.erase(std::find(list.begin(), list.end(), c));
         return true;
     };
-    keep(frameRun_, c->inFrameList_, on && c->started_ && c->wantsFrames_);
+    if (c->removed_ && c->scaledAway_) {
+        c->scaledAway_ = false;
+        scaledAway_.erase(std::find(scaledAway_.begin(), scaledAway_.end(), c));
+    }
+    keep(frameRun_, c->inFrameList_, on && c->started_ && c->wantsFrames_ && !c->scaledAway_);
     if (keep(followList_, c->inFollowList_, on && c->followed_)) ++followVersion_;
 }
 
@@ -368,6 +372,32 @@ void World::unlistSubtree(SceneObject& o) {
 void World::relistSubtree(SceneObject& o) {
     for (auto& c : o.components_) relist(c.get());
     for (auto& ch : o.children_) relistSubtree(*ch);
+}
+
+void World::skipFramesWhileScaledAway(Component* c) {
+    if (c->scaledAway_ || c->removed_) return;
+    c->scaledAway_ = true;
+    scaledAway_.push_back(c);
+    relist(c);
+}
+
+void World::giveFramesBackUnder(SceneObject& o) {
+    if (scaledAway_.empty()) return;
+    std::vector<Component*> back;
+    std::erase_if(scaledAway_, [&](Component* c) {
+        for (const SceneObject* q = c->object_; q; q = q->parent_)
+            if (q == &o) {
+                back.push_back(c);
+                return true;
+            }
+        return false;
+    });
+    for (Component* c : back) {
+        c->scaledAway_ = false;
+        relist(c);
+    }
+    for (Component* c : back)
+        if (!c->removed_) c->onFramesGivenBack();
 }
 
 void World::step(float realDt) {

@@ -200,6 +200,10 @@ public:
     // out of the lists, then puts those that belong back at their new places.
     void unlistSubtree(SceneObject& o);
     void relistSubtree(SceneObject& o);
+    // Takes c's frame hooks away while its object is scaled away (Component::skipFramesWhileScaledAway).
+    void skipFramesWhileScaledAway(Component* c);
+    // Gives them back to every component that skips them on o or below it.
+    void giveFramesBackUnder(SceneObject& o);
 
 private:
     // The slot of a service type: numbered on first use, the same in every world
@@ -268,6 +272,7 @@ private:
     bool runListCopied_ = false;         // ... and it changed meanwhile: frameList_ holds it as it was
     std::vector<Component*> frameRun_;   // kept in hierarchy order as components come and go
     std::vector<Component*> followList_;
+    std::vector<Component*> scaledAway_;  // components whose frame hooks wait for a scale to return
     std::uint64_t followVersion_ = 0;
     std::uint64_t inheritedVersion_ = 0;
     std::vector<Component*> removedComponents_;

@@ -80,15 +80,39 @@ void UiButton::onDisable() {
 }
 
 void UiButton::onFrame(float) {
+    const Time& time = world().time();
+    if (object().scaledAway()) {
+        UiImage* img = target();
+        if (!img || img->object().scaledAway()) {
+            awayFrom_ = time.unscaledTime - time.unscaledDeltaTime;  // this frame is skipped too
+            skipFramesWhileScaledAway();
+            return;
+        }
+    }
     Color want = wantedTint();
     if (want != to_) {
         from_ = current_;
         to_ = want;
         fade_ = 0;
     }
-    float dt = world().time().unscaledDeltaTime;
+    float dt = time.unscaledDeltaTime;
     fade_ = fadeDuration > 0 ? std::min(1.0f, fade_ + dt / fadeDuration) : 1.0f;
     current_ = mix(from_, to_, fade_);
+    if (auto* img = target()) img->setStateTint(current_);
+}
+
+void UiButton::onFramesGivenBack() {
+    // The frames skipped up to this one: what the fade would have done meanwhile.
+    const Time& time = world().time();
+    Color want = wantedTint();
+    if (want != to_) {
+        current_ = from_ = to_ = want;
+        fade_ = 1;
+    } else {
+        float away = float(time.unscaledTime - time.unscaledDeltaTime - awayFrom_);
+        fade_ = fadeDuration > 0 ? std::min(1.0f, fade_ + std::max(0.0f, away) / fadeDuration) : 1.0f;
+        current_ = mix(from_, to_, fade_);
+    }
     if (auto* img = target()) img->setStateTint(current_);
 }
 

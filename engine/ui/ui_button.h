@@ -41,7 +41,10 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    // On a screen scaled away (and with its image there too) it skips its frames; the tint it
+    // shows catches up when it is given them back (a change of state meanwhile shows at once).
     void onFrame(float dt) override;
+    void onFramesGivenBack() override;
     void onDestroy() override;
 
 private:
@@ -54,6 +57,7 @@ private:
     bool pressed_ = false;
     Color current_ = Color::white(), from_ = Color::white(), to_ = Color::white();
     float fade_ = 1;
+    double awayFrom_ = 0;  // unscaled time when it began to skip frames
 };
 
 }  // namespace eng

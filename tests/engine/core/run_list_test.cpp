@@ -337,3 +337,77 @@ TEST_F(RunLists, APhaseRunsTheListAsItBeganWhateverItsHooksChange) {
         EXPECT_NE(std::find(seen.frame.begin(), seen.frame.end(), joined), seen.frame.end()) << k.name;
     }
 }
+
+// A component that asks to skip its frames while it cannot be seen leaves the
+// hook lists while a scale on or above its object is zero, and is back, in
+// hierarchy order, once that changes; whatever happens to it meanwhile.
+TEST_F(RunLists, ComponentsScaledAwaySkipTheirFramesUntilTheScaleReturns) {
+    struct Shows : Hooked {
+        using Hooked::Hooked;
+        int givenBack = 0;
+        void onFrame(float dt) override {
+            Hooked::onFrame(dt);
+            skipFramesWhileScaledAway();
+        }
+        void onFramesGivenBack() override { ++givenBack; }
+    };
+    SceneObject* screen = w.createObject("screen");
+    SceneObject* row = w.createObject("row", screen);
+    auto* shows = row->addComponent<Shows>(calls);
+    Hooked* after = hooked(w.createObject("after"));
+    SceneObject* elsewhere = w.createObject("elsewhere");
+    auto ran = [&] {
+        calls.clear();
+        w.step(kStep);
+        return std::find(calls.frame.begin(), calls.frame.end(), shows) != calls.frame.end();
+    };
+    EXPECT_TRUE(ran());
+
+    screen->setLocalScale({0, 0, 1});
+    EXPECT_TRUE(ran()) << "the frame that finds it scaled away";
+    EXPECT_FALSE(ran());
+    EXPECT_FALSE(ran());
+    EXPECT_EQ(calls.frame, (std::vector<const Component*>{after}));
+
+    row->setLocalScale({2, 2, 1});  // another scale below the zero one: still away
+    EXPECT_FALSE(ran());
+    screen->setLocalScale({1, 1, 1});
+    EXPECT_EQ(shows->givenBack, 1);
+    EXPECT_TRUE(ran());
+    EXPECT_EQ(calls.frame, walkFrames(w)) << "back in hierarchy order";
+
+    // Moved out from under a zero scale.
+    screen->setLocalScale({1, 0, 1});
+    ran();
+    EXPECT_FALSE(ran());
+    row->setParent(elsewhere);
+    EXPECT_EQ(shows->givenBack, 2);
+    EXPECT_TRUE(ran());
+    EXPECT_EQ(calls.frame, walkFrames(w));
+
+    // Deactivated and activated while away, the scale back meanwhile: it runs when active.
+    elsewhere->setLocalScale({0, 1, 1});
+    ran();
+    elsewhere->setActive(false);
+    elsewhere->setLocalScale({1, 1, 1});
+    EXPECT_FALSE(ran());
+    elsewhere->setActive(true);
+    EXPECT_TRUE(ran());
+
+    // Removed or destroyed while away: nothing is left behind to give back.
+    elsewhere->setLocalScale({0, 0, 1});
+    ran();
+    row->removeComponent(shows);
+    ran();
+    auto* again = row->addComponent<Shows>(calls);
+    ran();
+    ran();
+    w.destroy(elsewhere);
+    ran();
+    elsewhere = nullptr;
+    EXPECT_EQ(calls.frame, walkFrames(w));
+    SceneObject* fresh = w.createObject("fresh");
+    fresh->setLocalScale({0, 0, 1});
+    fresh->setLocalScale({1, 1, 1});  // gives back to whatever waits under it: nothing
+    EXPECT_EQ(again->givenBack, 0);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -356,6 +357,50 @@ TEST_F(UiFixture, AButtonFollowsEveryChangeOfTheGroupsAboveIt) {
         frame();
         EXPECT_EQ(b->target()->stateTint(), b->normalColor) << c.name;
     }
+}
+
+// A button on a screen scaled away skips its frames; what it shows when the screen is back is
+// what it would have shown had it kept them.
+TEST_F(UiFixture, AButtonOnAScreenScaledAwaySkipsItsFramesAndShowsTheRightTint) {
+    auto* screen = image("screen", nullptr, {0, 0}, {400, 400});
+    int clicks = 0;
+    auto* b = button("b", &screen->object(), {0, 0}, {200, 100}, &clicks);
+    b->fadeDuration = 0.1f;
+    auto listed = [&] {
+        const auto& run = world.frameComponents();
+        return std::find(run.begin(), run.end(), b) != run.end();
+    };
+    frame();
+    ASSERT_TRUE(listed());
+
+    // Locked while nobody sees it: the disabled tint shows at once when it is back.
+    screen->object().setLocalScale({0, 0, 1});
+    frame();
+    EXPECT_FALSE(listed());
+    b->interactable = false;
+    for (int i = 0; i < 3; ++i) frame();
+    screen->object().setLocalScale({1, 1, 1});
+    EXPECT_EQ(b->target()->stateTint(), b->disabledColor);
+    EXPECT_TRUE(listed());
+
+    // A fade under way when the screen went: it went on meanwhile (over unscaled time).
+    b->interactable = true;
+    frame();
+    Color halfway = b->tint();
+    EXPECT_NE(halfway, b->normalColor);
+    screen->object().setLocalScale({0, 0, 1});
+    for (int i = 0; i < 10; ++i) frame();
+    screen->object().setLocalScale({1, 1, 1});
+    EXPECT_EQ(b->tint(), b->normalColor);
+    EXPECT_EQ(b->target()->stateTint(), b->normalColor);
+
+    // Its image elsewhere, still on show: the button keeps its frames.
+    auto* shown = image("shown", nullptr, {0, 0}, {50, 50});
+    b->setTarget(shown);
+    screen->object().setLocalScale({0, 0, 1});
+    frame();
+    frame();
+    EXPECT_TRUE(listed());
 }
 
 TEST_F(UiFixture, AFailingListenerIsLoggedAndTheOthersStillRun) {
