@@ -401,6 +401,14 @@ void World::giveFramesBackUnder(SceneObject& o) {
 }
 
 void World::step(float realDt) {
+    struct InFrame {
+        bool& flag;
+        bool was;
+        explicit InFrame(bool& f) : flag(f), was(f) { flag = true; }
+        ~InFrame() { flag = was; }
+        InFrame(const InFrame&) = delete;
+        InFrame& operator=(const InFrame&) = delete;
+    } inFrame(inFrame_);
     for (FramePhase phase : kFrameOrder) runPhase(phase, realDt);
 }
 

@@ -125,6 +125,8 @@ public:
 
     // One frame of the given real duration (seconds): the phases of frame.h, in order.
     void step(float realDt);
+    // True while step() runs a frame: what the platform gives (the output, the input) holds still.
+    bool inFrame() const { return inFrame_; }
     void runFrames(int n, float realDt) {
         for (int i = 0; i < n; ++i) step(realDt);
     }
@@ -250,6 +252,7 @@ private:
     std::unique_ptr<SceneObject> root_;
     std::map<std::string, TemplateFactory> templates_;
     int building_ = 0;
+    bool inFrame_ = false;
     Time time_;
     Random random_;
     Input input_;

@@ -48,6 +48,34 @@ TEST(CanvasFitRule, ANothingSizedOutputKeepsScaleOne) {
     EXPECT_FLOAT_EQ(uiCanvasFitScale({1920, 1080}, {0, 0}), 1.0f);
 }
 
+// Within a frame every canvas sees the output as the frame began; outside frames it is read afresh.
+TEST_F(UiFixture, TheOutputIsReadOnceAFrame) {
+    struct Resizer : Component {
+        uitest::FakeGraphics* graphics = nullptr;
+        UiCanvas* canvas = nullptr;
+        Vec2 before{}, after{};
+        void onFrame(float) override {
+            before = canvas->outputSize();
+            graphics->width = 1280;
+            graphics->height = 720;
+            after = canvas->outputSize();
+            setEnabled(false);
+        }
+    };
+    resize(1920, 1080);
+    EXPECT_EQ(canvas->outputSize(), (Vec2{1920, 1080}));
+    auto* r = world.createObject("resizer")->addComponent<Resizer>();
+    r->graphics = &gfx;
+    r->canvas = canvas;
+    frame();
+    EXPECT_EQ(r->before, (Vec2{1920, 1080}));
+    EXPECT_EQ(r->after, (Vec2{1920, 1080})) << "the frame goes on with the output it began with";
+    EXPECT_EQ(canvas->outputSize(), (Vec2{1280, 720})) << "read afresh between frames";
+    resize(800, 600);
+    EXPECT_EQ(canvas->size(), canvas->outputSize() / canvas->scaleFactor());
+    EXPECT_EQ(canvas->outputSize(), (Vec2{800, 600}));
+}
+
 // ---- two arrangements ---------------------------------------------------------
 
 TEST_F(UiFixture, ShapeLayoutMovesItsElementsWhenTheShapeTurns) {
