@@ -159,7 +159,10 @@ bool SceneObject::scaledAway() const {
     return false;
 }
 
-void SceneObject::unflattened() { world_->giveFramesBackUnder(*this); }
+void SceneObject::flatnessChanged(bool wasFlat) {
+    world_->inheritedStateChanged();
+    if (wasFlat) world_->giveFramesBackUnder(*this);
+}
 
 Vec2 SceneObject::lossyScale() const {
     Vec2 s{localScale_.x, localScale_.y};

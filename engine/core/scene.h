@@ -146,7 +146,7 @@ public:
     void setLocalScale(Vec3 s) {
         const bool wasFlat = flat(localScale_);
         localScale_ = s;
-        if (wasFlat && !flat(s)) unflattened();
+        if (wasFlat != flat(s)) flatnessChanged(wasFlat);
     }
     // This object, or one above it, has a scale of zero on an axis: nothing of it can be seen.
     bool scaledAway() const;
@@ -215,8 +215,9 @@ private:
     void refreshActivity();
     void syncComponents();
     static bool flat(Vec3 s) { return s.x == 0 || s.y == 0; }
-    // A zero scale of this object was just made non-zero: what below it skipped frames gets them back.
-    void unflattened();
+    // A scale of this object turned to or from zero: what is inherited changed, and when it
+    // turned from zero, what below it skipped frames gets them back.
+    void flatnessChanged(bool wasFlat);
     // Forgets what getComponent found: the components changed.
     void componentsChanged() const { foundTypes_.clear(); }
 

@@ -187,9 +187,9 @@ public:
     // Components that take frame, physics-step and GUI hooks now, in hierarchy order.
     const std::vector<Component*>& frameComponents() const { return frameRun_; }
 
-    // Changes whenever an object moves to another parent, or a component whose state the
-    // objects below it inherit (a UI group) changes: what an object takes from above can be
-    // kept against it and worked out again only when it differs.
+    // Changes whenever an object moves to another parent, a scale turns to or from zero, or a
+    // component whose state the objects below it inherit (a UI group) changes: what an object
+    // takes from above can be kept against it and worked out again only when it differs.
     std::uint64_t inheritedVersion() const { return inheritedVersion_; }
     void inheritedStateChanged() { ++inheritedVersion_; }
 

@@ -79,9 +79,19 @@ void UiButton::onDisable() {
     if (auto* img = target()) img->setStateTint(normalColor);
 }
 
+bool UiButton::scaledAway() const {
+    // Asked every frame: the walk up is only made again after a scale turned to or from zero.
+    const std::uint64_t now = world().inheritedVersion() + 1;
+    if (awayVersion_ != now) {
+        away_ = object().scaledAway();
+        awayVersion_ = now;
+    }
+    return away_;
+}
+
 void UiButton::onFrame(float) {
     const Time& time = world().time();
-    if (object().scaledAway()) {
+    if (scaledAway()) {
         UiImage* img = target();
         if (!img || img->object().scaledAway()) {
             awayFrom_ = time.unscaledTime - time.unscaledDeltaTime;  // this frame is skipped too

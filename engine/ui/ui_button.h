@@ -1,6 +1,7 @@
 #pragma once
 // A button: a press and a release on it while it can be clicked make a click. Its target image
 // shows the state by a tint multiplied into the image's own colour.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -51,7 +52,11 @@ private:
     Color wantedTint() const;
     void callAll(std::vector<std::function<void()>>& list, const char* what);
 
+    bool scaledAway() const;
+
     UiGroupCache groups_;
+    mutable bool away_ = false;              // object().scaledAway() when last asked
+    mutable std::uint64_t awayVersion_ = 0;  // ... at this World::inheritedVersion (0: never)
     ObjectRef targetObject_;
     bool targetSet_ = false;
     bool pressed_ = false;
