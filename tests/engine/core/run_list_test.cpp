@@ -342,9 +342,10 @@ TEST_F(RunLists, APhaseRunsTheListAsItBeganWhateverItsHooksChange) {
 // hook lists while a scale on or above its object is zero, and is back, in
 // hierarchy order, once that changes; whatever happens to it meanwhile.
 TEST_F(RunLists, ComponentsScaledAwaySkipTheirFramesUntilTheScaleReturns) {
+    int givenBack = 0;  // outlives the components that count into it
     struct Shows : Hooked {
-        using Hooked::Hooked;
-        int givenBack = 0;
+        Shows(Calls& c, int& back) : Hooked(c), givenBack(back) {}
+        int& givenBack;
         void onFrame(float dt) override {
             Hooked::onFrame(dt);
             skipFramesWhileScaledAway();
@@ -353,7 +354,7 @@ TEST_F(RunLists, ComponentsScaledAwaySkipTheirFramesUntilTheScaleReturns) {
     };
     SceneObject* screen = w.createObject("screen");
     SceneObject* row = w.createObject("row", screen);
-    auto* shows = row->addComponent<Shows>(calls);
+    auto* shows = row->addComponent<Shows>(calls, givenBack);
     Hooked* after = hooked(w.createObject("after"));
     SceneObject* elsewhere = w.createObject("elsewhere");
     auto ran = [&] {
@@ -372,7 +373,7 @@ TEST_F(RunLists, ComponentsScaledAwaySkipTheirFramesUntilTheScaleReturns) {
     row->setLocalScale({2, 2, 1});  // another scale below the zero one: still away
     EXPECT_FALSE(ran());
     screen->setLocalScale({1, 1, 1});
-    EXPECT_EQ(shows->givenBack, 1);
+    EXPECT_EQ(givenBack, 1);
     EXPECT_TRUE(ran());
     EXPECT_EQ(calls.frame, walkFrames(w)) << "back in hierarchy order";
 
@@ -381,7 +382,7 @@ TEST_F(RunLists, ComponentsScaledAwaySkipTheirFramesUntilTheScaleReturns) {
     ran();
     EXPECT_FALSE(ran());
     row->setParent(elsewhere);
-    EXPECT_EQ(shows->givenBack, 2);
+    EXPECT_EQ(givenBack, 2);
     EXPECT_TRUE(ran());
     EXPECT_EQ(calls.frame, walkFrames(w));
 
@@ -390,6 +391,7 @@ TEST_F(RunLists, ComponentsScaledAwaySkipTheirFramesUntilTheScaleReturns) {
     ran();
     elsewhere->setActive(false);
     elsewhere->setLocalScale({1, 1, 1});
+    EXPECT_EQ(givenBack, 3);
     EXPECT_FALSE(ran());
     elsewhere->setActive(true);
     EXPECT_TRUE(ran());
@@ -399,7 +401,7 @@ TEST_F(RunLists, ComponentsScaledAwaySkipTheirFramesUntilTheScaleReturns) {
     ran();
     row->removeComponent(shows);
     ran();
-    auto* again = row->addComponent<Shows>(calls);
+    row->addComponent<Shows>(calls, givenBack);
     ran();
     ran();
     w.destroy(elsewhere);
@@ -409,5 +411,5 @@ TEST_F(RunLists, ComponentsScaledAwaySkipTheirFramesUntilTheScaleReturns) {
     SceneObject* fresh = w.createObject("fresh");
     fresh->setLocalScale({0, 0, 1});
     fresh->setLocalScale({1, 1, 1});  // gives back to whatever waits under it: nothing
-    EXPECT_EQ(again->givenBack, 0);
+    EXPECT_EQ(givenBack, 3) << "the removed and the destroyed one are given nothing back";
 }
