@@ -206,6 +206,8 @@ int runWindow(const Options& o, const std::string& resources) {
     if (o.level > 0) game.scene.ui->flow.startLevel(o.level);
     host.run();
     if (auto* saved = dynamic_cast<eng::SqliteSettings*>(game.store.get())) saved->backupNow();
+    // Everything is saved: the game ends without waiting for the sound device to close.
+    host.leaveSoundForExit();
     return 0;
 }
 

@@ -14,6 +14,10 @@ void Component::setEnabled(bool on) {
     object_->syncComponents();
 }
 
+void Component::skipFramesWhileScaledAway() {
+    if (object_->scaledAway()) world().skipFramesWhileScaledAway(this);
+}
+
 void Component::startRoutine(Routine r) { world().startRoutine(this, std::move(r)); }
 void Component::stopAllRoutines() { world().stopRoutines(this); }
 void Component::schedule(const std::string& name, double delay, std::function<void()> fn) {
@@ -80,8 +84,10 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     float oldRot = rotation();
     Vec2 oldScale = lossyScale();
     Vec3 oldPos = position();
-    // Listed components below this object change their place in hierarchy order.
+    // Listed components below this object change their place in hierarchy order,
+    // and what they inherit from above may change.
     world_->unlistSubtree(*this);
+    world_->inheritedStateChanged();
     auto& from = parent_->children_;
     auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
     std::unique_ptr<SceneObject> self = std::move(*it);
@@ -97,6 +103,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     }
     refreshActivity();
     world_->relistSubtree(*this);
+    // Under its new parent no scale may be zero any more.
+    world_->giveFramesBackUnder(*this);
 }
 
 SceneObject* SceneObject::findChild(std::string_view childName) const {
@@ -144,6 +152,17 @@ float SceneObject::rotation() const {
 }
 
 void SceneObject::setRotation(float deg) { localEuler_.z = deg - (parent_ ? parent_->rotation() : 0.0f); }
+
+bool SceneObject::scaledAway() const {
+    for (const SceneObject* q = this; q; q = q->parent_)
+        if (flat(q->localScale_)) return true;
+    return false;
+}
+
+void SceneObject::flatnessChanged(bool wasFlat) {
+    world_->inheritedStateChanged();
+    if (wasFlat) world_->giveFramesBackUnder(*this);
+}
 
 Vec2 SceneObject::lossyScale() const {
     Vec2 s{localScale_.x, localScale_.y};

@@ -53,11 +53,23 @@ public:
     // True for components that want frame and physics hooks; lets the world skip the rest.
     // Asked once, when the component is added: the answer must not change.
     virtual bool wantsFrames() const { return true; }
+    // Called when the world gives back the frame hooks that skipFramesWhileScaledAway
+    // took away (a scale above the object changed), before the next of them runs.
+    virtual void onFramesGivenBack() {}
     // True for components that an engine system keeps track of while they are
     // enabled on an active object (the physics' trigger areas and bodies); the
     // world lists them in hierarchy order so the system never walks the tree.
     // Asked once, when the component is added.
     virtual bool followedBySystems() const { return false; }
+
+protected:
+    // From a hook: takes this component out of its frame, physics-step and GUI hooks
+    // while its object, or one above it, has a scale of zero on an axis (nothing of
+    // it can be seen). The world gives them back, in hierarchy order, as soon as one
+    // of those scales stops being zero or the object moves to another parent; the
+    // component's next frame hook may take them away again. For components whose
+    // frames only change what is seen.
+    void skipFramesWhileScaledAway();
 
 private:
     friend class SceneObject;
@@ -73,6 +85,7 @@ private:
     bool followed_ = false;      // followedBySystems(), asked once
     bool inFrameList_ = false;   // in the world's list of components that take frames
     bool inFollowList_ = false;  // in the world's list of followed components
+    bool scaledAway_ = false;    // frame hooks skipped while a scale above is zero
     int liveRoutines_ = 0;       // waiting routines this component owns that have not ended
 };
 
@@ -130,7 +143,13 @@ public:
     float localRotation() const { return localEuler_.z; }
     void setLocalRotation(float deg) { localEuler_.z = deg; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        const bool wasFlat = flat(localScale_);
+        localScale_ = s;
+        if (wasFlat != flat(s)) flatnessChanged(wasFlat);
+    }
+    // This object, or one above it, has a scale of zero on an axis: nothing of it can be seen.
+    bool scaledAway() const;
     void rotateZ(float deg) { localEuler_.z += deg; }
 
     Affine2 localMatrix() const;
@@ -195,6 +214,10 @@ private:
     void attach(std::unique_ptr<Component> c);
     void refreshActivity();
     void syncComponents();
+    static bool flat(Vec3 s) { return s.x == 0 || s.y == 0; }
+    // A scale of this object turned to or from zero: what is inherited changed, and when it
+    // turned from zero, what below it skipped frames gets them back.
+    void flatnessChanged(bool wasFlat);
     // Forgets what getComponent found: the components changed.
     void componentsChanged() const { foundTypes_.clear(); }
 

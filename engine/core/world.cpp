@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <limits>
 
@@ -39,6 +40,12 @@ void Log::info(const std::string& line) {
 void Log::warn(const std::string& line) {
     lines_.push_back("warning: " + line);
     std::fprintf(stderr, "warning: %s\n", line.c_str());
+}
+
+std::size_t World::newServiceSlot() {
+    // Games run on several threads at once (the level checker): the numbering is shared.
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1);
 }
 
 World::World() : root_(std::make_unique<SceneObject>(*this, "")) { root_->activeInHierarchy_ = true; }
@@ -328,8 +335,9 @@ void insertInOrder(std::vector<Component*>& list, Component* c) {
 void World::relist(Component* c) {
     const bool on = c->notifiedEnabled_ && !c->removed_ && c->object_->activeInHierarchy_;
     // Puts c into or out of one list in scene order; true when that changed anything.
-    auto keep = [c](std::vector<Component*>& list, bool& listed, bool wanted) {
+    auto keep = [this, c](std::vector<Component*>& list, bool& listed, bool wanted) {
         if (wanted == listed) return false;
+        if (&list == &frameRun_) keepRunListForPhase();
         listed = wanted;
         if (wanted)
             insertInOrder(list, c);
@@ -337,13 +345,18 @@ void World::relist(Component* c) {
             list.erase(std::find(list.begin(), list.end(), c));
         return true;
     };
-    keep(frameRun_, c->inFrameList_, on && c->started_ && c->wantsFrames_);
+    if (c->removed_ && c->scaledAway_) {
+        c->scaledAway_ = false;
+        scaledAway_.erase(std::find(scaledAway_.begin(), scaledAway_.end(), c));
+    }
+    keep(frameRun_, c->inFrameList_, on && c->started_ && c->wantsFrames_ && !c->scaledAway_);
     if (keep(followList_, c->inFollowList_, on && c->followed_)) ++followVersion_;
 }
 
 void World::unlistSubtree(SceneObject& o) {
     for (auto& c : o.components_) {
         if (c->inFrameList_) {
+            keepRunListForPhase();
             c->inFrameList_ = false;
             frameRun_.erase(std::find(frameRun_.begin(), frameRun_.end(), c.get()));
         }
@@ -361,7 +374,41 @@ void World::relistSubtree(SceneObject& o) {
     for (auto& ch : o.children_) relistSubtree(*ch);
 }
 
+void World::skipFramesWhileScaledAway(Component* c) {
+    if (c->scaledAway_ || c->removed_) return;
+    c->scaledAway_ = true;
+    scaledAway_.push_back(c);
+    relist(c);
+}
+
+void World::giveFramesBackUnder(SceneObject& o) {
+    if (scaledAway_.empty()) return;
+    std::vector<Component*> back;
+    std::erase_if(scaledAway_, [&](Component* c) {
+        for (const SceneObject* q = c->object_; q; q = q->parent_)
+            if (q == &o) {
+                back.push_back(c);
+                return true;
+            }
+        return false;
+    });
+    for (Component* c : back) {
+        c->scaledAway_ = false;
+        relist(c);
+    }
+    for (Component* c : back)
+        if (!c->removed_) c->onFramesGivenBack();
+}
+
 void World::step(float realDt) {
+    struct InFrame {
+        bool& flag;
+        bool was;
+        explicit InFrame(bool& f) : flag(f), was(f) { flag = true; }
+        ~InFrame() { flag = was; }
+        InFrame(const InFrame&) = delete;
+        InFrame& operator=(const InFrame&) = delete;
+    } inFrame(inFrame_);
     for (FramePhase phase : kFrameOrder) runPhase(phase, realDt);
 }
 
@@ -403,12 +450,30 @@ void World::runPhase(FramePhase phase, float realDt) {
     }
 }
 
-void World::eachFrameComponent(const std::function<void(Component&)>& hook) {
-    // The list is taken as it stands first: a hook may enable, disable or remove
-    // components meanwhile, and one that has left by its turn is passed over.
-    frameList_.assign(frameRun_.begin(), frameRun_.end());
-    for (auto* c : frameList_)
+template <class Hook>
+void World::eachFrameComponent(Hook hook) {
+    // The list as it stands when the phase begins takes its turn: a hook may enable,
+    // disable or remove components meanwhile, and one that has left by its turn is
+    // passed over. The list is only copied when it changes during the phase; then
+    // the walk goes on over the copy, at the same place.
+    const bool outer = !walkingRunList_;
+    if (outer) {
+        walkingRunList_ = true;
+        runListCopied_ = false;
+    }
+    const std::vector<Component*>* list = runListCopied_ ? &frameList_ : &frameRun_;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        Component* c = (*list)[i];
         if (c->notifiedEnabled_ && !c->removed_) hook(*c);
+        if (runListCopied_) list = &frameList_;
+    }
+    if (outer) walkingRunList_ = runListCopied_ = false;
+}
+
+void World::keepRunListForPhase() {
+    if (!walkingRunList_ || runListCopied_) return;
+    frameList_.assign(frameRun_.begin(), frameRun_.end());
+    runListCopied_ = true;
 }
 
 void World::runFixedSteps() {

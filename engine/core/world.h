@@ -8,7 +8,6 @@
 #include <random>
 #include <set>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/frame.h"
@@ -126,6 +125,8 @@ public:
 
     // One frame of the given real duration (seconds): the phases of frame.h, in order.
     void step(float realDt);
+    // True while step() runs a frame: what the platform gives (the output, the input) holds still.
+    bool inFrame() const { return inFrame_; }
     void runFrames(int n, float realDt) {
         for (int i = 0; i < n; ++i) step(realDt);
     }
@@ -150,14 +151,17 @@ public:
     int guiPassesPerFrame = 1;  // GUI passes a frame runs; each calls every GUI hook
 
     // Engine services by type (drawing, sound, physics, UI), set by the host.
+    // Each type has a slot of its own: asking is an index, read in every frame.
     template <class T>
     void setService(T* s) {
-        services_[std::type_index(typeid(T))] = s;
+        const std::size_t slot = serviceSlot<T>();
+        if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+        services_[slot] = s;
     }
     template <class T>
     T* service() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = serviceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
 
     void addSystem(System* s) { systems_.push_back(s); }
@@ -183,6 +187,12 @@ public:
     // Components that take frame, physics-step and GUI hooks now, in hierarchy order.
     const std::vector<Component*>& frameComponents() const { return frameRun_; }
 
+    // Changes whenever an object moves to another parent, a scale turns to or from zero, or a
+    // component whose state the objects below it inherit (a UI group) changes: what an object
+    // takes from above can be kept against it and worked out again only when it differs.
+    std::uint64_t inheritedVersion() const { return inheritedVersion_; }
+    void inheritedStateChanged() { ++inheritedVersion_; }
+
     // Used by scene objects.
     void queueStart(Component* c);
     void componentGone(Component* c);
@@ -192,8 +202,21 @@ public:
     // out of the lists, then puts those that belong back at their new places.
     void unlistSubtree(SceneObject& o);
     void relistSubtree(SceneObject& o);
+    // Takes c's frame hooks away while its object is scaled away (Component::skipFramesWhileScaledAway).
+    void skipFramesWhileScaledAway(Component* c);
+    // Gives them back to every component that skips them on o or below it.
+    void giveFramesBackUnder(SceneObject& o);
 
 private:
+    // The slot of a service type: numbered on first use, the same in every world
+    // of the process (a numbering of types, not state of any game).
+    static std::size_t newServiceSlot();
+    template <class T>
+    static std::size_t serviceSlot() {
+        static const std::size_t slot = newServiceSlot();
+        return slot;
+    }
+
     struct RoutineEntry {
         Component* owner;
         Routine::Handle h;
@@ -218,7 +241,10 @@ private:
     void runPhase(FramePhase phase, float realDt);
     void runFixedSteps();
     // Calls `hook` on every component that wants frames, in hierarchy order.
-    void eachFrameComponent(const std::function<void(Component&)>& hook);
+    template <class Hook>
+    void eachFrameComponent(Hook hook);
+    // Before the run list changes: a phase walking it goes on over a copy of it as it was.
+    void keepRunListForPhase();
     void runDestruction();
     void destroyNow(SceneObject* obj);
     void notifyDestroyed(SceneObject& o);
@@ -226,6 +252,7 @@ private:
     std::unique_ptr<SceneObject> root_;
     std::map<std::string, TemplateFactory> templates_;
     int building_ = 0;
+    bool inFrame_ = false;
     Time time_;
     Random random_;
     Input input_;
@@ -238,15 +265,19 @@ private:
     const WallClock* wallClock_ = &systemClock_;
     std::vector<GuiDraw> gui_;
     std::vector<System*> systems_;
-    std::map<std::type_index, void*> services_;
+    std::vector<void*> services_;  // by serviceSlot<T>()
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<Delayed> delayed_;
     std::vector<Component*> startQueue_;
     std::vector<std::pair<ObjectRef, double>> destroyQueue_;
-    std::vector<Component*> frameList_;  // this hook's turn: the run list as it began
+    std::vector<Component*> frameList_;  // the run list as the phase began, once it changed meanwhile
+    bool walkingRunList_ = false;        // a phase is walking frameRun_
+    bool runListCopied_ = false;         // ... and it changed meanwhile: frameList_ holds it as it was
     std::vector<Component*> frameRun_;   // kept in hierarchy order as components come and go
     std::vector<Component*> followList_;
+    std::vector<Component*> scaledAway_;  // components whose frame hooks wait for a scale to return
     std::uint64_t followVersion_ = 0;
+    std::uint64_t inheritedVersion_ = 0;
     std::vector<Component*> removedComponents_;
 };
 

@@ -5,7 +5,6 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/ui_canvas.h"
-#include "engine/ui/ui_group.h"
 #include "engine/ui/ui_image.h"
 
 namespace eng {
@@ -34,7 +33,7 @@ void UiButton::setTarget(UiImage* image) {
 
 bool UiButton::clickable() const {
     if (!isActiveAndEnabled() || !interactable) return false;
-    if (!uiGroupState(object()).interactable) return false;
+    if (!groups_.of(object()).interactable) return false;
     UiPlacement p = uiPlacement(object());
     if (!p.canvas || !p.canvas->isActiveAndEnabled()) return false;
     return !uiCollapsed(p.toCanvas);
@@ -62,7 +61,7 @@ bool UiButton::click() {
 }
 
 Color UiButton::wantedTint() const {
-    bool usable = interactable && uiGroupState(object()).interactable;
+    bool usable = interactable && groups_.of(object()).interactable;
     if (!usable) return disabledColor;
     return pressed_ ? pressedColor : normalColor;
 }
@@ -80,16 +79,50 @@ void UiButton::onDisable() {
     if (auto* img = target()) img->setStateTint(normalColor);
 }
 
+bool UiButton::scaledAway() const {
+    // Asked every frame: the walk up is only made again after a scale turned to or from zero.
+    const std::uint64_t now = world().inheritedVersion() + 1;
+    if (awayVersion_ != now) {
+        away_ = object().scaledAway();
+        awayVersion_ = now;
+    }
+    return away_;
+}
+
 void UiButton::onFrame(float) {
+    const Time& time = world().time();
+    if (scaledAway()) {
+        UiImage* img = target();
+        if (!img || img->object().scaledAway()) {
+            awayFrom_ = time.unscaledTime - time.unscaledDeltaTime;  // this frame is skipped too
+            skipFramesWhileScaledAway();
+            return;
+        }
+    }
     Color want = wantedTint();
     if (want != to_) {
         from_ = current_;
         to_ = want;
         fade_ = 0;
     }
-    float dt = world().time().unscaledDeltaTime;
+    float dt = time.unscaledDeltaTime;
     fade_ = fadeDuration > 0 ? std::min(1.0f, fade_ + dt / fadeDuration) : 1.0f;
     current_ = mix(from_, to_, fade_);
+    if (auto* img = target()) img->setStateTint(current_);
+}
+
+void UiButton::onFramesGivenBack() {
+    // The frames skipped up to this one: what the fade would have done meanwhile.
+    const Time& time = world().time();
+    Color want = wantedTint();
+    if (want != to_) {
+        current_ = from_ = to_ = want;
+        fade_ = 1;
+    } else {
+        float away = float(time.unscaledTime - time.unscaledDeltaTime - awayFrom_);
+        fade_ = fadeDuration > 0 ? std::min(1.0f, fade_ + std::max(0.0f, away) / fadeDuration) : 1.0f;
+        current_ = mix(from_, to_, fade_);
+    }
     if (auto* img = target()) img->setStateTint(current_);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // A button: a press and a release on it while it can be clicked make a click. Its target image
 // shows the state by a tint multiplied into the image's own colour.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/ui/ui_group.h"
 
 namespace eng {
 
@@ -40,18 +42,27 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    // On a screen scaled away (and with its image there too) it skips its frames; the tint it
+    // shows catches up when it is given them back (a change of state meanwhile shows at once).
     void onFrame(float dt) override;
+    void onFramesGivenBack() override;
     void onDestroy() override;
 
 private:
     Color wantedTint() const;
     void callAll(std::vector<std::function<void()>>& list, const char* what);
 
+    bool scaledAway() const;
+
+    UiGroupCache groups_;
+    mutable bool away_ = false;              // object().scaledAway() when last asked
+    mutable std::uint64_t awayVersion_ = 0;  // ... at this World::inheritedVersion (0: never)
     ObjectRef targetObject_;
     bool targetSet_ = false;
     bool pressed_ = false;
     Color current_ = Color::white(), from_ = Color::white(), to_ = Color::white();
     float fade_ = 1;
+    double awayFrom_ = 0;  // unscaled time when it began to skip frames
 };
 
 }  // namespace eng

@@ -23,12 +23,21 @@ float uiCanvasFitScale(Vec2 output, Vec2 reference) {
 
 Vec2 UiCanvas::outputSize() const { return uiOutputSize(world()); }
 
-float UiCanvas::scaleFactor() const {
-    Vec2 out = outputSize();
-    return fitShorterSide ? uiCanvasFitScale(out, referenceResolution) : uiCanvasScale(out, referenceResolution, match);
+namespace {
+
+float scaleFor(const UiCanvas& c, Vec2 out) {
+    return c.fitShorterSide ? uiCanvasFitScale(out, c.referenceResolution)
+                            : uiCanvasScale(out, c.referenceResolution, c.match);
 }
 
-Vec2 UiCanvas::size() const { return outputSize() / scaleFactor(); }
+}  // namespace
+
+float UiCanvas::scaleFactor() const { return scaleFor(*this, outputSize()); }
+
+Vec2 UiCanvas::size() const {
+    Vec2 out = outputSize();
+    return out / scaleFor(*this, out);
+}
 
 UiBox UiCanvas::localRect() const {
     Vec2 s = size();
@@ -37,7 +46,7 @@ UiBox UiCanvas::localRect() const {
 
 Affine2 UiCanvas::toPixels() const {
     Vec2 out = outputSize();
-    float s = scaleFactor();
+    float s = scaleFor(*this, out);
     return {s, 0, 0, -s, out.x / 2, out.y / 2};
 }
 

@@ -196,6 +196,13 @@ void UiScroll::onFrame(float) {
     }
     if (next != pos) c->setLocalPosition(next);
     lastPosition_ = next;
+    // At rest on a screen scaled away, with its content there too: until the screen is back
+    // its frames would change nothing.
+    if (next == pos && velocity_ == Vec2{} && object().scaledAway()) {
+        const SceneObject* q = &c->object();
+        while (q && q != &object()) q = q->parent();
+        if (q) skipFramesWhileScaledAway();
+    }
 }
 
 Vec2 UiScroll::normalizedPosition() const {

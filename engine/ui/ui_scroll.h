@@ -48,6 +48,7 @@ public:
     void onBeginDrag(const UiPointer& p) override;
     void onDrag(const UiPointer& p) override;
     void onEndDrag(const UiPointer& p) override;
+    // At rest on a screen scaled away it skips its frames until the screen is back.
     void onFrame(float dt) override;
     void onDisable() override;
 

@@ -38,6 +38,18 @@ void UiShapeLayout::apply() {
 
 void UiShapeLayout::onFrame(float) {
     if (applied_ != (tall() ? 1 : 0)) apply();
+    if (!object().scaledAway()) return;
+    // Elements placed from here but standing elsewhere may be on show: then it keeps its frames.
+    for (const Entry& e : entries_) {
+        const SceneObject* q = &e.rect->object();
+        while (q && q != &object()) q = q->parent();
+        if (!q) return;
+    }
+    skipFramesWhileScaledAway();
+}
+
+void UiShapeLayout::onFramesGivenBack() {
+    if (applied_ != (tall() ? 1 : 0)) apply();
 }
 
 }  // namespace eng

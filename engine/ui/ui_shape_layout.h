@@ -25,7 +25,10 @@ public:
     // Puts every element on its spot for the current shape.
     void apply();
     void onStart() override { apply(); }
+    // While its screen is scaled away (with every element it places) it skips its frames, and
+    // catches up on a change of shape as soon as the screen is back.
     void onFrame(float) override;
+    void onFramesGivenBack() override;
 
 private:
     struct Entry {

@@ -16,17 +16,24 @@
 
 namespace eng {
 
+namespace {
+
+Vec2 outputOf(World& world, Graphics* g) {
+    if (g && g->outputWidth() > 0 && g->outputHeight() > 0) return {float(g->outputWidth()), float(g->outputHeight())};
+    const Camera& cam = world.camera();
+    return {float(cam.pixelWidth), float(cam.pixelHeight)};
+}
+
+}  // namespace
+
 Graphics* uiGraphics(World& world) {
-    if (auto* ui = world.service<UiSystem>())
-        if (Graphics* g = ui->graphics()) return g;
+    if (auto* ui = world.service<UiSystem>()) return ui->frameGraphics();
     return world.service<Graphics>();
 }
 
 Vec2 uiOutputSize(World& world) {
-    if (Graphics* g = uiGraphics(world))
-        if (g->outputWidth() > 0 && g->outputHeight() > 0) return {float(g->outputWidth()), float(g->outputHeight())};
-    const Camera& cam = world.camera();
-    return {float(cam.pixelWidth), float(cam.pixelHeight)};
+    if (auto* ui = world.service<UiSystem>()) return ui->frameOutputSize();
+    return outputOf(world, world.service<Graphics>());
 }
 
 namespace {
@@ -151,7 +158,24 @@ Graphics* UiSystem::graphics() const {
     return world_.service<Graphics>();
 }
 
-Vec2 UiSystem::outputSize() const { return uiOutputSize(world_); }
+Vec2 UiSystem::outputSize() const { return readOutput().size; }
+
+UiSystem::Output UiSystem::readOutput() const {
+    Graphics* g = graphics();
+    return {g, outputOf(world_, g)};
+}
+
+const UiSystem::Output& UiSystem::frameOutput() const {
+    const std::uint64_t frame = world_.time().frameCount;
+    if (!world_.inFrame() || frame == 0) {
+        outputFrame_ = 0;
+        output_ = readOutput();
+    } else if (outputFrame_ != frame) {
+        output_ = readOutput();
+        outputFrame_ = frame;
+    }
+    return output_;
+}
 
 std::vector<UiCanvas*> UiSystem::canvases() const {
     std::vector<UiCanvas*> out;

@@ -10,6 +10,7 @@
 // A press that lands on an element that catches taps is marked consumed (Input::pressConsumed)
 // from that press until the next one, so play ignores it; a press on the open field clears the mark.
 // A UiSystem must be destroyed before its world.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     Graphics* graphics() const;
     // Output size in pixels: the graphics backend's, else the camera's.
     Vec2 outputSize() const;
+    // The same two, read once a frame while the world runs one (every canvas-sized element
+    // asks for them every frame); read afresh outside frames.
+    Graphics* frameGraphics() const { return frameOutput().graphics; }
+    Vec2 frameOutputSize() const { return frameOutput().size; }
 
     // Pressing moves the pointer further than this (in canvas units of the pressed element's
     // canvas, so 10 px at the reference resolution) before a drag starts.
@@ -73,8 +78,17 @@ private:
     enum class DragEvent { Down, Begin, Move, End };
     void sendDrag(DragEvent e, Vec2 px, Vec2 delta);
 
+    struct Output {
+        Graphics* graphics = nullptr;
+        Vec2 size{};
+    };
+    Output readOutput() const;
+    const Output& frameOutput() const;
+
     World& world_;
     Renderer* renderer_ = nullptr;
+    mutable Output output_;
+    mutable std::uint64_t outputFrame_ = 0;  // the frame output_ was read in; 0: none
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     bool attached_ = false;
 

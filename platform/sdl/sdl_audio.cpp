@@ -60,6 +60,7 @@ struct SdlAudio::State {
     std::function<void(const std::string&)> warnSink;
     bool mixer = false;
     bool silentDriver = false;
+    bool leftForExit = false;  // the device stays open until the process ends
     std::string status;
     int frameBytes = 4, frequency = 44100;
     bool muted = false;
@@ -189,6 +190,7 @@ SdlAudio::SdlAudio(std::string soundDir, std::function<void(const std::string&)>
 SdlAudio::~SdlAudio() {
     State& s = *s_;
     if (!s.mixer) return;
+    // Halted, no clip is touched by the audio thread again: they can go whether it runs on or not.
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (std::size_t i = 0; i < s.channels.size(); ++i) s.dropTail(int(i));
@@ -196,8 +198,17 @@ SdlAudio::~SdlAudio() {
         if (clip.chunk) Mix_FreeChunk(clip.chunk);
         if (clip.music) Mix_FreeMusic(clip.music);
     }
+    if (s.leftForExit) return;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::leaveDeviceForExit() {
+    State& s = *s_;
+    if (!s.mixer) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    s.leftForExit = true;
 }
 
 bool SdlAudio::silent() const { return s_->silentDriver || !s_->mixer; }

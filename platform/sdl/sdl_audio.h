@@ -31,6 +31,11 @@ public:
     // Which driver plays, or why there is none.
     const std::string& status() const;
     int clipCount() const;  // clips read so far (each is read when first played)
+    // The process ends next: every sound stops now, and the device is left for the end of the
+    // process to close. Closing it makes SDL's audio thread play out its buffer twice over
+    // first (some 50 ms of silence nobody hears) while the game waits; afterwards the
+    // destructor only frees the clips.
+    void leaveDeviceForExit();
 
     int openChannel() override;
     void closeChannel(int channel) override;

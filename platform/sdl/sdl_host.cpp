@@ -54,6 +54,10 @@ SdlHost::~SdlHost() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlHost::leaveSoundForExit() {
+    if (audio_) audio_->leaveDeviceForExit();
+}
+
 bool SdlHost::open(std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
@@ -104,6 +108,7 @@ bool SdlHost::open(std::string* error) {
     if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
         refreshRate_ = mode.refresh_rate;
     reportFirstFrame_ = SDL_getenv("CLOCKHOP_REPORT_FIRST_FRAME") != nullptr;
+    reportLastFrame_ = SDL_getenv("CLOCKHOP_REPORT_LAST_FRAME") != nullptr;
 
     world_.platform().quit = [this] { quit(); };
     world_.platform().openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
@@ -116,6 +121,13 @@ void SdlHost::run() {
     lastCounter_ = 0;
     while (runFrame()) {
         if (options_.frames > 0 && framesRun_ >= std::uint64_t(options_.frames)) break;
+    }
+    if (reportLastFrame_) {
+        // Wall-clock time, so that whoever launched the game can tell how long quitting took.
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::fprintf(stderr, "clockhop: last frame presented at %lld.%09ld\n", static_cast<long long>(now.tv_sec),
+                     now.tv_nsec);
     }
 }
 

@@ -66,6 +66,11 @@ public:
     // works; this keeps a loop without it from drawing as fast as it can.
     double frameInterval() const;
 
+    // For the end of the process, once everything is saved: the sound stops now and its device
+    // is not closed (closing waits for SDL's audio thread to play out its buffer, some 50 ms
+    // after the last frame). The host goes on working, silent.
+    void leaveSoundForExit();
+
     World& world() { return world_; }
     Renderer& renderer() { return renderer_; }
     SdlGraphics* graphics() { return graphics_.get(); }
@@ -96,6 +101,7 @@ private:
     std::unique_ptr<Controllers> controllers_;
     int refreshRate_ = 60;           // the display's, in frames a second
     bool reportFirstFrame_ = false;  // CLOCKHOP_REPORT_FIRST_FRAME set: say when it is shown
+    bool reportLastFrame_ = false;   // CLOCKHOP_REPORT_LAST_FRAME set: say when the last one was
     std::uint64_t framesRun_ = 0;
 };
 

@@ -77,6 +77,19 @@ TEST_F(AudioFixture, PlaysOnTheSilentDriverLikeOnADevice) {
     EXPECT_EQ(audio->openChannel(), click);
 }
 
+// At the end of the process: every sound stops at once, and the clips still go with the backend.
+TEST_F(AudioFixture, LeavingTheDeviceForExitStopsEverySound) {
+    auto audio = open("dummy");
+    int music = audio->openChannel();
+    int click = audio->openChannel();
+    ASSERT_TRUE(audio->play(music, "theme", true, 1, 0));
+    ASSERT_TRUE(audio->play(click, "theme", false, 1, 3));
+    audio->leaveDeviceForExit();
+    EXPECT_FALSE(audio->isPlaying(music));
+    EXPECT_FALSE(audio->isPlaying(click));
+    audio.reset();
+}
+
 TEST_F(AudioFixture, ManySourcesGetChannelsOfTheirOwn) {
     auto audio = open("dummy");
     std::vector<int> channels;

@@ -4,6 +4,8 @@
 // the tree would give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -266,4 +268,148 @@ TEST_F(RunLists, RandomChangesMatchTheWalk) {
         frameMatchesWalk(what + " (change " + std::to_string(i) + ")");
         if (HasFailure()) break;
     }
+}
+
+// A hook that changes the scene while a phase runs: the phase goes on over the
+// components as they stood when it began, passing over those that left by
+// their turn; what joined takes its first turn in the next phase.
+TEST_F(RunLists, APhaseRunsTheListAsItBeganWhateverItsHooksChange) {
+    struct Changer : Component {
+        std::function<void()> change;
+        void onFrame(float) override {
+            if (change) change();
+            change = nullptr;
+        }
+    };
+    struct Case {
+        const char* name;
+        // Given the components after the changer (a, b, c on objects A, B, C), changes the
+        // scene; returns the frame hooks that must still run in this phase.
+        std::function<std::vector<const Component*>(Hooked* a, Hooked* b, Hooked* c)> change;
+    } cases[] = {
+        {"a later one disabled",
+         [](Hooked* a, Hooked* b, Hooked* c) {
+             b->setEnabled(false);
+             return std::vector<const Component*>{a, c};
+         }},
+        {"a later object deactivated",
+         [](Hooked* a, Hooked* b, Hooked* c) {
+             c->object().setActive(false);
+             return std::vector<const Component*>{a, b};
+         }},
+        {"a later one removed",
+         [](Hooked* a, Hooked* b, Hooked* c) {
+             a->object().removeComponent(a);
+             return std::vector<const Component*>{b, c};
+         }},
+        {"a later object moved under another later one",
+         [](Hooked* a, Hooked* b, Hooked* c) {
+             b->object().setParent(&a->object());
+             return std::vector<const Component*>{a, b, c};
+         }},
+    };
+    for (auto& k : cases) {
+        World world;
+        Calls seen;
+        SceneObject* first = world.createObject("changer");
+        auto* changer = first->addComponent<Changer>();
+        auto* a = world.createObject("A")->addComponent<Hooked>(seen);
+        auto* b = world.createObject("B")->addComponent<Hooked>(seen);
+        auto* c = world.createObject("C")->addComponent<Hooked>(seen);
+        world.step(kStep);  // everything started
+        Hooked* joined = nullptr;
+        std::vector<const Component*> expected;
+        changer->change = [&] {
+            expected = k.change(a, b, c);
+            // One that joins meanwhile, before and after the changer.
+            joined = world.createObject("D")->addComponent<Hooked>(seen);
+            world.createObject("E", first)->addComponent<Hooked>(seen);
+        };
+        seen.clear();
+        world.step(kStep);
+        EXPECT_EQ(seen.frame, expected) << k.name;
+        // The next frame's phase runs the list as it stands then.
+        seen.clear();
+        world.step(kStep);
+        std::vector<const Component*> now = walkFrames(world);
+        now.erase(now.begin());  // the changer
+        EXPECT_EQ(seen.frame, now) << k.name;
+        EXPECT_NE(std::find(seen.frame.begin(), seen.frame.end(), joined), seen.frame.end()) << k.name;
+    }
+}
+
+// A component that asks to skip its frames while it cannot be seen leaves the
+// hook lists while a scale on or above its object is zero, and is back, in
+// hierarchy order, once that changes; whatever happens to it meanwhile.
+TEST_F(RunLists, ComponentsScaledAwaySkipTheirFramesUntilTheScaleReturns) {
+    int givenBack = 0;  // outlives the components that count into it
+    struct Shows : Hooked {
+        Shows(Calls& c, int& back) : Hooked(c), givenBack(back) {}
+        int& givenBack;
+        void onFrame(float dt) override {
+            Hooked::onFrame(dt);
+            skipFramesWhileScaledAway();
+        }
+        void onFramesGivenBack() override { ++givenBack; }
+    };
+    SceneObject* screen = w.createObject("screen");
+    SceneObject* row = w.createObject("row", screen);
+    auto* shows = row->addComponent<Shows>(calls, givenBack);
+    Hooked* after = hooked(w.createObject("after"));
+    SceneObject* elsewhere = w.createObject("elsewhere");
+    auto ran = [&] {
+        calls.clear();
+        w.step(kStep);
+        return std::find(calls.frame.begin(), calls.frame.end(), shows) != calls.frame.end();
+    };
+    EXPECT_TRUE(ran());
+
+    screen->setLocalScale({0, 0, 1});
+    EXPECT_TRUE(ran()) << "the frame that finds it scaled away";
+    EXPECT_FALSE(ran());
+    EXPECT_FALSE(ran());
+    EXPECT_EQ(calls.frame, (std::vector<const Component*>{after}));
+
+    row->setLocalScale({2, 2, 1});  // another scale below the zero one: still away
+    EXPECT_FALSE(ran());
+    screen->setLocalScale({1, 1, 1});
+    EXPECT_EQ(givenBack, 1);
+    EXPECT_TRUE(ran());
+    EXPECT_EQ(calls.frame, walkFrames(w)) << "back in hierarchy order";
+
+    // Moved out from under a zero scale.
+    screen->setLocalScale({1, 0, 1});
+    ran();
+    EXPECT_FALSE(ran());
+    row->setParent(elsewhere);
+    EXPECT_EQ(givenBack, 2);
+    EXPECT_TRUE(ran());
+    EXPECT_EQ(calls.frame, walkFrames(w));
+
+    // Deactivated and activated while away, the scale back meanwhile: it runs when active.
+    elsewhere->setLocalScale({0, 1, 1});
+    ran();
+    elsewhere->setActive(false);
+    elsewhere->setLocalScale({1, 1, 1});
+    EXPECT_EQ(givenBack, 3);
+    EXPECT_FALSE(ran());
+    elsewhere->setActive(true);
+    EXPECT_TRUE(ran());
+
+    // Removed or destroyed while away: nothing is left behind to give back.
+    elsewhere->setLocalScale({0, 0, 1});
+    ran();
+    row->removeComponent(shows);
+    ran();
+    row->addComponent<Shows>(calls, givenBack);
+    ran();
+    ran();
+    w.destroy(elsewhere);
+    ran();
+    elsewhere = nullptr;
+    EXPECT_EQ(calls.frame, walkFrames(w));
+    SceneObject* fresh = w.createObject("fresh");
+    fresh->setLocalScale({0, 0, 1});
+    fresh->setLocalScale({1, 1, 1});  // gives back to whatever waits under it: nothing
+    EXPECT_EQ(givenBack, 3) << "the removed and the destroyed one are given nothing back";
 }

@@ -65,15 +65,15 @@ TEST_F(UiFixture, PlainImagesFillTheirRectangleInPixels) {
 TEST_F(UiFixture, GroupsMultiplyTheirOpacityIntoTheBranch) {
     auto* panel = image("panel", nullptr, {0, 0}, {400, 400});
     panel->color = {1, 1, 1, 0.8f};
-    panel->object().addComponent<UiGroup>()->alpha = 0.5f;
+    panel->object().addComponent<UiGroup>()->setAlpha(0.5f);
     auto* inner = world.createObject("inner", &panel->object());
-    inner->addComponent<UiGroup>()->alpha = 0.5f;
+    inner->addComponent<UiGroup>()->setAlpha(0.5f);
     auto* icon = image("icon", inner, {0, 0}, {50, 50});
     icon->color = {1, 1, 1, 1};
     auto* apart = image("apart", inner, {0, 0}, {50, 50});
     auto* own = apart->object().addComponent<UiGroup>();
-    own->ignoreParentGroups = true;
-    own->alpha = 0.9f;
+    own->setIgnoreParentGroups(true);
+    own->setAlpha(0.9f);
     draw();
     ASSERT_EQ(gfx.quads.size(), 3u);
     EXPECT_FLOAT_EQ(gfx.quads[0].tint.a, 0.8f * 0.5f);
@@ -81,8 +81,8 @@ TEST_F(UiFixture, GroupsMultiplyTheirOpacityIntoTheBranch) {
     EXPECT_FLOAT_EQ(gfx.quads[2].tint.a, 0.9f);
 
     // Fully clear branches draw nothing.
-    panel->object().getComponent<UiGroup>()->alpha = 0;
-    own->alpha = 0;
+    panel->object().getComponent<UiGroup>()->setAlpha(0);
+    own->setAlpha(0);
     draw();
     EXPECT_TRUE(gfx.quads.empty());
 }

@@ -2,6 +2,8 @@
 // two arrangements of a shape layout, and the check that finds what leaves the screen or overlaps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/ui_layout_check.h"
 #include "engine/ui/ui_shape_layout.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -46,6 +48,34 @@ TEST(CanvasFitRule, ANothingSizedOutputKeepsScaleOne) {
     EXPECT_FLOAT_EQ(uiCanvasFitScale({1920, 1080}, {0, 0}), 1.0f);
 }
 
+// Within a frame every canvas sees the output as the frame began; outside frames it is read afresh.
+TEST_F(UiFixture, TheOutputIsReadOnceAFrame) {
+    struct Resizer : Component {
+        uitest::FakeGraphics* graphics = nullptr;
+        UiCanvas* canvas = nullptr;
+        Vec2 before{}, after{};
+        void onFrame(float) override {
+            before = canvas->outputSize();
+            graphics->width = 1280;
+            graphics->height = 720;
+            after = canvas->outputSize();
+            setEnabled(false);
+        }
+    };
+    resize(1920, 1080);
+    EXPECT_EQ(canvas->outputSize(), (Vec2{1920, 1080}));
+    auto* r = world.createObject("resizer")->addComponent<Resizer>();
+    r->graphics = &gfx;
+    r->canvas = canvas;
+    frame();
+    EXPECT_EQ(r->before, (Vec2{1920, 1080}));
+    EXPECT_EQ(r->after, (Vec2{1920, 1080})) << "the frame goes on with the output it began with";
+    EXPECT_EQ(canvas->outputSize(), (Vec2{1280, 720})) << "read afresh between frames";
+    resize(800, 600);
+    EXPECT_EQ(canvas->size(), canvas->outputSize() / canvas->scaleFactor());
+    EXPECT_EQ(canvas->outputSize(), (Vec2{800, 600}));
+}
+
 // ---- two arrangements ---------------------------------------------------------
 
 TEST_F(UiFixture, ShapeLayoutMovesItsElementsWhenTheShapeTurns) {
@@ -75,6 +105,37 @@ TEST_F(UiFixture, ShapeLayoutMovesItsElementsWhenTheShapeTurns) {
     resize(2560, 1080);
     frame();
     EXPECT_EQ(mover->anchoredPosition(), (Vec2{-300, 0}));
+}
+
+// Hidden by a zero scale, the arrangement waits; the screen comes back in the spots of the shape
+// it comes back to. One of its elements elsewhere, it keeps its frames.
+TEST_F(UiFixture, ShapeLayoutOnAScreenScaledAwayTakesTheNewShapeWhenItReturns) {
+    auto* screen = world.createObject("screen", canvasObject);
+    auto* shape = screen->addComponent<UiShapeLayout>();
+    auto* mover = element("mover", screen, {0, 0}, {10, 10})->getComponent<UiRect>();
+    shape->add(mover, {{0.5f, 0.5f}, {-300, 0}, {400, 120}}, {{0.5f, 0.5f}, {0, -300}, {440, 120}});
+    canvas->fitShorterSide = true;
+    auto listed = [&] {
+        const auto& run = world.frameComponents();
+        return std::find(run.begin(), run.end(), shape) != run.end();
+    };
+    resize(1920, 1080);
+    frame();
+    screen->setLocalScale({0, 0, 1});
+    frame();
+    EXPECT_FALSE(listed());
+    resize(720, 1560);
+    frame();
+    screen->setLocalScale({1, 1, 1});
+    EXPECT_EQ(mover->anchoredPosition(), (Vec2{0, -300}));
+    EXPECT_TRUE(listed());
+
+    auto* outside = element("outside", canvasObject, {0, 0}, {10, 10})->getComponent<UiRect>();
+    shape->add(outside, {{0.5f, 0.5f}, {1, 1}, {10, 10}}, {{0.5f, 0.5f}, {2, 2}, {10, 10}});
+    screen->setLocalScale({0, 0, 1});
+    frame();
+    frame();
+    EXPECT_TRUE(listed());
 }
 
 // ---- the layout check ---------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](SceneObject& c, UiCanvas&) { c.getComponent<UiImage>()->catchesTaps = false; }},
                       CoverCase{"canvas disabled", [](SceneObject&, UiCanvas& k) { k.setEnabled(false); }},
                       CoverCase{"group lets taps pass",
-                                [](SceneObject& c, UiCanvas&) { c.addComponent<UiGroup>()->catchesTaps = false; }},
+                                [](SceneObject& c, UiCanvas&) { c.addComponent<UiGroup>()->setCatchesTaps(false); }},
                       CoverCase{"scaled to nothing",
                                 [](SceneObject& c, UiCanvas&) {
                                     c.setLocalScale({1, 0, 1});
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"not interactable", [](UiButton& b) { b.interactable = false; }, {0, 0}, 0},
                       ClickCase{"button disabled", [](UiButton& b) { b.setEnabled(false); }, {0, 0}, 0},
                       ClickCase{"group not interactable",
-                                [](UiButton& b) { b.object().addComponent<UiGroup>()->interactable = false; },
+                                [](UiButton& b) { b.object().addComponent<UiGroup>()->setInteractable(false); },
                                 {0, 0},
                                 0}),
     uitest::CaseName());
@@ -303,6 +304,103 @@ TEST_F(UiFixture, ClickFromCodeChecksThatTheButtonCanBeClicked) {
         EXPECT_TRUE(b->clickable()) << c.name;
     }
     EXPECT_EQ(clicks, 1);
+}
+
+// A button keeps what its groups add up to between frames: every change of a group above it,
+// or of its place in the tree, must reach it.
+TEST_F(UiFixture, AButtonFollowsEveryChangeOfTheGroupsAboveIt) {
+    auto* panel = image("panel", nullptr, {0, 0}, {400, 400});
+    auto* free = image("free", nullptr, {0, 0}, {400, 400});
+    auto* group = panel->object().addComponent<UiGroup>();
+    int clicks = 0;
+    auto* b = button("b", &panel->object(), {0, 0}, {200, 100}, &clicks);
+    struct Case {
+        const char* name;
+        void (*lock)(UiGroup&, UiButton&, SceneObject& free);
+        void (*unlock)(UiGroup&, UiButton&, SceneObject& free);
+    } cases[] = {
+        {"group not interactable", [](UiGroup& g, UiButton&, SceneObject&) { g.setInteractable(false); },
+         [](UiGroup& g, UiButton&, SceneObject&) { g.setInteractable(true); }},
+        {"locked group enabled",
+         [](UiGroup& g, UiButton&, SceneObject&) {
+             g.setEnabled(false);
+             g.setInteractable(false);
+             g.setEnabled(true);
+         },
+         [](UiGroup& g, UiButton&, SceneObject&) {
+             g.setEnabled(false);
+             g.setInteractable(true);
+             g.setEnabled(true);
+         }},
+        {"button moved out from under an open group into a locked one",
+         [](UiGroup&, UiButton& x, SceneObject& f) {
+             f.addComponent<UiGroup>()->setInteractable(false);
+             x.object().setParent(&f, false);
+         },
+         [](UiGroup& g, UiButton& x, SceneObject& f) {
+             x.object().setParent(&g.object(), false);
+             f.removeComponent(f.getComponent<UiGroup>());
+         }},
+        {"a new locked group",
+         [](UiGroup&, UiButton& x, SceneObject&) { x.object().addComponent<UiGroup>()->setInteractable(false); },
+         [](UiGroup&, UiButton& x, SceneObject&) { x.object().removeComponent(x.object().getComponent<UiGroup>()); }},
+    };
+    for (auto& c : cases) {
+        frame();
+        ASSERT_TRUE(b->clickable()) << c.name;
+        c.lock(*group, *b, free->object());
+        EXPECT_FALSE(b->clickable()) << c.name;
+        frame();
+        EXPECT_EQ(b->target()->stateTint(), b->disabledColor) << c.name;
+        c.unlock(*group, *b, free->object());
+        EXPECT_TRUE(b->clickable()) << c.name;
+        frame();
+        EXPECT_EQ(b->target()->stateTint(), b->normalColor) << c.name;
+    }
+}
+
+// A button on a screen scaled away skips its frames; what it shows when the screen is back is
+// what it would have shown had it kept them.
+TEST_F(UiFixture, AButtonOnAScreenScaledAwaySkipsItsFramesAndShowsTheRightTint) {
+    auto* screen = image("screen", nullptr, {0, 0}, {400, 400});
+    int clicks = 0;
+    auto* b = button("b", &screen->object(), {0, 0}, {200, 100}, &clicks);
+    b->fadeDuration = 0.1f;
+    auto listed = [&] {
+        const auto& run = world.frameComponents();
+        return std::find(run.begin(), run.end(), b) != run.end();
+    };
+    frame();
+    ASSERT_TRUE(listed());
+
+    // Locked while nobody sees it: the disabled tint shows at once when it is back.
+    screen->object().setLocalScale({0, 0, 1});
+    frame();
+    EXPECT_FALSE(listed());
+    b->interactable = false;
+    for (int i = 0; i < 3; ++i) frame();
+    screen->object().setLocalScale({1, 1, 1});
+    EXPECT_EQ(b->target()->stateTint(), b->disabledColor);
+    EXPECT_TRUE(listed());
+
+    // A fade under way when the screen went: it went on meanwhile (over unscaled time).
+    b->interactable = true;
+    frame();
+    Color halfway = b->tint();
+    EXPECT_NE(halfway, b->normalColor);
+    screen->object().setLocalScale({0, 0, 1});
+    for (int i = 0; i < 10; ++i) frame();
+    screen->object().setLocalScale({1, 1, 1});
+    EXPECT_EQ(b->tint(), b->normalColor);
+    EXPECT_EQ(b->target()->stateTint(), b->normalColor);
+
+    // Its image elsewhere, still on show: the button keeps its frames.
+    auto* shown = image("shown", nullptr, {0, 0}, {50, 50});
+    b->setTarget(shown);
+    screen->object().setLocalScale({0, 0, 1});
+    frame();
+    frame();
+    EXPECT_TRUE(listed());
 }
 
 TEST_F(UiFixture, AFailingListenerIsLoggedAndTheOthersStillRun) {

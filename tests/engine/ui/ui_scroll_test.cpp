@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -119,6 +120,35 @@ TEST_F(Scroll, GlidingSlowsByTheDecelerationRateEachSecond) {
     float held = x();
     frame();
     EXPECT_EQ(x(), held);
+}
+
+// A glide goes on while its screen is scaled away, as it would on show; at rest there, the scroll
+// view skips its frames until the screen is back.
+TEST_F(Scroll, AGlideOnAScreenScaledAwayGoesOnAndOnlyRestSkipsFrames) {
+    auto listed = [&] {
+        const auto& run = world.frameComponents();
+        return std::find(run.begin(), run.end(), scroll) != run.end();
+    };
+    content->setAnchoredPosition({-800, 0});
+    scroll->setVelocity({-600, 0});
+    std::vector<float> shown;
+    for (int i = 0; i < 30; ++i) {
+        frame();
+        shown.push_back(x());
+    }
+    content->setAnchoredPosition({-800, 0});
+    scroll->setVelocity({-600, 0});
+    view->setLocalScale({0, 0, 1});
+    for (int i = 0; i < 30; ++i) {
+        frame();
+        EXPECT_EQ(x(), shown[std::size_t(i)]) << "frame " << i;
+        EXPECT_TRUE(listed());
+    }
+    scroll->stopMovement();
+    frame();
+    EXPECT_FALSE(listed());
+    view->setLocalScale({1, 1, 1});
+    EXPECT_TRUE(listed());
 }
 
 TEST_F(Scroll, WithoutInertiaTheContentStopsOnRelease) {
