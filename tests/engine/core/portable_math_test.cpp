@@ -11,6 +11,8 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/core/math.h"
+
 namespace eng {
 namespace {
 
@@ -89,6 +91,11 @@ TEST(PortableMath, QuarterTurnsAreExact) {
         EXPECT_EQ(sc.sin, c.sin) << c.deg;
         EXPECT_EQ(sc.cos, c.cos) << c.deg;
     }
+    const Vec2 up = directionFromDegrees(90);
+    EXPECT_EQ(up.x, 0.0f);
+    EXPECT_EQ(up.y, 1.0f);
+    const Affine2 half = Affine2::trs({1, 2}, 180, {2, 3});
+    EXPECT_EQ(half.apply({1, 1}), (Vec2{-1, -1}));
 }
 
 // The exact bits for a few inputs: any change to the reduction, the
