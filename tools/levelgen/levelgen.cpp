@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/portable_math.h"
 #include "engine/core/random.h"
 
 namespace levelgen {
@@ -79,7 +80,8 @@ std::vector<Vec2> figure(Figure f, int n, float sx, float sy, eng::Random& rng) 
             float turn = u(rng) * pi;
             for (int i = 0; i < n; ++i) {
                 float a = turn + 2 * pi * float(i) / float(n);
-                p.push_back({std::cos(a) * sx, std::sin(a) * sy});
+                const eng::portable::SinCos turnBy = eng::portable::sinCos(a);
+                p.push_back({float(turnBy.cos) * sx, float(turnBy.sin) * sy});
             }
             break;
         }
@@ -128,8 +130,7 @@ std::vector<Clock> growAround(int level, const Target& t, const std::vector<haza
             // One try in three looks round a hazard, so that some hops pass close by it.
             if (!hz.empty() && tries % 3 == 0) {
                 const auto& h = hz[std::size_t(rng.next() % hz.size())];
-                float rad = h.rotation * float(M_PI) / 180.0f;
-                Vec2 ax{std::cos(rad), std::sin(rad)}, ay{-std::sin(rad), std::cos(rad)};
+                const Vec2 ax = eng::directionFromDegrees(h.rotation), ay{-ax.y, ax.x};
                 p = h.centre + ax * (u(rng) * (h.halfSize.x + 2.2f)) + ay * (u(rng) * (h.halfSize.y + 2.2f));
                 p = {std::clamp(p.x, -wx, wx), std::clamp(p.y, -wy, wy)};
             }
