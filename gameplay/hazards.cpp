@@ -6,6 +6,8 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/portable_math.h"
+
 namespace hazards {
 
 namespace {
@@ -154,7 +156,7 @@ HazardFootprint footprintOf(const Step& s) {
     } else {
         f.halfSize = {Bar::kLength / 2 * sx, Bar::kThickness / 2 * sy};
     }
-    f.reach = a == "propeller" ? f.halfSize.x : std::hypot(f.halfSize.x, f.halfSize.y);
+    f.reach = a == "propeller" ? f.halfSize.x : float(eng::portable::hypot(f.halfSize.x, f.halfSize.y));
     return f;
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/portable_math.h"
+
 namespace eng {
 
 struct Vec2 {
@@ -64,14 +66,19 @@ struct Color {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
-// Unit vector pointing along an angle in degrees, counter-clockwise from +x.
-inline Vec2 directionFromDegrees(float deg) { return {std::cos(deg * kDegToRad), std::sin(deg * kDegToRad)}; }
+// Unit vector pointing along an angle in degrees, counter-clockwise from +x
+// (the game's own sine and cosine: the same on every platform).
+inline Vec2 directionFromDegrees(float deg) {
+    const portable::SinCos sc = portable::sinCosDegrees(deg);
+    return {float(sc.cos), float(sc.sin)};
+}
 
 // Column-major 2D affine transform: [a c tx; b d ty; 0 0 1].
 struct Affine2 {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     static Affine2 trs(Vec2 t, float deg, Vec2 s) {
-        float cs = std::cos(deg * kDegToRad), sn = std::sin(deg * kDegToRad);
+        const portable::SinCos turn = portable::sinCosDegrees(deg);
+        const auto cs = float(turn.cos), sn = float(turn.sin);
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
     }
     Affine2 operator*(const Affine2& o) const {

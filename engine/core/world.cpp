@@ -7,19 +7,6 @@
 
 namespace eng {
 
-int Random::range(int lo, int hi) {
-    if (hi <= lo) return lo;
-    std::uniform_int_distribution<int> d(lo, hi - 1);
-    return d(gen_);
-}
-
-float Random::range(float lo, float hi) {
-    if (hi <= lo) return lo;
-    // A 32-bit draw spread over [0, 1] with both ends reachable.
-    double u = double(gen_()) / double(std::numeric_limits<std::uint32_t>::max());
-    return float(double(lo) + (double(hi) - double(lo)) * u);
-}
-
 Vec2 Camera::worldToScreen(Vec2 w) const {
     float vx = (w.x - position.x) / (2 * halfWidth()) + 0.5f;
     float vy = 0.5f - (w.y - position.y) / (2 * orthographicSize);

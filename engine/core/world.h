@@ -5,13 +5,13 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/frame.h"
 #include "engine/core/input.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/settings.h"
 #include "engine/core/wall_clock.h"
@@ -28,22 +28,6 @@ struct Time {
     int targetFrameRate = 60;
     std::uint64_t frameCount = 0;
     double fixedAccumulator = 0;
-};
-
-// Seedable source of uniform draws.
-class Random {
-public:
-    explicit Random(std::uint32_t seed = 1) : gen_(seed) {}
-    void seed(std::uint32_t s) { gen_.seed(s); }
-    // Integer in [lo, hi); lo when the range is empty.
-    int range(int lo, int hi);
-    // Float in [lo, hi], both ends included.
-    float range(float lo, float hi);
-    // Float in [0, 1], both ends included.
-    float value() { return range(0.0f, 1.0f); }
-
-private:
-    std::mt19937 gen_;
 };
 
 // Orthographic camera centred on its position; pixel y grows downwards.

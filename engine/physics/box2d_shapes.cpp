@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/portable_math.h"
+
 namespace eng::physics_detail {
 
 std::string number(float v) {
@@ -20,14 +22,14 @@ bool usablePolygon(const std::vector<sweep::Point>& pts) {
     const double slop = b2_linearSlop;
     for (std::size_t i = 0; i < pts.size(); ++i)
         for (std::size_t j = i + 1; j < pts.size(); ++j)
-            if (std::hypot(pts[i].x - pts[j].x, pts[i].y - pts[j].y) <= slop) return false;
+            if (portable::hypot(pts[i].x - pts[j].x, pts[i].y - pts[j].y) <= slop) return false;
     std::vector<sweep::Point> hull = sweep::convexHull(pts);
     if (hull.size() < 3) return false;
     double longest = 0;
     for (std::size_t i = 0; i < hull.size(); ++i) {
         const sweep::Point& a = hull[i];
         const sweep::Point& b = hull[(i + 1) % hull.size()];
-        longest = std::max(longest, std::hypot(b.x - a.x, b.y - a.y));
+        longest = std::max(longest, portable::hypot(b.x - a.x, b.y - a.y));
     }
     return std::fabs(sweep::twiceSignedArea(hull)) / longest > slop;
 }

@@ -63,8 +63,7 @@ std::vector<SceneObject*> PhysicsSystem::overlapCircle(Vec2 centre, float radius
         FixtureRec* rec = Impl::recordOf(f);
         if (!rec || rec->owner->object == ignore) continue;
         if (std::find(hit.begin(), hit.end(), rec->owner) != hit.end()) continue;
-        if (b2TestOverlap(&probe, 0, &rec->shape(), 0, identity, rec->owner->body->GetTransform()))
-            hit.push_back(rec->owner);
+        if (b2TestOverlap(&probe, 0, &rec->shape(), 0, identity, rec->owner->pose)) hit.push_back(rec->owner);
     }
     std::sort(hit.begin(), hit.end(), [](const BodyRec* a, const BodyRec* b) { return a->order < b->order; });
     std::vector<SceneObject*> out;
@@ -90,7 +89,7 @@ CastHit PhysicsSystem::castCircle(Vec2 from, Vec2 to, float radius, const SceneO
     for (b2Fixture* f : impl_->near(box)) {
         FixtureRec* rec = Impl::recordOf(f);
         if (!rec || rec->owner->object == ignore) continue;
-        const Placed target = place(rec->shape(), rec->owner->body->GetTransform());
+        const Placed target = place(rec->shape(), rec->owner->pose);
         auto t = sweep::firstTouch({&start, 1}, r, target.span(), target.radius, delta);
         if (!t) continue;
         if (*t < bestT || (*t == bestT && rec->owner->order < bestOrder)) {

@@ -72,6 +72,10 @@ struct BodyRec {
     Vec2 lastWorld{};
     Vec3 lastLocal{};
     b2Vec2 delta{0, 0};  // this step's movement, Box2D units
+    // Where contacts and sweeps place the body: its position and a rotation of
+    // the game's own sine and cosine. Box2D's own (its sinf and cosf, which
+    // differ between maths libraries) only finds candidates in its broad phase.
+    b2Transform pose{b2Vec2(0, 0), b2Rot(0)};
 };
 
 struct Candidate {

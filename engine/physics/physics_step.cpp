@@ -63,7 +63,7 @@ void PhysicsSystem::Impl::sweepMovers(std::vector<Candidate>& hits) {
     for (BodyRec* r : order) largestShift = std::max(largestShift, r->delta.Length());
     for (BodyRec* r : order) {
         if (r->type != PhysicsBody::Type::Dynamic || !r->mover) continue;
-        const b2Transform& xf = r->body->GetTransform();
+        const b2Transform& xf = r->pose;
         for (auto& f : r->fixtures) {
             if (!f->fixture) continue;
             const b2Shape& shape = f->shape();
@@ -85,7 +85,7 @@ void PhysicsSystem::Impl::sweepMovers(std::vector<Candidate>& hits) {
                 const b2Vec2 rel = r->delta - other->owner->delta;
                 Placed a = mine;
                 a.shift({-double(rel.x), -double(rel.y)});
-                const Placed b = place(other->shape(), other->owner->body->GetTransform());
+                const Placed b = place(other->shape(), other->owner->pose);
                 if (auto t = sweep::firstTouch(a.span(), a.radius, b.span(), b.radius, {rel.x, rel.y}))
                     hits.push_back({*t, f.get(), other});
             }
@@ -111,9 +111,7 @@ void PhysicsSystem::Impl::step(float dt) {
         FixtureRec* fb = recordOf(c->GetFixtureB());
         if (!fa || !fb) continue;
         // Box2D's own test, on the triggers' shapes rather than the larger ones it holds.
-        if (!b2TestOverlap(&fa->shape(), 0, &fb->shape(), 0, fa->owner->body->GetTransform(),
-                           fb->owner->body->GetTransform()))
-            continue;
+        if (!b2TestOverlap(&fa->shape(), 0, &fb->shape(), 0, fa->owner->pose, fb->owner->pose)) continue;
         now[keyOf(fa->id, fb->id)] = keyOf(fa->owner->id, fb->owner->id);
         // The dynamic one is the mover; of two, the first in hierarchy order.
         bool aMoves = fa->owner->type == PhysicsBody::Type::Dynamic &&

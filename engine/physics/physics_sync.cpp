@@ -5,6 +5,8 @@
 
 #include <span>
 
+#include "engine/core/portable_math.h"
+
 namespace eng {
 
 using namespace physics_detail;
@@ -12,6 +14,10 @@ using namespace physics_detail;
 void PhysicsSystem::Impl::setPose(BodyRec& r, Vec2 position, float degrees) {
     b2Vec2 p = toB2(position);
     float a = degrees * kDegToRad;
+    const portable::SinCos turn = portable::sinCosDegrees(degrees);
+    r.pose.p = p;
+    r.pose.q.s = float(turn.sin);
+    r.pose.q.c = float(turn.cos);
     const b2Vec2& now = r.body->GetPosition();
     if (now.x != p.x || now.y != p.y || r.body->GetAngle() != a) r.body->SetTransform(p, a);
 }

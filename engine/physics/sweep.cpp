@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/core/portable_math.h"
+
 namespace eng::sweep {
 
 namespace {
@@ -83,7 +85,7 @@ bool isConvexOutline(std::span<const Point> polygon) {
         } else if (dot(e1, e2) < 0) {
             return false;  // the outline doubles back on itself
         }
-        turning += std::atan2(c, dot(e1, e2));
+        turning += portable::atan2(c, dot(e1, e2));
     }
     // A simple convex outline turns through exactly one full circle.
     return sign != 0 && std::fabs(std::fabs(turning) - 2 * std::numbers::pi) < 1e-6;

@@ -54,8 +54,7 @@ RunResult playLevel(int level, unsigned seed, Player player, const PlayOptions& 
         return r;
     }
     const double start = game.world.time().time;
-    std::mt19937 rng(seed * 2654435761u + unsigned(level));
-    std::uniform_real_distribution<float> u01(0, 1);
+    eng::Random rng(seed * 2654435761u + unsigned(level));
     double readyAt = start + (player == Player::Person ? options.reaction : 0);
     double tapAt = -1;  // a late tap on its way
     ClockControl* sitting = game.scene.play.point->currenClock;
@@ -83,8 +82,8 @@ RunResult playLevel(int level, unsigned seed, Player player, const PlayOptions& 
                 tapAt = -1;
             }
         } else if (now >= readyAt && perfectWouldFire(game)) {
-            if (player == Player::Person && u01(rng) < options.lateChance)
-                tapAt = now + options.lateBy * (0.5f + 0.5f * u01(rng));
+            if (player == Player::Person && rng.unit() < options.lateChance)
+                tapAt = now + options.lateBy * (0.5f + 0.5f * rng.unit());
             else
                 fire = true;
         }

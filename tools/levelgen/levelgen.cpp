@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <random>
 #include <sstream>
+
+#include "engine/core/portable_math.h"
+#include "engine/core/random.h"
 
 namespace levelgen {
 
@@ -24,11 +26,18 @@ Clock stored(Vec2 p, float scale) {
     return c;
 }
 
+// A float evenly in [lo, hi) from the game's own draw, so that a seed drafts
+// the same layouts whatever standard library built the generator.
+struct Uniform {
+    float lo, hi;
+    float operator()(eng::Random& r) const { return r.unit() * (hi - lo) + lo; }
+};
+
 // The figures a level can be drawn in; the early levels use the plain ones.
 enum class Figure { Row, Arc, Zigzag, Grid, Ring, Scatter };
 
-std::vector<Vec2> figure(Figure f, int n, float sx, float sy, std::mt19937& rng) {
-    std::uniform_real_distribution<float> u(-1, 1);
+std::vector<Vec2> figure(Figure f, int n, float sx, float sy, eng::Random& rng) {
+    const Uniform u{-1, 1};
     std::vector<Vec2> p;
     const float pi = float(M_PI);
     switch (f) {
@@ -71,7 +80,8 @@ std::vector<Vec2> figure(Figure f, int n, float sx, float sy, std::mt19937& rng)
             float turn = u(rng) * pi;
             for (int i = 0; i < n; ++i) {
                 float a = turn + 2 * pi * float(i) / float(n);
-                p.push_back({std::cos(a) * sx, std::sin(a) * sy});
+                const eng::portable::SinCos turnBy = eng::portable::sinCos(a);
+                p.push_back({float(turnBy.cos) * sx, float(turnBy.sin) * sy});
             }
             break;
         }
@@ -104,9 +114,9 @@ bool modifies(int level) {
 // also uses its field and passes near every hazard; the best that keeps the
 // placement rules is the fallback.
 std::vector<Clock> growAround(int level, const Target& t, const std::vector<hazards::HazardFootprint>& hz,
-                              std::mt19937& rng) {
+                              eng::Random& rng) {
     levelcheck::Rules rules;
-    std::uniform_real_distribution<float> us(t.scaleLow, t.scaleHigh), u(-1, 1);
+    const Uniform us{t.scaleLow, t.scaleHigh}, u{-1, 1};
     const float edgeX = modifies(level) ? rules.safeX - rules.modifierInset : rules.safeX;
     const float edgeY = modifies(level) ? rules.safeY - rules.modifierInset : rules.safeY;
     std::vector<Clock> best;
@@ -119,9 +129,8 @@ std::vector<Clock> growAround(int level, const Target& t, const std::vector<haza
             Vec2 p{u(rng) * wx, u(rng) * wy};
             // One try in three looks round a hazard, so that some hops pass close by it.
             if (!hz.empty() && tries % 3 == 0) {
-                const auto& h = hz[std::size_t(rng() % hz.size())];
-                float rad = h.rotation * float(M_PI) / 180.0f;
-                Vec2 ax{std::cos(rad), std::sin(rad)}, ay{-std::sin(rad), std::cos(rad)};
+                const auto& h = hz[std::size_t(rng.next() % hz.size())];
+                const Vec2 ax = eng::directionFromDegrees(h.rotation), ay{-ax.y, ax.x};
                 p = h.centre + ax * (u(rng) * (h.halfSize.x + 2.2f)) + ay * (u(rng) * (h.halfSize.y + 2.2f));
                 p = {std::clamp(p.x, -wx, wx), std::clamp(p.y, -wy, wy)};
             }
@@ -213,8 +222,8 @@ Target targetFor(int level) {
 }
 
 std::vector<Clock> draft(int level, unsigned seed) {
-    std::mt19937 rng(seed * 7919u + unsigned(level) * 104729u);
-    std::uniform_real_distribution<float> u01(0, 1);
+    eng::Random rng(seed * 7919u + unsigned(level) * 104729u);
+    const Uniform u01{0, 1};
     levelcheck::Rules rules;
     Target t = targetFor(level);
     auto hz = hazards::hazardFootprints(level);
@@ -232,7 +241,7 @@ std::vector<Clock> draft(int level, unsigned seed) {
 
     for (int attempt = 0; attempt < 600 && hz.empty(); ++attempt) {
         Figure f = figures[std::size_t(attempt) % figures.size()];
-        if (attempt == 0) f = figures[rng() % figures.size()];
+        if (attempt == 0) f = figures[rng.next() % figures.size()];
         float grow = 1.0f + float(attempt / 60) * 0.08f;  // widen when it does not fit
         float sx = std::min(edgeX, t.spreadX * grow), sy = std::min(edgeY, std::max(t.spreadY, 0.3f) * grow);
         if (f == Figure::Row) sy = std::min(sy, 1.0f);
