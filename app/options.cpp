@@ -97,7 +97,7 @@ std::string usage() {
            "    --seeds N                 seeds per level and player (default 20)\n"
            "    --jobs N                  runs at once (default: one per core)\n"
            "    --write-tables FILE       write time limits and star thresholds from the runs\n"
-           "    --plot FILE               draw the campaign's curve from the runs into a PNG\n"
+           "    --plot FILE               draw the campaign's curve from the runs as SVG\n"
            "  --edit-level N [--data DIR] the level editor (clockhop-editor) on level N\n"
            "    --data DIR                where the editor saves (DIR/Resources/N.json)\n"
            "  --help                      this text, then exit\n"

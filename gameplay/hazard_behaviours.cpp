@@ -78,8 +78,10 @@ float pulseSizeForLevel(int level) {
         int level;
         float size;
     };
-    static constexpr Row kRows[] = {{56, 0.0525f}, {60, 0.0725f},  {66, 0.0425f}, {67, 0.0425f},
-                                    {75, 0.04f},   {112, 0.0525f}, {150, 0.0325f}};
+    // At half of these a pulsing clock is still 60 pixels across on a
+    // 1080-pixel phone screen (0.031 is 67 pixels, 0.036 is 78).
+    static constexpr Row kRows[] = {{56, 0.062f}, {60, 0.0725f}, {66, 0.062f}, {67, 0.062f},
+                                    {75, 0.062f}, {112, 0.062f}, {150, 0.062f}};
     for (const Row& r : kRows)
         if (r.level == level) return r.size;
     return 0;

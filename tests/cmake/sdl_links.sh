@@ -10,8 +10,8 @@ ctest=$2
 shift 2
 # Test programs whose subject is SDL or what it draws: the backend itself (tests/platform),
 # the headless screenshot, layouts measured with the real fonts, the built art and fonts read
-# as the game reads them, the level checker's plot read back.
-drawing_tests="test_platform test_platform_window test_screenshot test_scene_shapes test_assets test_levelcheck_plot"
+# as the game reads them.
+drawing_tests="test_platform test_platform_window test_screenshot test_scene_shapes test_assets"
 bad=0
 fail() {
   echo "$*"

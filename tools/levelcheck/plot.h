@@ -1,10 +1,12 @@
 #pragma once
-// The campaign's curve as a picture: one bar a level in five bands sharing
-// the level axis (the person-like player's median time with the limit, that
-// time as a share of the limit, shots lost per win, clocks with the levels
-// that carry hazards marked, and the share of the field used with its floor),
-// page lines every 15 levels. Drawn and written as a PNG by this file alone.
-#include <cstdint>
+// The campaign's curve as a picture, written as SVG: one bar a level in bands
+// sharing the level axis (the perfect player's mean time that the curve is
+// judged on, with the person-like player's median and the limit; the share of
+// a win's shots timed past a moving hazard; the smallest clock in pixels at a
+// 1080-pixel short side with its floor; shots lost per win; clocks, with the
+// levels that carry hazards marked; and the field used with its floor), page
+// lines every 15 levels. Any SVG renderer draws it (docs/curve.png is
+// `rsvg-convert docs/curve.svg`).
 #include <string>
 #include <vector>
 
@@ -12,17 +14,10 @@
 
 namespace levelcheck {
 
-// An indexed picture and what it takes to write it.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;    // palette index per pixel, row by row
-    std::vector<std::uint32_t> palette;  // 0xRRGGBB
-};
+// The picture's SVG text.
+std::string curvePlotSvg(const std::vector<LevelSummary>& levels);
 
-// The picture as PNG bytes (palette colour, deflate with runs only).
-std::vector<std::uint8_t> encodePng(const Picture& picture);
-
-// Draws the levels' curve; false with *error when the file cannot be written.
+// Writes it; false with *error when there is nothing to draw or the file cannot be written.
 bool writeCurvePlot(const std::vector<LevelSummary>& levels, const std::string& path, std::string* error);
 
 }  // namespace levelcheck

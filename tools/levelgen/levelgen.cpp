@@ -7,6 +7,7 @@
 
 #include "engine/core/portable_math.h"
 #include "engine/core/random.h"
+#include "gameplay/hazard_behaviours.h"
 
 namespace levelgen {
 
@@ -109,23 +110,34 @@ bool modifies(int level) {
     return false;
 }
 
+bool pulsesFromOwnSize(int level) {
+    for (const auto& step : hazards::rowFor(level))
+        if (step.kind == hazards::Step::Kind::BubbleScaller) return pulseSizeForLevel(level) == 0;
+    return false;
+}
+
 // Clock by clock, each one where it sees every clock placed before it: for
 // levels whose hazards leave no room for a figure. A layout is kept when it
 // also uses its field and passes near every hazard; the best that keeps the
 // placement rules is the fallback.
+// With `behind` the first clock stands next to a moving hazard and every
+// other clock only where the shot from it is timed past that hazard, so no
+// win goes without one.
 std::vector<Clock> growAround(int level, const Target& t, const std::vector<hazards::HazardFootprint>& hz,
-                              eng::Random& rng) {
+                              eng::Random& rng, bool behind = false) {
+    const levelcheck::Rules levelRules = levelcheck::rulesFor(level);
     levelcheck::Rules rules;
     const Uniform us{t.scaleLow, t.scaleHigh}, u{-1, 1};
     const float edgeX = modifies(level) ? rules.safeX - rules.modifierInset : rules.safeX;
     const float edgeY = modifies(level) ? rules.safeY - rules.modifierInset : rules.safeY;
     std::vector<Clock> best;
-    for (int restart = 0; restart < 600; ++restart) {
+    const int restarts = behind ? 300 : levelcheck::hasMovingHazard(level) ? 4000 : 600;
+    for (int restart = 0; restart < restarts; ++restart) {
         // Start near the level's own spread and widen when the hazards leave no room.
         float wx = std::min(edgeX, t.spreadX + 0.5f + 0.05f * float(restart));
         float wy = std::min(edgeY, t.spreadY + 0.5f + 0.05f * float(restart));
         std::vector<Clock> c;
-        for (int tries = 0; tries < 2000 && int(c.size()) < t.clocks; ++tries) {
+        for (int tries = 0; tries < (behind ? 20000 : 2000) && int(c.size()) < t.clocks; ++tries) {
             Vec2 p{u(rng) * wx, u(rng) * wy};
             // One try in three looks round a hazard, so that some hops pass close by it.
             if (!hz.empty() && tries % 3 == 0) {
@@ -134,15 +146,32 @@ std::vector<Clock> growAround(int level, const Target& t, const std::vector<haza
                 p = h.centre + ax * (u(rng) * (h.halfSize.x + 2.2f)) + ay * (u(rng) * (h.halfSize.y + 2.2f));
                 p = {std::clamp(p.x, -wx, wx), std::clamp(p.y, -wy, wy)};
             }
+            if (behind && c.empty()) {
+                // The first clock just off a moving hazard's sweep.
+                std::vector<const hazards::HazardFootprint*> moving;
+                for (const auto& h : hz)
+                    if (levelcheck::moves(h)) moving.push_back(&h);
+                const auto& h = *moving[std::size_t(rng.next() % moving.size())];
+                float a = u(rng) * float(M_PI);
+                float d = h.reach + rules.hazardGap + 10.0f * t.scaleHigh + 0.1f + 0.6f * (u(rng) + 1);
+                eng::portable::SinCos turn = eng::portable::sinCos(a);
+                p = h.centre + Vec2{float(turn.cos), float(turn.sin)} * d;
+                p = {std::clamp(p.x, -wx, wx), std::clamp(p.y, -wy, wy)};
+            }
             Clock k = stored(p, us(rng));
-            // The rules hold pair by pair: the new clock against each one placed.
+            if (behind && !c.empty() &&
+                levelcheck::pathKind(c[0].centre, k.centre, hz, levelRules) != levelcheck::PathKind::Timed)
+                continue;
+            // Where the clocks stand holds pair by pair: the new clock against
+            // each one placed, and no still hazard between them.
             bool ok = true;
             for (std::size_t j = 0; ok && j < c.size(); ++j)
-                ok = levelcheck::layoutFaults(level, {c[j], k}, hz).empty();
-            if (ok && c.empty()) ok = levelcheck::layoutFaults(level, {k}, hz).size() == 1;  // "needs two" alone
+                ok = levelcheck::placementFaults(level, {c[j], k}, hz).empty() &&
+                     levelcheck::pathKind(c[j].centre, k.centre, hz, levelRules) != levelcheck::PathKind::Blocked;
+            if (ok && c.empty()) ok = levelcheck::placementFaults(level, {k}, hz).size() == 1;  // "needs two" alone
             if (ok) c.push_back(k);
         }
-        if (int(c.size()) < t.clocks || !levelcheck::layoutFaults(level, c, hz).empty()) {
+        if (int(c.size()) < t.clocks || !levelcheck::placementFaults(level, c, hz).empty()) {
             if (c.size() > best.size() && levelcheck::layoutFaults(level, c, hz).empty()) best = c;
             continue;
         }
@@ -218,6 +247,12 @@ Target targetFor(int level) {
         out.scaleHigh = std::min(0.08f, out.scaleHigh + 0.012f);
         out.scaleLow = std::min(out.scaleHigh, out.scaleLow + 0.012f);
     }
+    // A clock that pulses from its own size is drawn at half of it: large
+    // enough that half is still readable on a phone.
+    if (pulsesFromOwnSize(level)) {
+        out.scaleLow = std::max(out.scaleLow, 0.062f);
+        out.scaleHigh = std::max(out.scaleHigh, out.scaleLow + 0.004f);
+    }
     return out;
 }
 
@@ -259,6 +294,11 @@ std::vector<Clock> draft(int level, unsigned seed) {
     }
     // Hazard levels: grow the layout around what stands in the way.
     std::vector<Clock> c = growAround(level, t, hz, rng);
+    // A moving hazard that random layouts keep out of some win: one clock behind it.
+    if (levelcheck::hasMovingHazard(level) && !fits(level, c, hz)) {
+        std::vector<Clock> b = growAround(level, t, hz, rng, true);
+        if (fits(level, b, hz) || c.empty()) c = b;
+    }
     while (c.empty() && t.clocks > 2) {
         --t.clocks;
         c = growAround(level, t, hz, rng);

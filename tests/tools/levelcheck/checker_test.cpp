@@ -18,7 +18,7 @@ std::vector<int> shippedLimits() {
 
 }  // namespace
 
-TEST(Checker, AFewLevelsAreWonInTheirLimitsByBothPlayers) {
+TEST(Checker, AFewLevelsAreWonByBothPlayersAndThePerfectOneInsideTheLimit) {
     // A plain level, one with a bar, one round a propeller, one with pulsing clocks.
     PlayOptions o;
     o.resourceDir = CLOCKHOP_RUNTIME_DIR;
@@ -34,17 +34,73 @@ TEST(Checker, AFewLevelsAreWonInTheirLimitsByBothPlayers) {
                            (r.player == Player::Perfect ? " perfect" : " person");
         EXPECT_TRUE(r.error.empty()) << what << ": " << r.error;
         EXPECT_TRUE(r.won) << what;
-        EXPECT_EQ(r.shotsLost, 0) << what;
-        EXPECT_LT(r.seconds, limits[std::size_t(r.level - 1)]) << what;
+        // The perfect player fires only when the shot will pass and is always inside the limit;
+        // the person may misjudge, and the limit is its 90th-percentile win, so one run in ten
+        // may take longer (the campaign's check judges that share over all its seeds).
+        if (r.player == Player::Perfect) {
+            EXPECT_EQ(r.shotsLost, 0) << what;
+            EXPECT_LT(r.seconds, limits[std::size_t(r.level - 1)]) << what;
+        }
+        // Round the propeller every win times at least one shot past its blades.
+        if (r.level == 36) {
+            EXPECT_GE(r.timedShots, 1) << what;
+        } else {
+            EXPECT_EQ(r.timedShots, 0) << what;
+        }
+    }
+}
+
+TEST(Checker, ThePersonMisjudgesTimedShotsWhereThePerfectPlayerDoesNot) {
+    // Many seeds of the last propeller levels: the perfect player never meets a
+    // blade, the person now and then does.
+    PlayOptions o;
+    o.resourceDir = CLOCKHOP_RUNTIME_DIR;
+    std::vector<Job> jobs;
+    for (int level : {132, 134, 135})
+        for (unsigned seed = 1; seed <= 8; ++seed)
+            for (Player p : {Player::Perfect, Player::Person}) jobs.push_back({level, seed, p});
+    int perfectLost = 0, personLost = 0, timed = 0;
+    for (const RunResult& r : playAll(jobs, o, 8)) {
+        (r.player == Player::Perfect ? perfectLost : personLost) += r.shotsLost;
+        timed += r.timedShots;
+    }
+    EXPECT_EQ(perfectLost, 0);
+    EXPECT_GT(personLost, 0);
+    EXPECT_GT(timed, 0);
+}
+
+TEST(Checker, AShotPastAPropellerIsOpenPartOfItsTurn) {
+    // Level 36's timed pairs are open for part of the propeller's cycle, never
+    // all of it and never none of it; a pair that does not cross it is always open.
+    PlayOptions o;
+    o.resourceDir = CLOCKHOP_RUNTIME_DIR;
+    std::vector<std::pair<int, int>> timed;
+    FieldMeasures field;
+    int clocks = 0;
+    layoutFaultsOf(36, std::string(CLOCKHOP_SOURCE_DIR) + "/data", &clocks, &field, &timed);
+    ASSERT_FALSE(timed.empty());
+    std::string error;
+    auto windows = measureWindows(36, timed, o, &error);
+    ASSERT_EQ(windows.size(), timed.size()) << error;
+    for (const PairWindow& w : windows) {
+        EXPECT_GT(w.window, 0.2f) << w.from << "-" << w.to;
+        EXPECT_LT(w.window, 1.0f) << w.from << "-" << w.to;
     }
 }
 
 TEST(Checker, APersonIsNoQuickerThanThePerfectBot) {
+    // On one draw a person may be lucky; over a few the perfect player is quicker.
     PlayOptions o;
     o.resourceDir = CLOCKHOP_RUNTIME_DIR;
-    auto r = playAll({{20, 4, Player::Perfect}, {20, 4, Player::Person}}, o, 2);
-    ASSERT_TRUE(r[0].won && r[1].won);
-    EXPECT_GE(r[1].seconds, r[0].seconds);
+    std::vector<Job> jobs;
+    for (unsigned seed = 1; seed <= 6; ++seed)
+        for (Player p : {Player::Perfect, Player::Person}) jobs.push_back({20, seed, p});
+    double perfect = 0, person = 0;
+    for (const RunResult& r : playAll(jobs, o, 6)) {
+        ASSERT_TRUE(r.won) << r.seed;
+        (r.player == Player::Perfect ? perfect : person) += r.seconds;
+    }
+    EXPECT_GT(person, perfect);
 }
 
 TEST(Checker, ALevelThatDoesNotLoadIsReportedNotPlayed) {
@@ -105,11 +161,11 @@ TEST(Checker, SummaryCountsOnlyWinsInsideTheLimit) {
 
 TEST(Checker, TheRuleGivesRoomAbovePeopleAndThreeStarsNearThePerfectBot) {
     struct Case {
-        double perfectMedian, personWorst;
+        double perfectMedian, personSlow;
         int clocks;
         int limit, star2, star3;
     };
-    // limit = ceil(1.25 x person worst) + 3; a win after t s scores 200 x (limit - floor(t)).
+    // limit = ceil(1.25 x person slow) + 3; a win after t s scores 200 x (limit - floor(t)).
     const std::vector<Case> cases = {
         {6.5, 10.7, 3, 17, 200 * (17 - 10), 200 * (17 - 7)},
         {20.0, 40.0, 9, 53, 200 * (53 - 40), 200 * (53 - 22)},
@@ -119,7 +175,8 @@ TEST(Checker, TheRuleGivesRoomAbovePeopleAndThreeStarsNearThePerfectBot) {
     for (const Case& c : cases) {
         LevelSummary s;
         s.perfectMedian = c.perfectMedian;
-        s.personWorst = c.personWorst;
+        s.personSlow = c.personSlow;
+        s.personWorst = 2 * c.personSlow;  // the slowest tenth of the runs does not count
         s.clocks = c.clocks;
         Tables t = tablesFor(s);
         EXPECT_EQ(t.limit, c.limit);
@@ -146,7 +203,7 @@ std::vector<LevelSummary> twoPages(double (*time)(int level)) {
     for (int level = 1; level <= 30; ++level) {
         LevelSummary s;
         s.level = level;
-        s.personMedian = time(level);
+        s.curveTime = time(level);
         out.push_back(s);
     }
     return out;
@@ -202,9 +259,40 @@ TEST(CurveRule, EachPageOpensWithABreatherEndsAtItsPeakAndStepsUp) {
 TEST(CurveRule, OnlyWholePagesAreJudged) {
     auto levels = twoPages(good);
     levels.erase(levels.begin(), levels.begin() + 3);  // levels 4 to 30: the first page is cut
-    levels[26].personMedian = 1;                       // level 30 no peak at all
+    levels[26].curveTime = 1;                          // level 30 no peak at all
     judgeCurve(levels);
     EXPECT_TRUE(levels[0].curve.empty());
     EXPECT_EQ(levels[12].curve, "breather");  // level 16
     EXPECT_FALSE(levels[26].faults.empty());
+}
+
+TEST(Checker, TheCurveIsJudgedOnItsOwnSeedsWhateverTheSeedsAsked) {
+    // Level 36 has a propeller: the share of a win's shots timed past it is measured.
+    auto run = [](Player p, unsigned seed, double seconds, bool counted, bool curve, int shots, int timed) {
+        RunResult r;
+        r.level = 36;
+        r.seed = seed;
+        r.player = p;
+        r.won = true;
+        r.seconds = seconds;
+        r.counted = counted;
+        r.forCurve = curve;
+        r.shots = shots;
+        r.timedShots = timed;
+        return r;
+    };
+    // Asked for one seed: the curve's four perfect runs are played all the same.
+    std::vector<RunResult> few = {
+        run(Player::Perfect, 1, 10, true, true, 5, 1), run(Player::Person, 1, 14, true, false, 5, 2),
+        run(Player::Perfect, 2, 12, false, true, 5, 1), run(Player::Perfect, 3, 14, false, true, 5, 1),
+        run(Player::Perfect, 4, 16, false, true, 5, 1)};
+    LevelSummary s = summarise(36, 6, 60, few);
+    EXPECT_EQ(s.perfectWon, 1);  // only the seeds asked count as wins
+    EXPECT_DOUBLE_EQ(s.curveTime, 13);
+    EXPECT_NEAR(s.curveError, std::sqrt(20.0 / 3 / 4), 1e-9);
+    EXPECT_DOUBLE_EQ(s.timedShare, 0.3);  // the median of 1/5 and 2/5
+    EXPECT_EQ(s.winsUntimed, 0);
+    // A win round the propeller without a timed shot is counted against it.
+    few.push_back(run(Player::Person, 2, 20, true, false, 5, 0));
+    EXPECT_EQ(summarise(36, 6, 60, few).winsUntimed, 1);
 }

@@ -32,13 +32,30 @@ TEST(LayoutRules, EachFaultIsFoundAndAGoodLayoutPasses) {
         {"too small", 1, {{{-3, 0}, 0.06f}, {{3, 0}, 0.03f}}, "outside the campaign's sizes"},
         {"too large", 1, {{{-3, 0}, 0.06f}, {{3, 0}, 0.09f}}, "outside the campaign's sizes"},
         {"bubbles touching", 1, {{{0, 0}, 0.06f}, {{1.3f, 0}, 0.06f}}, "too close"},
+        // Level 53's clocks pulse from their own size down to half of it.
+        {"pulsing too small to read", 53, {{{-3, 0}, 0.05f}, {{3, 0}, 0.05f}}, "pixels across"},
+        {"pulsing and still readable", 53, {{{-3, 0}, 0.062f}, {{3, 0}, 0.062f}}, nullptr},
         // Level 5's bar lies along x through the centre.
         {"on the bar", 5, {{{0, 0.1f}, 0.04f}, {{-5, 3}, 0.06f}}, "stands on the obstacle1"},
-        {"bar between them", 5, {{{0, 2}, 0.06f}, {{0, -2}, 0.06f}}, "past the hazards"},
+        {"bar between them", 5, {{{0, 2}, 0.06f}, {{0, -2}, 0.06f}}, "strands the point"},
+        // Round the bar's end, the third clock leads from one to the other; but
+        // played third to first, the point is left behind the bar.
+        {"bar between two of three", 5, {{{0, 2}, 0.06f}, {{0, -2}, 0.06f}, {{-4.5f, 0}, 0.06f}}, "strands the point"},
         {"above the bar", 5, {{{-3, 2}, 0.06f}, {{3, 2}, 0.06f}}, nullptr},
-        // Level 36's propeller turns round the centre: its whole disc is in the way.
-        {"across the propeller", 36, {{{-4, 0.5f}, 0.06f}, {{4, -0.5f}, 0.06f}}, "past the hazards"},
-        {"beside the propeller", 36, {{{-4, 3}, 0.06f}, {{4, 3}, 0.06f}}, nullptr},
+        // Level 36's propeller (reach 1.49) turns round the centre: its first
+        // level times its shots out at the blade tips; its hub never moves away.
+        {"through the hub", 36, {{{-4, 0.5f}, 0.06f}, {{4, -0.5f}, 0.06f}}, "strands the point"},
+        {"across the blades near the hub", 36, {{{-4, 0.9f}, 0.06f}, {{4, 0.9f}, 0.06f}}, "strands the point"},
+        {"across the blade tips", 36, {{{-4, 1.5f}, 0.06f}, {{4, 1.5f}, 0.06f}}, nullptr},
+        {"every shot clear of the propeller", 36, {{{-4, 3}, 0.06f}, {{4, 3}, 0.06f}}, "without a shot timed"},
+        // Level 51's propeller (reach 1.86, at (0, 0.5)) is not the first: nearer the hub is still timed.
+        {"across the blades, a later level", 51, {{{-4, 2.3f}, 0.06f}, {{4, 2.3f}, 0.06f}}, nullptr},
+        // Level 39's beam runs from (-3, 1.5) to (3, 1.5) between two emitters that never go out.
+        {"through the beam", 39, {{{0, 3.5f}, 0.06f}, {{0, -1}, 0.06f}}, nullptr},
+        {"through an emitter", 39, {{{-3, 3.5f}, 0.06f}, {{-3, -1}, 0.06f}}, "strands the point"},
+        // Two clocks below the beam and one above: every win crosses it once.
+        {"one clock beyond the beam", 39, {{{-1.5f, -1}, 0.06f}, {{1.5f, -1}, 0.06f}, {{0, 3.5f}, 0.06f}}, nullptr},
+        {"all on one side of the beam", 39, {{{-1.5f, -1}, 0.06f}, {{1.5f, -1}, 0.06f}}, "without a shot timed"},
     };
     for (const Case& c : cases) {
         auto faults = levelcheck::layoutFaults(c.level, c.clocks, hazards::hazardFootprints(c.level));
@@ -83,14 +100,14 @@ TEST(FieldRules, EachFaultIsFoundAndALayoutThatUsesItsFieldPasses) {
          5,
          {{{-4, 2}, 0.06f}, {{4, 2}, 0.06f}, {{0, 3.8f}, 0.06f}},
          "no shot passes near the obstacle1"},
-        {"a shot past the propeller's disc",
-         36,
-         {{{-5, 2.3f}, 0.06f}, {{5, 2.3f}, 0.06f}, {{0, -3.5f}, 0.06f}},
+        {"only two quarters late on",
+         102,
+         {{{-5, 3}, 0.05f}, {{-2, 3.5f}, 0.05f}, {{-5, -3}, 0.05f}, {{-2, -3.5f}, 0.05f}},
+         "only 2 of the field's quarters"},
+        {"three quarters late on",
+         102,
+         {{{-5, 3}, 0.05f}, {{5, 3.5f}, 0.05f}, {{-5, -3}, 0.05f}, {{-2, -3.5f}, 0.05f}},
          nullptr},
-        {"the propeller out of the way",
-         36,
-         {{{-5, 3.5f}, 0.06f}, {{5, 3.5f}, 0.06f}, {{0, 2.8f}, 0.06f}},
-         "no shot passes near the propeller"},
         {"a short row late on",
          102,
          {{{-1.5f, 0}, 0.05f}, {{0.1f, 0}, 0.05f}, {{1.7f, 0.1f}, 0.05f}, {{3.3f, -0.1f}, 0.05f}},
@@ -119,16 +136,57 @@ TEST(FieldRules, EachFaultIsFoundAndALayoutThatUsesItsFieldPasses) {
     }
 }
 
-TEST(FieldRules, TheShareIsTheBubblesBoxOverTheSafeArea) {
-    // Bubbles of radius 0.5 at the corners of a 12 x 8 box: 13 x 9 cut to the safe area's 13 x 8.4.
-    std::vector<Clock> corners = {{{-6, -4}, 0.05f}, {{6, 4}, 0.05f}};
-    EXPECT_NEAR(levelcheck::fieldShare(corners), 1.0f, 1e-4f);
-    std::vector<Clock> small = {{{0, 0}, 0.05f}, {{2, 1}, 0.05f}};
-    EXPECT_NEAR(levelcheck::fieldShare(small), 3.0f * 2.0f / (13.0f * 8.4f), 1e-4f);
+TEST(FieldRules, TheShareIsTheBubblesHullOverTheSafeArea) {
+    // Bubbles of radius 0.5 at the four corners of a 12 x 8 box: the hull is
+    // the rounded 13 x 9 box cut to the safe area's 13 x 8.4.
+    std::vector<Clock> corners = {{{-6, -4}, 0.05f}, {{6, 4}, 0.05f}, {{-6, 4}, 0.05f}, {{6, -4}, 0.05f}};
+    EXPECT_NEAR(levelcheck::fieldShare(corners), 1.0f, 0.01f);
+    EXPECT_EQ(levelcheck::quartersUsed(corners), 4);
+    // Two opposite corners span the same box but use only a band across it:
+    // pi r^2 + 2 r L of the hull, L the 14.4 between them, less what sticks out.
+    std::vector<Clock> diagonal = {{{-6, -4}, 0.05f}, {{6, 4}, 0.05f}};
+    EXPECT_NEAR(levelcheck::fieldShare(diagonal), (0.785f + 14.42f) / (13.0f * 8.4f), 0.01f);
+    EXPECT_EQ(levelcheck::quartersUsed(diagonal), 2);
+    std::vector<Clock> small = {{{0, 0}, 0.05f}, {{2, 0}, 0.05f}};
+    EXPECT_NEAR(levelcheck::fieldShare(small), (0.785f + 2.0f) / (13.0f * 8.4f), 2e-3f);
     EXPECT_EQ(levelcheck::fieldShare({}), 0.0f);
     // The floor rises from the first level to the last.
     levelcheck::Rules r;
     EXPECT_FLOAT_EQ(levelcheck::fieldShareFloor(1), r.fieldShareFirst);
     EXPECT_FLOAT_EQ(levelcheck::fieldShareFloor(150), r.fieldShareLast);
     EXPECT_LT(levelcheck::fieldShareFloor(60), levelcheck::fieldShareFloor(61));
+}
+
+TEST(ClockGraphs, TheFewestTimedShotsOfAWinAndWhetherPlayCanStrand) {
+    using levelcheck::PathKind;
+    auto graph = [](int n, const std::vector<std::pair<std::pair<int, int>, PathKind>>& edges) {
+        levelcheck::ClockGraph g;
+        g.n = n;
+        g.kind.assign(std::size_t(n) * std::size_t(n), PathKind::Clear);
+        for (auto [e, k] : edges) g.kind[g.index(e.first, e.second)] = g.kind[g.index(e.second, e.first)] = k;
+        return g;
+    };
+    // A triangle, one side timed: a win can go round the other two.
+    auto one = graph(3, {{{0, 1}, PathKind::Timed}});
+    EXPECT_EQ(one.fewestTimedShots(), 0);
+    EXPECT_FALSE(one.canStrand());
+    // Clock 2 only through the blades: every win times one shot.
+    auto behind = graph(3, {{{0, 2}, PathKind::Timed}, {{1, 2}, PathKind::Timed}});
+    EXPECT_EQ(behind.fewestTimedShots(), 1);
+    EXPECT_FALSE(behind.canStrand());
+    // Two pairs of clocks across the blades from each other.
+    auto halves = graph(
+        4,
+        {{{0, 2}, PathKind::Timed}, {{0, 3}, PathKind::Timed}, {{1, 2}, PathKind::Timed}, {{1, 3}, PathKind::Timed}});
+    EXPECT_EQ(halves.fewestTimedShots(), 1);
+    // A still hazard between 0 and 1: playing 2 first leaves 0 with only 1 behind it.
+    auto cut = graph(3, {{{0, 1}, PathKind::Blocked}});
+    std::vector<int> trail;
+    EXPECT_TRUE(cut.canStrand(&trail));
+    ASSERT_EQ(trail.size(), 2u);
+    EXPECT_EQ(trail[0] + trail[1], 2);  // 2 then 0, or ... 2 then 1
+    // Clock 2 cut off from everything: no win at all.
+    auto apart = graph(3, {{{0, 2}, PathKind::Blocked}, {{1, 2}, PathKind::Blocked}});
+    EXPECT_EQ(apart.fewestTimedShots(), -1);
+    EXPECT_TRUE(apart.canStrand());
 }

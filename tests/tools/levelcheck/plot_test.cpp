@@ -1,82 +1,82 @@
-// The curve's picture: what the PNG writer encodes is what an image loader
-// reads back, pixel for pixel, and the plot of a few levels is written.
-#include <SDL.h>
-#include <SDL_image.h>
+// The curve's picture: one bar a level in every band, each as tall as its
+// value against the band's tallest, and the file written where asked.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
 
 #include "tools/levelcheck/plot.h"
 
-using levelcheck::Picture;
-
 namespace {
 
-// Every pixel of the picture against the decoded surface.
-void expectDecodesAs(const Picture& p) {
-    auto png = levelcheck::encodePng(p);
-    SDL_Surface* raw = IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1);
-    ASSERT_NE(raw, nullptr) << IMG_GetError();
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    ASSERT_NE(s, nullptr);
-    ASSERT_EQ(s->w, p.width);
-    ASSERT_EQ(s->h, p.height);
-    int wrong = 0;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            auto px = static_cast<const std::uint32_t*>(s->pixels)[y * s->pitch / 4 + x] & 0xFFFFFFu;
-            wrong += px != p.palette[p.pixels[std::size_t(y) * std::size_t(p.width) + std::size_t(x)]];
-        }
-    SDL_FreeSurface(s);
-    EXPECT_EQ(wrong, 0);
-}
-
-}  // namespace
-
-TEST(CurvePlot, WhatIsEncodedDecodesPixelForPixel) {
-    struct Case {
-        const char* name;
-        int w, h;
-        std::uint8_t (*ink)(int x, int y);
-    };
-    const std::vector<Case> cases = {
-        {"one colour, runs longer than a match", 700, 3, [](int, int) { return std::uint8_t(1); }},
-        {"no runs at all", 37, 5, [](int x, int y) { return std::uint8_t((x + y) % 3); }},
-        {"runs of every length", 300, 4, [](int x, int y) { return std::uint8_t((x / (1 + y * 7)) % 2 + 1); }},
-        {"single pixel", 1, 1, [](int, int) { return std::uint8_t(2); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Picture p;
-        p.width = c.w;
-        p.height = c.h;
-        p.palette = {0xFFFFFF, 0x4A7BD0, 0xC8423B};
-        for (int y = 0; y < c.h; ++y)
-            for (int x = 0; x < c.w; ++x) p.pixels.push_back(c.ink(x, y));
-        expectDecodesAs(p);
-    }
-}
-
-TEST(CurvePlot, WritesThePictureOfTheLevelsGiven) {
+std::vector<levelcheck::LevelSummary> someLevels() {
     std::vector<levelcheck::LevelSummary> levels;
     for (int level = 1; level <= 30; ++level) {
         levelcheck::LevelSummary s;
         s.level = level;
         s.clocks = 3 + level % 15 / 3;
-        s.personMedian = 5 + level % 15;
+        s.curveTime = 5 + level % 15;
+        s.personMedian = 6 + level % 15;
         s.limit = 30;
-        s.hazards = level == 5;
+        s.hazards = level == 5 || level == 21;
+        s.timedShare = level == 21 ? 0.25 : -1;
+        s.field.leastPixels = 130.0f - float(level);
+        s.field.share = 0.2f;
         levels.push_back(s);
     }
-    auto path = (std::filesystem::temp_directory_path() / "clockhop-curve-test.png").string();
+    return levels;
+}
+
+// Bar heights by level for one class of bar.
+std::map<int, double> bars(const std::string& svg, const std::string& cls) {
+    std::map<int, double> out;
+    std::regex bar("<rect class=\"" + cls + "\" data-level=\"(\\d+)\"[^>]* height=\"([0-9.e+-]+)\"");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator(); ++it)
+        out[std::stoi((*it)[1])] = std::stod((*it)[2]);
+    return out;
+}
+
+}  // namespace
+
+TEST(CurvePlot, OneBarALevelAsTallAsItsValue) {
+    auto levels = someLevels();
+    std::string svg = levelcheck::curvePlotSvg(levels);
+    ASSERT_EQ(svg.rfind("<svg", 0), 0u);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    for (const char* cls : {"time", "timed", "pixels", "lost", "clocks", "field"}) {
+        SCOPED_TRACE(cls);
+        EXPECT_EQ(bars(svg, cls).size(), levels.size());
+    }
+    // Level 14 (19 s) is the slowest and level 15 (5 s) the quickest: the
+    // tallest and the shortest time bars, in proportion.
+    auto time = bars(svg, "time");
+    EXPECT_NEAR(time[15] / time[14], 5.0 / 19.0, 0.02);
+    // Only the moving-hazard level has a timed share; the smallest clock shrinks along the levels.
+    auto timed = bars(svg, "timed");
+    EXPECT_GT(timed[21], 0);
+    EXPECT_EQ(timed[20], 0);
+    auto pixels = bars(svg, "pixels");
+    EXPECT_GT(pixels[1], pixels[30]);
+    // The hazard levels are marked under their clock bars.
+    EXPECT_NE(svg.find("class=\"hazard\" data-level=\"5\""), std::string::npos);
+    EXPECT_NE(svg.find("class=\"hazard\" data-level=\"21\""), std::string::npos);
+    EXPECT_EQ(svg.find("class=\"hazard\" data-level=\"6\""), std::string::npos);
+}
+
+TEST(CurvePlot, WritesTheFileOrSaysWhyNot) {
+    auto levels = someLevels();
+    auto path = (std::filesystem::temp_directory_path() / "clockhop-curve-test.svg").string();
     std::string error;
     ASSERT_TRUE(levelcheck::writeCurvePlot(levels, path, &error)) << error;
-    SDL_Surface* s = IMG_Load(path.c_str());
-    ASSERT_NE(s, nullptr) << IMG_GetError();
-    EXPECT_GT(s->w, 30);
-    SDL_FreeSurface(s);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), levelcheck::curvePlotSvg(levels));
     std::filesystem::remove(path);
-    EXPECT_FALSE(levelcheck::writeCurvePlot(levels, "/nonexistent-clockhop-dir/curve.png", &error));
+    EXPECT_FALSE(levelcheck::writeCurvePlot(levels, "/nonexistent-clockhop-dir/curve.svg", &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos);
     EXPECT_FALSE(levelcheck::writeCurvePlot({}, path, &error));
 }

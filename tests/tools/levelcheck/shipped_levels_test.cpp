@@ -31,6 +31,34 @@ TEST(ShippedLevels, EveryLayoutLoadsAndFitsItsHazards) {
     }
 }
 
+// A propeller or a beam stands in the way of every win: laid out again with
+// every path clear, a moving-hazard level no longer ships.
+TEST(ShippedLevels, EveryWinOfAMovingHazardLevelTimesAShot) {
+    int moving = 0;
+    for (int level : hazards::levelsWithHazards()) {
+        if (!levelcheck::hasMovingHazard(level)) continue;
+        ++moving;
+        SCOPED_TRACE(level);
+        std::vector<levelcheck::Clock> c;
+        std::string error;
+        auto text = eng::readTextFile(kData + "/levels/" + std::to_string(level) + ".json");
+        ASSERT_TRUE(text && levelcheck::readLayout(level, *text, c, &error)) << error;
+        auto hz = hazards::hazardFootprints(level);
+        auto g = levelcheck::clockGraph(c, hz, levelcheck::rulesFor(level));
+        EXPECT_GE(g.fewestTimedShots(), 1);
+        EXPECT_FALSE(g.canStrand());
+        // The same clocks in a row along the top edge, clear of every hazard.
+        std::vector<levelcheck::Clock> clear;
+        for (std::size_t i = 0; i < c.size(); ++i)
+            clear.push_back({{-6.0f + 12.0f * float(i) / float(std::max<std::size_t>(1, c.size() - 1)), 4.1f}, 0.04f});
+        auto faults = levelcheck::layoutFaults(level, clear, hz);
+        bool named = false;
+        for (const auto& f : faults) named = named || f.find("without a shot timed") != std::string::npos;
+        EXPECT_TRUE(named);
+    }
+    EXPECT_EQ(moving, 24);
+}
+
 TEST(ShippedLevels, TheCurveStartsGentleAndEndsHard) {
     auto stats = [](int from, int to) {
         double clocks = 0, scale = 0;
