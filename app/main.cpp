@@ -25,6 +25,8 @@
 #include "scene/game.h"
 #include "screens/ui_control.h"
 
+using namespace clockhop;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -11,6 +11,8 @@
 #include "app/script.h"
 #include "engine/core/wall_clock.h"
 
+using namespace clockhop;
+
 namespace {
 
 bool toInt(const std::string& s, int& out) {

@@ -30,6 +30,8 @@
 #include "screens/level_select/level_select.h"
 #include "screens/ui_control.h"
 
+using namespace clockhop;
+
 namespace {
 
 eng::SceneObject* findAny(eng::SceneObject& from, const std::string& name) {
@@ -399,7 +401,7 @@ private:
         std::string haveLook = "?";
         const GameManagerData* data = lu->uiData.data;
         const eng::UiButton* bt = lu->uiData.button;
-        const eng::UiImage* face = lu->uiData.levelIma;
+        const eng::UiImage* face = lu->uiData.levelImage;
         if (data && bt && face) {
             const bool faded = lu->uiData.textLevel && lu->uiData.textLevel->color.a == data->Alpha;
             if (!bt->interactable && face->color == data->colorUiLock && faded)
@@ -438,7 +440,7 @@ private:
             }
             int mods = 0;
             for (auto& comp : c->components())
-                if (dynamic_cast<bubbleDisappear*>(comp.get()) || dynamic_cast<bubbleScaleUpDown*>(comp.get())) ++mods;
+                if (dynamic_cast<BubbleFade*>(comp.get()) || dynamic_cast<BubblePulse*>(comp.get())) ++mods;
             if (mods != want)
                 return "clock " + std::to_string(index) + " carries " + std::to_string(mods) + " modifiers, not " +
                        std::to_string(want);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+namespace clockhop {
 class Game;
+}  // namespace clockhop
 namespace eng {
 class HeadlessHost;
 }
@@ -36,9 +38,9 @@ std::optional<std::string> readScript(const std::string& path, std::string* erro
 
 // Runs the script file; 0 when every command and expectation held, otherwise
 // non-zero with a message naming the line on stderr.
-int runScript(Game& game, eng::HeadlessHost& host, const std::string& path);
+int runScript(clockhop::Game& game, eng::HeadlessHost& host, const std::string& path);
 // The same for a script given as text (name is used in messages), on any frames.
-int runScriptText(Game& game, ScriptFrames& frames, const std::string& text, const std::string& name,
+int runScriptText(clockhop::Game& game, ScriptFrames& frames, const std::string& text, const std::string& name,
                   std::ostream& out);
-int runScriptText(Game& game, eng::HeadlessHost& host, const std::string& text, const std::string& name,
+int runScriptText(clockhop::Game& game, eng::HeadlessHost& host, const std::string& text, const std::string& name,
                   std::ostream& out);

@@ -5,7 +5,9 @@
 #include "engine/core/world.h"
 #include "engine/render/sprite_view.h"
 
-void bubbleBurstEffect::onDisable() {
+namespace clockhop {
+
+void BubbleBurstEffect::onDisable() {
     eng::SceneObject* burst = bubbleBurstParticle;
     // Only a burst still waiting under its clock pops; the scene going away pops nothing.
     if (!burst || burst->parent() != &object() || object().destroyed()) return;
@@ -18,9 +20,9 @@ void bubbleBurstEffect::onDisable() {
     burst->setParent(nullptr, true);
 }
 
-void bubbleBurstParticleDestroy::onStart() { images = object().getComponent<eng::SpriteView>(); }
+void BurstParticleDestroy::onStart() { images = object().getComponent<eng::SpriteView>(); }
 
-void bubbleBurstParticleDestroy::onFrame(float dt) {
+void BurstParticleDestroy::onFrame(float dt) {
     timer += dt;
     animationTimer += dt;
     if (animationTimer > 0.01f) {
@@ -39,14 +41,14 @@ void bubbleBurstParticleDestroy::onFrame(float dt) {
     }
 }
 
-void waterBullet::onEnable() {
+void ShotTrail::onEnable() {
     auto& w = world();
     if (eng::SceneObject* old = w.find("Engine(Clone)")) w.destroy(old);
     eng::SceneObject* trail = w.instantiate(particle, object().position(), 0);
     if (trail) trail->setParent(&object(), true);
 }
 
-void sunrays::onPhysicsStep(float /*dt*/) {
+void Sunrays::onPhysicsStep(float /*dt*/) {
     if (up) {
         alpha += 0.005f;
         if (alpha > 1) up = false;
@@ -69,3 +71,5 @@ void TrailDots::onFrame(float /*dt*/) {
     std::size_t n = std::min(path_.size(), object().childCount());
     for (std::size_t i = 0; i < n; ++i) object().child(i)->setPosition(path_[i]);
 }
+
+}  // namespace clockhop

@@ -10,8 +10,10 @@ namespace eng {
 class SpriteView;
 }
 
+namespace clockhop {
+
 // On each clock: when the clock is hidden, its burst object pops where it stood.
-class bubbleBurstEffect : public eng::Component {
+class BubbleBurstEffect : public eng::Component {
 public:
     eng::SceneObject* bubbleBurstParticle = nullptr;
     void onDisable() override;
@@ -19,7 +21,7 @@ public:
 };
 
 // On the burst object: plays the frames, then goes back under its clock.
-class bubbleBurstParticleDestroy : public eng::Component {
+class BurstParticleDestroy : public eng::Component {
 public:
     std::vector<std::string> animationImages;
     eng::SceneObject* bubble = nullptr;
@@ -32,7 +34,7 @@ public:
 };
 
 // On the shot point: each shot takes a fresh trail along.
-class waterBullet : public eng::Component {
+class ShotTrail : public eng::Component {
 public:
     std::string particle = "Engine";  // the trail template
     void onEnable() override;
@@ -40,7 +42,7 @@ public:
 };
 
 // On the light overlay: brightens and dims for as long as it is shown.
-class sunrays : public eng::Component {
+class Sunrays : public eng::Component {
 public:
     eng::SpriteView* sprite = nullptr;
     float alpha = 0;
@@ -58,3 +60,5 @@ public:
 private:
     std::vector<eng::Vec3> path_;
 };
+
+}  // namespace clockhop

@@ -6,24 +6,26 @@
 #include "progress/game_data.h"
 #include "progress/keys.h"
 
+namespace clockhop {
+
 void ColorClockData::idleLook() {
     isActive = false;
-    if (kim) kim->sprite = spriteTarget[0];
+    if (handSprite) handSprite->sprite = spriteTarget[0];
     if (intClock) intClock->color = {1, 1, 1, 1};
-    if (colider) colider->setEnabled(true);
+    if (collider) collider->setEnabled(true);
     if (glow)
         if (auto* s = glow->getComponent<eng::SpriteView>()) s->color = {0.1f, 0.1f, 0.1f, 0.392f};
 }
 
 void ColorClockData::activeLook() {
     isActive = true;
-    if (kim) kim->sprite = spriteTarget[1];
+    if (handSprite) handSprite->sprite = spriteTarget[1];
     if (intClock) intClock->color = {0.1f, 0.1f, 0.1f, 0.9f};
-    if (kim && colorData) kim->color = colorData->Clock;
+    if (handSprite && colorData) handSprite->color = colorData->Clock;
 }
 
 void ColorClockData::tintHand(eng::Color backGroundColor, eng::Color /*clockColor*/) {
-    if (kim) kim->color = backGroundColor;
+    if (handSprite) handSprite->color = backGroundColor;
 }
 
 void ClockControl::onCreate() {
@@ -33,7 +35,9 @@ void ClockControl::onCreate() {
 
 void ClockControl::onFrame(float /*dt*/) { turnHand(); }
 
-eng::SceneObject* ClockControl::hand() const { return clockData.kim ? &clockData.kim->object() : nullptr; }
+eng::SceneObject* ClockControl::hand() const {
+    return clockData.handSprite ? &clockData.handSprite->object() : nullptr;
+}
 
 void ClockControl::turnHand() {
     if (auto* h = hand()) h->rotateZ(_speed * world().time().deltaTime);
@@ -77,3 +81,5 @@ void ClockControl::StartClock() {
     if (animator) animator->setTrigger("start");
     clockData.activeLook();
 }
+
+}  // namespace clockhop

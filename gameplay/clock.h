@@ -8,21 +8,24 @@
 #include "engine/core/animator.h"
 #include "engine/core/scene.h"
 
-class GameManagerData;
 namespace eng {
 class SpriteView;
 class CircleTrigger;
 }  // namespace eng
 
+namespace clockhop {
+
+class GameManagerData;
+
 // A clock's visual parts with its idle and active looks.
 class ColorClockData {
 public:
     GameManagerData* colorData = nullptr;
-    eng::SpriteView* kim = nullptr;             // the hand; its up direction is the shot direction
+    eng::SpriteView* handSprite = nullptr;      // the hand; its up direction is the shot direction
     eng::SpriteView* intClock = nullptr;        // the inner face
     std::array<std::string, 2> spriteTarget{};  // hand pictures: idle, active
     bool isActive = false;
-    eng::CircleTrigger* colider = nullptr;
+    eng::CircleTrigger* collider = nullptr;
     eng::SceneObject* glow = nullptr;
 
     void idleLook();    // the waiting clock's hand picture and face; hittable
@@ -54,3 +57,5 @@ public:
     // The hand's scene object (the one that turns).
     eng::SceneObject* hand() const;
 };
+
+}  // namespace clockhop

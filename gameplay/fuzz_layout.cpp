@@ -7,6 +7,8 @@
 
 #include "gameplay/layout.h"
 
+namespace clockhop {
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     std::string error;
@@ -21,3 +23,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again || again->size() != clocks->size()) std::abort();
     return 0;
 }
+
+}  // namespace clockhop

@@ -5,9 +5,11 @@
 #include "engine/render/sprite_view.h"
 #include "gameplay/level_control.h"
 
+namespace clockhop {
+
 // ---- laser ----
 
-void laser::onFrame(float dt) {
+void Laser::onFrame(float dt) {
     timer += dt;
     if (timer > kPhase) {
         timer = 0;
@@ -26,9 +28,9 @@ void laser::onFrame(float dt) {
 
 // ---- propellerRotation ----
 
-void propellerRotation::onStart() { rb2D = object().getComponent<eng::PhysicsBody>(); }
+void PropellerRotation::onStart() { rb2D = object().getComponent<eng::PhysicsBody>(); }
 
-void propellerRotation::onPhysicsStep(float dt) {
+void PropellerRotation::onPhysicsStep(float dt) {
     // Turned before the physics of this step runs, so its trigger areas are
     // where the blades are drawn when the shot is swept.
     object().setRotation(object().rotation() + speed * dt);
@@ -36,7 +38,7 @@ void propellerRotation::onPhysicsStep(float dt) {
 
 // ---- bubbleDisappear ----
 
-void bubbleDisappear::onStart() {
+void BubbleFade::onStart() {
     speed = world().random().range(0.01f, 0.05f);
     eng::SceneObject* body = object().findChild("mainClock");
     mainClockRend = body ? body->getComponent<eng::SpriteView>() : nullptr;
@@ -44,14 +46,14 @@ void bubbleDisappear::onStart() {
     glowRend = glow ? glow->getComponent<eng::SpriteView>() : nullptr;
 }
 
-void bubbleDisappear::onFrame(float dt) {
+void BubbleFade::onFrame(float dt) {
     t += dt;
     if (t < kStepTime) return;
     t = 0;
     step();
 }
 
-void bubbleDisappear::step() {
+void BubbleFade::step() {
     auto* collider = object().getComponent<eng::CircleTrigger>();
     if (up) {
         alpha += speed;
@@ -66,7 +68,7 @@ void bubbleDisappear::step() {
     if (glowRend) glowRend->color = {0, 0, 0, alpha / 3};
 }
 
-void bubbleDisappear::onTrigger(eng::SceneObject& /*other*/) {
+void BubbleFade::onTrigger(eng::SceneObject& /*other*/) {
     if (glowRend) glowRend->color = {0, 0, 0, 0.392f};
     object().removeComponent(this);
 }
@@ -87,7 +89,7 @@ float pulseSizeForLevel(int level) {
     return 0;
 }
 
-void bubbleScaleUpDown::onStart() {
+void BubblePulse::onStart() {
     t = &object();
     startX = t->localScale().x;
     int level = 0;
@@ -102,14 +104,14 @@ void bubbleScaleUpDown::onStart() {
     speed = world().random().range(0.0005f, 0.002f);
 }
 
-void bubbleScaleUpDown::onFrame(float dt) {
+void BubblePulse::onFrame(float dt) {
     timer += dt;
     if (timer < kStepTime) return;
     timer = 0;
     step();
 }
 
-void bubbleScaleUpDown::step() {
+void BubblePulse::step() {
     if (!t) return;
     if (up) {
         scaler += speed;
@@ -121,7 +123,9 @@ void bubbleScaleUpDown::step() {
     t->setLocalScale({scaler, scaler, 0});
 }
 
-void bubbleScaleUpDown::onTrigger(eng::SceneObject& /*other*/) {
+void BubblePulse::onTrigger(eng::SceneObject& /*other*/) {
     if (t) t->setLocalScale({startX, startX, 0});
     object().removeComponent(this);
 }
+
+}  // namespace clockhop

@@ -10,9 +10,11 @@ class SpriteView;
 class PhysicsBody;
 }  // namespace eng
 
+namespace clockhop {
+
 // A beam that is on for a while and off for a while. The phases count time;
 // the fades count frames.
-class laser : public eng::Component {
+class Laser : public eng::Component {
 public:
     static constexpr float kPhase = 3.0f;      // seconds of each phase
     static constexpr float kFadeStep = 0.05f;  // opacity change per frame
@@ -28,7 +30,7 @@ public:
 };
 
 // Turns its object's body at a constant signed speed, one physics step at a time.
-class propellerRotation : public eng::Component {
+class PropellerRotation : public eng::Component {
 public:
     float speed = 0;  // degrees per second
     eng::PhysicsBody* rb2D = nullptr;
@@ -39,7 +41,7 @@ public:
 
 // Fades a clock out until it cannot be hit, then back in. The first contact on
 // the clock (the shot point arriving) freezes it and removes the behaviour.
-class bubbleDisappear : public eng::Component {
+class BubbleFade : public eng::Component {
 public:
     static constexpr float kHittable = 0.2f;  // the collider is on above this opacity
     static constexpr float kStepTime = 0.03f;
@@ -60,7 +62,7 @@ public:
 
 // Pulses a clock between its full size and half of it. The first contact on
 // the clock puts the full size back and removes the behaviour.
-class bubbleScaleUpDown : public eng::Component {
+class BubblePulse : public eng::Component {
 public:
     static constexpr float kStepTime = 0.03f;
 
@@ -81,3 +83,5 @@ public:
 // The full size a pulsing clock gets in a level, where the level fixes one;
 // 0 when the clock pulses from its own size.
 float pulseSizeForLevel(int level);
+
+}  // namespace clockhop

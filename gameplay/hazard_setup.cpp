@@ -8,13 +8,15 @@
 #include "gameplay/hazard_behaviours.h"
 #include "gameplay/hazards.h"
 
+namespace clockhop {
+
 namespace hazards {
 
 namespace {
 
 // A full-opacity main sprite, and the full size of a pulse that started.
 void restoreLook(eng::SceneObject& clock) {
-    if (auto* pulse = clock.getComponent<bubbleScaleUpDown>(); pulse && pulse->started())
+    if (auto* pulse = clock.getComponent<BubblePulse>(); pulse && pulse->started())
         clock.setLocalScale({pulse->startX, pulse->startX, 0});
     if (eng::SceneObject* body = clock.findChild("mainClock"))
         if (auto* s = body->getComponent<eng::SpriteView>()) s->color.a = 1;
@@ -45,11 +47,11 @@ void attachToWaitingClocks(eng::SceneObject& list, int skipChild = -1) {
 
 void clearClockModifiers(eng::SceneObject& container) {
     for (const auto& child : container.children()) {
-        bool had = child->getComponent<bubbleDisappear>() || child->getComponent<bubbleScaleUpDown>();
+        bool had = child->getComponent<BubbleFade>() || child->getComponent<BubblePulse>();
         if (!had) continue;
         restoreLook(*child);
-        removeAll<bubbleDisappear>(*child);
-        removeAll<bubbleScaleUpDown>(*child);
+        removeAll<BubbleFade>(*child);
+        removeAll<BubblePulse>(*child);
     }
 }
 
@@ -61,7 +63,7 @@ void HazardSetUp::addHazards(int level) {
             case Step::Kind::InvisibleBubbles:
                 fadeWaitingClocks();
                 break;
-            case Step::Kind::BubbleScaller:
+            case Step::Kind::BubbleScaler:
                 pulseWaitingClocks();
                 break;
             case Step::Kind::Level56:
@@ -90,7 +92,7 @@ void HazardSetUp::addAfterRestart(int level) {
     for (Step::Kind k : restartColumns(level).attach) {
         if (k == Step::Kind::InvisibleBubbles)
             fadeWaitingClocks();
-        else if (k == Step::Kind::BubbleScaller)
+        else if (k == Step::Kind::BubbleScaler)
             pulseWaitingClocks();
         else if (k == Step::Kind::Level56)
             fadeThirdPulseOthers();
@@ -114,36 +116,38 @@ eng::SceneObject& HazardSetUp::modifiedContainer() {
     return list ? *list : container_;
 }
 
-void HazardSetUp::fadeWaitingClocks() { attachToWaitingClocks<bubbleDisappear>(modifiedContainer()); }
+void HazardSetUp::fadeWaitingClocks() { attachToWaitingClocks<BubbleFade>(modifiedContainer()); }
 
-void HazardSetUp::pulseWaitingClocks() { attachToWaitingClocks<bubbleScaleUpDown>(modifiedContainer()); }
+void HazardSetUp::pulseWaitingClocks() { attachToWaitingClocks<BubblePulse>(modifiedContainer()); }
 
 void HazardSetUp::fadeThirdPulseOthers() {
     constexpr std::size_t kFading = 2;
     eng::SceneObject& list = modifiedContainer();
     if (eng::SceneObject* third = list.child(kFading)) {
         auto* cc = third->getComponent<ClockControl>();
-        if (cc && !cc->clockData.isActive) third->addComponent<bubbleDisappear>();
+        if (cc && !cc->clockData.isActive) third->addComponent<BubbleFade>();
     } else {
         world_.log().warn("level 56 needs at least three clocks");
     }
-    attachToWaitingClocks<bubbleScaleUpDown>(list, int(kFading));
+    attachToWaitingClocks<BubblePulse>(list, int(kFading));
 }
 
 void HazardSetUp::removeFading() {
     // Nothing to take off when there is no clock container in the scene.
     eng::SceneObject* list = world_.find("ListClock");
     if (!list) return;
-    for (const auto& child : list->children()) removeAll<bubbleDisappear>(*child);
+    for (const auto& child : list->children()) removeAll<BubbleFade>(*child);
 }
 
 void HazardSetUp::removePulsing() {
     eng::SceneObject* list = world_.find("ListClock");
     if (!list) return;
     for (const auto& child : list->children()) {
-        int n = removeAll<bubbleScaleUpDown>(*child);
+        int n = removeAll<BubblePulse>(*child);
         for (int i = 0; i < n; ++i) world_.log().info("sdsd");
     }
 }
 
 }  // namespace hazards
+
+}  // namespace clockhop

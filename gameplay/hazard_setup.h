@@ -8,6 +8,8 @@ namespace eng {
 class World;
 }
 
+namespace clockhop {
+
 namespace hazards {
 
 class HazardSetUp {
@@ -50,3 +52,5 @@ private:
 void clearClockModifiers(eng::SceneObject& container);
 
 }  // namespace hazards
+
+}  // namespace clockhop

@@ -8,6 +8,8 @@
 
 #include "engine/core/portable_math.h"
 
+namespace clockhop {
+
 namespace hazards {
 
 namespace {
@@ -25,7 +27,7 @@ constexpr Step modifier(Kind k) {
     return s;
 }
 constexpr Step invisible() { return modifier(Kind::InvisibleBubbles); }
-constexpr Step scaller() { return modifier(Kind::BubbleScaller); }
+constexpr Step scaler() { return modifier(Kind::BubbleScaler); }
 constexpr Step level56() { return modifier(Kind::Level56); }
 
 const std::map<int, std::vector<Step>>& table() {
@@ -42,23 +44,23 @@ const std::map<int, std::vector<Step>>& table() {
         {48, {invisible(), place("obstacle1").turned(90.0f)}},
         {51, {place("propeller").scaled(1.0f, 1.0f).at(0.0f, 0.5f).renamed()}},
         {52, {invisible()}},
-        {53, {scaller()}},
-        {54, {scaller()}},
-        {55, {place("obstacle1"), scaller()}},
+        {53, {scaler()}},
+        {54, {scaler()}},
+        {55, {place("obstacle1"), scaler()}},
         {56, {level56()}},
-        {60, {scaller(), place("obstacle1").at(-2.5f, 0.0f), place("obstacle1").at(2.5f, 0.0f)}},
+        {60, {scaler(), place("obstacle1").at(-2.5f, 0.0f), place("obstacle1").at(2.5f, 0.0f)}},
         {61,
          {place("propeller").scaled(0.8f, 0.8f).at(4.5f, 1.0f).renamed(),
           place("propeller").scaled(0.8f, 0.8f).at(-4.5f, 1.0f).renamed()}},
         {66, {invisible()}},
-        {67, {invisible(), scaller()}},
+        {67, {invisible(), scaler()}},
         {68, {place("propeller").scaled(1.2f, 1.2f).at(0.0f, 0.0f).renamed()}},
         {70, {invisible()}},
         {71, {place("propeller").scaled(0.7f, 0.7f).at(0.0f, 0.0f).renamed()}},
         {72, {place("obstacle1").turned(90.0f)}},
         {73, {place("obstacle1").at(4.0f, 0.0f), place("obstacle1").at(-4.0f, 0.0f)}},
         {74, {invisible()}},
-        {75, {invisible(), scaller()}},
+        {75, {invisible(), scaler()}},
         {76, {place("obstacle1").at(3.5f, 0.0f), place("obstacle1").at(-3.5f, 0.0f)}},
         {79, {place("obstacle1").at(5.0f, 0.0f).turned(90.0f), place("obstacle1").at(-5.0f, 0.0f).turned(90.0f)}},
         {81, {place("propeller").scaled(0.6f, 0.6f).at(3.5f, -1.0f).renamed()}},
@@ -103,7 +105,7 @@ const std::map<int, std::vector<Step>>& table() {
           place("obstacle1").at(2.5f, -2.0f).scaled(0.8f, 0.8f).turned(30.0f),
           place("obstacle1").at(-2.5f, -2.0f).scaled(0.8f, 0.8f).turned(-30.0f)}},
         {111, {place("obstacle1").at(0.0f, 0.0f)}},
-        {112, {scaller()}},
+        {112, {scaler()}},
         {113, {place("obstacle1").at(0.0f, -2.7f).turned(90.0f), place("obstacle1").at(0.0f, 2.7f).turned(90.0f)}},
         {115, {place("obstacle1").at(-5.0f, 0.0f).turned(90.0f), place("obstacle1").at(5.0f, 0.0f).turned(90.0f)}},
         {116, {place("obstacle1").at(0.0f, 0.0f).turned(0.0f), place("obstacle1").at(0.0f, 0.0f).turned(90.0f)}},
@@ -123,7 +125,7 @@ const std::map<int, std::vector<Step>>& table() {
         {144, {invisible()}},
         {147, {place("obstacle1").scaled(1.4f, 1.4f).turned(90.0f)}},
         {149, {invisible()}},
-        {150, {invisible(), scaller()}},
+        {150, {invisible(), scaler()}},
     };
     return rows;
 }
@@ -202,16 +204,18 @@ RestartColumns restartColumns(int level) {
         case 55:
         case 60:
         case 112:
-            return {{Detach::BubbleScaller}, {Kind::BubbleScaller}};
+            return {{Detach::BubbleScaler}, {Kind::BubbleScaler}};
         case 56:
-            return {{Detach::InvisibleBubbles, Detach::BubbleScaller}, {Kind::Level56}};
+            return {{Detach::InvisibleBubbles, Detach::BubbleScaler}, {Kind::Level56}};
         case 67:
         case 75:
         case 150:
-            return {{Detach::BubbleScaller, Detach::InvisibleBubbles}, {Kind::InvisibleBubbles, Kind::BubbleScaller}};
+            return {{Detach::BubbleScaler, Detach::InvisibleBubbles}, {Kind::InvisibleBubbles, Kind::BubbleScaler}};
         default:
             return {};
     }
 }
 
 }  // namespace hazards
+
+}  // namespace clockhop

@@ -10,6 +10,8 @@
 
 #include "engine/core/math.h"
 
+namespace clockhop {
+
 namespace hazards {
 
 // What each template stores as its own placement and how big its parts are,
@@ -46,7 +48,7 @@ struct Propeller {                           // "propeller": three blades round 
 
 // One step of a level's row.
 struct Step {
-    enum class Kind { Place, InvisibleBubbles, BubbleScaller, Level56 };
+    enum class Kind { Place, InvisibleBubbles, BubbleScaler, Level56 };
     Kind kind = Kind::Place;
     const char* asset = "";  // for Place: "obstacle1", "obstacle2" or "propeller"
     std::optional<eng::Vec2> position;
@@ -96,7 +98,7 @@ std::vector<HazardFootprint> hazardFootprints(int level);
 
 // What a restart of the level takes off before its clocks restart, and puts
 // on again afterwards, in order. Obstacles are not touched by a restart.
-enum class Detach { InvisibleBubbles, BubbleScaller };
+enum class Detach { InvisibleBubbles, BubbleScaler };
 struct RestartColumns {
     std::vector<Detach> detach;
     std::vector<Step::Kind> attach;
@@ -104,3 +106,5 @@ struct RestartColumns {
 RestartColumns restartColumns(int level);
 
 }  // namespace hazards
+
+}  // namespace clockhop

@@ -8,6 +8,8 @@
 
 #include "engine/core/scene.h"
 
+namespace clockhop {
+
 DataObject::DataObject(int p0, int p1, int p2, int p3, int s0, int s1, int s2, int s3)
     : position(float(p0) + float(p1) / 100.0f, float(p2) + float(p3) / 100.0f, 0.0f),
       // The size fractions are fifth-hundredths: the layouts were made that way.
@@ -115,3 +117,5 @@ std::string layoutToText(const std::vector<LevelData>& records) {
     }
     return arr.dump();
 }
+
+}  // namespace clockhop

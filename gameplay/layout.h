@@ -10,6 +10,12 @@
 
 #include "engine/core/math.h"
 
+namespace eng {
+class SceneObject;
+}
+
+namespace clockhop {
+
 // One clock as the loader decodes it.
 class DataObject {
 public:
@@ -17,10 +23,6 @@ public:
     eng::Vec3 scale;
     DataObject(int p0, int p1, int p2, int p3, int s0, int s1, int s2, int s3);
 };
-
-namespace eng {
-class SceneObject;
-}
 
 // One clock as the export writes it.
 class LevelData {
@@ -44,3 +46,5 @@ std::optional<std::vector<DataObject>> parseLayout(int level, std::string_view t
 
 // The compact JSON text the export writes for these records.
 std::string layoutToText(const std::vector<LevelData>& records);
+
+}  // namespace clockhop

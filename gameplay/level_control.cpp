@@ -13,10 +13,12 @@
 #include "progress/game_data.h"
 #include "services/game_service.h"
 
+namespace clockhop {
+
 void LevelControl::onCreate() {
     _transform = &object();
     // The survival spawn picker lives on the same scene object.
-    spawnPoint = object().getComponent<SpawmPoint>();
+    spawnPoint = object().getComponent<SpawnPoint>();
 }
 
 hazards::HazardSetUp LevelControl::hazardSetUp() { return {world(), *_transform}; }
@@ -28,12 +30,12 @@ int LevelControl::timeLimit(int level) const {
 }
 
 bool LevelControl::LoadScene() {
-    if (gameData->currenLevel < 1 || gameData->currenLevel > keys::kLevelCount) {
-        layoutError = "there is no level " + std::to_string(gameData->currenLevel);
+    if (gameData->currentLevel < 1 || gameData->currentLevel > keys::kLevelCount) {
+        layoutError = "there is no level " + std::to_string(gameData->currentLevel);
         return false;
     }
-    suvival = false;
-    Level = gameData->currenLevel;
+    survival = false;
+    Level = gameData->currentLevel;
     if (!GetData()) return false;
     Reset();
     state.level = Level;
@@ -69,9 +71,9 @@ void LevelControl::Reset() {
     if (CountClock <= 0 || _transform->childCount() == 0) return;
     int k = world().random().range(0, CountClock);
     eng::SceneObject* start = _transform->child(std::size_t(k));
-    currenClock = start ? start->getComponent<ClockControl>() : nullptr;
-    if (point) point->currenClock = currenClock;
-    if (currenClock) currenClock->StartClock();
+    currentClock = start ? start->getComponent<ClockControl>() : nullptr;
+    if (point) point->currentClock = currentClock;
+    if (currentClock) currentClock->StartClock();
     if (point) point->object().setActive(false);
 }
 
@@ -89,7 +91,7 @@ eng::Routine LevelControl::UpdateTime() {
     if (uiControl) uiControl->showTime("0");
     stopAllRoutines();
     if (uiControl) uiControl->GameOver();
-    if (suvival) SetHighScore();
+    if (survival) SetHighScore();
     object().setActive(false);
 }
 
@@ -99,9 +101,9 @@ void LevelControl::SetTime() {
 
 void LevelControl::CheckWinGame() {
     if (CountClock > 1) return;
-    gameData->currenLevel += 1;
-    if (gameData->currenLevel > gameData->levelUnlock) {
-        gameData->levelUnlock = gameData->currenLevel;
+    gameData->currentLevel += 1;
+    if (gameData->currentLevel > gameData->levelUnlock) {
+        gameData->levelUnlock = gameData->currentLevel;
         world().settings().setInt(keyLevelUnlock, gameData->levelUnlock);
     }
     eng::momentWorthKeeping(world().settings());
@@ -116,12 +118,12 @@ void LevelControl::LoadWinGame() {
 }
 
 void LevelControl::LoadGameOver() {
-    if (suvival) state.numOfBullets = 0;
+    if (survival) state.numOfBullets = 0;
     state.numOfBullets -= 1;
     if (uiControl) uiControl->showShotsLeft(state.numOfBullets);
     if (state.numOfBullets < 1 || timeGame <= 0) {
         if (uiControl) uiControl->GameOver();
-        if (suvival) SetHighScore();
+        if (survival) SetHighScore();
         object().setActive(false);
         return;
     }
@@ -133,12 +135,12 @@ void LevelControl::LoadGameOver() {
 }
 
 void LevelControl::SetHighScore() {
-    if (!suvival || score <= gameData->highScore) return;
+    if (!survival || score <= gameData->highScore) return;
     gameData->highScore = score;
     world().settings().setInt(keyHighScore, score);
 }
 
-void LevelControl::levelWinReset() { gameData->currenLevel -= 1; }
+void LevelControl::levelWinReset() { gameData->currentLevel -= 1; }
 
 void LevelControl::InputControl() {
     if (!point || point->object().activeSelf()) return;  // a shot is in flight
@@ -146,17 +148,17 @@ void LevelControl::InputControl() {
     store.setInt(keys::totalBullets, keys::addSaturating(store.getInt(keys::totalBullets, 0), 1));
     point->object().setActive(true);
     point->SetPoint();
-    if (suvival && currenClock && spawnPoint) {
-        eng::SceneObject& left = currenClock->object();
+    if (survival && currentClock && spawnPoint) {
+        eng::SceneObject& left = currentClock->object();
         left.setActive(true);
         left.setPosition(spawnPoint->GetRandomPoint(left.siblingIndex()));
-        currenClock->randomSurvival(spawnPoint->deltaCenter, nullptr);
+        currentClock->randomSurvival(spawnPoint->deltaCenter, nullptr);
     }
 }
 
 // ---- survival ----
 
-void LevelControl::SuvivalGame() {
+void LevelControl::SurvivalGame() {
     int active = spawnPoint ? spawnPoint->active : 9;
     // The grid is built by the first survival game and kept for later ones,
     // which start where the previous game left its clocks.
@@ -164,7 +166,7 @@ void LevelControl::SuvivalGame() {
     // Survival clocks neither fade nor pulse, whatever level was played before.
     hazards::clearClockModifiers(*_transform);
     int c = int(_transform->childCount());
-    if (c < active) InstantiteObject(active - c);
+    if (c < active) instantiateObject(active - c);
     for (std::size_t i = 0; i < _transform->childCount(); ++i) {
         eng::SceneObject* ch = _transform->child(i);
         if (int(i) < active) {
@@ -179,7 +181,7 @@ void LevelControl::SuvivalGame() {
     CountClock = active;
     Reset();
     score = 0;
-    suvival = true;
+    survival = true;
     AddScore(0);
     // The time text shows the best score during survival.
     if (uiControl && gameData) uiControl->showTime(std::to_string(gameData->highScore));
@@ -219,7 +221,7 @@ bool LevelControl::GetData() {
     CountClock = CountClockConst = n;
     int c = int(_transform->childCount());
     if (c < n) {
-        InstantiteObject(n - c);
+        instantiateObject(n - c);
     } else if (n < c) {
         deactivateClocksFrom(n);
     }
@@ -236,7 +238,7 @@ bool LevelControl::GetData() {
     return true;
 }
 
-void LevelControl::InstantiteObject(int countObject) {
+void LevelControl::instantiateObject(int countObject) {
     for (int i = 0; i < countObject; ++i) {
         eng::SceneObject* o = world().instantiate(clock, _transform->position(), _transform->rotation());
         if (!o) return;
@@ -251,7 +253,7 @@ void LevelControl::deactivateClocksFrom(int startChild) {
     }
 }
 
-bool LevelControl::CreatData() {
+bool LevelControl::createData() {
     std::vector<ClockControl*> found;
     _transform->getComponentsInChildren<ClockControl>(found);
     std::vector<LevelData> records;
@@ -285,10 +287,12 @@ bool LevelControl::CreatData() {
 
 void LevelControl::InvisibleBubbles() { hazardSetUp().fadeWaitingClocks(); }
 
-void LevelControl::BubbleScaller() { hazardSetUp().pulseWaitingClocks(); }
+void LevelControl::BubbleScaler() { hazardSetUp().pulseWaitingClocks(); }
 
 void LevelControl::Level56() { hazardSetUp().fadeThirdPulseOthers(); }
 
 void LevelControl::RemoveInvisibleBubbles() { hazardSetUp().removeFading(); }
 
-void LevelControl::RemoveBubbleScaller() { hazardSetUp().removePulsing(); }
+void LevelControl::RemoveBubbleScaler() { hazardSetUp().removePulsing(); }
+
+}  // namespace clockhop

@@ -12,11 +12,13 @@
 #include "gameplay/play_events.h"
 #include "progress/keys.h"
 
+namespace clockhop {
+
 class GameManagerData;
 class ClockControl;
 class SoundManager;
-class SpawmPoint;
-class Pont;
+class SpawnPoint;
+class ShotPoint;
 namespace services {
 class GameService;
 }
@@ -26,16 +28,16 @@ public:
     std::vector<int> timeInLevels;  // seconds for level n at n - 1
     int Level = 1;
     std::string clock = "clock";  // template of one clock
-    Pont* point = nullptr;
+    ShotPoint* point = nullptr;
     GameManagerData* gameData = nullptr;
     PlayEvents* uiControl = nullptr;  // the screen controller, told of wins, losses and what to show
     SoundManager* soundManager = nullptr;
-    bool suvival = false;
+    bool survival = false;
     int CountClock = 0;
     int CountClockConst = 0;
     float timeGame = 0;
-    ClockControl* currenClock = nullptr;
-    SpawmPoint* spawnPoint = nullptr;
+    ClockControl* currentClock = nullptr;
+    SpawnPoint* spawnPoint = nullptr;
     eng::SceneObject* _transform = nullptr;
     std::string keyLevelUnlock = keys::kLevelUnlockDefault;
     std::string keyHighScore = keys::kHighScoreDefault;
@@ -72,23 +74,25 @@ public:
     void InputControl();
 
     // Survival.
-    void SuvivalGame();
+    void SurvivalGame();
     void AddScore(int addScore);
 
     // Layouts.
     bool GetData();
-    void InstantiteObject(int countObject);
+    void instantiateObject(int countObject);
     // Deactivates the clocks from child `startChild` on (a layout with fewer clocks).
     void deactivateClocksFrom(int startChild);
-    bool CreatData();
+    bool createData();
 
     // Clock modifiers (hazards::HazardSetUp does the work).
     void InvisibleBubbles();
     void RemoveInvisibleBubbles();
-    void BubbleScaller();
-    void RemoveBubbleScaller();
+    void BubbleScaler();
+    void RemoveBubbleScaler();
     void Level56();
 
 private:
     hazards::HazardSetUp hazardSetUp();
 };
+
+}  // namespace clockhop

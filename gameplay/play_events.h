@@ -5,6 +5,8 @@
 // which play owns and the screens read.
 #include <string>
 
+namespace clockhop {
+
 struct PlayState {
     int numOfBullets = 0;  // shots left in this level; the screens fill it when play is shown
     int level = 1;         // the level being played, set whenever one loads or restarts
@@ -14,7 +16,7 @@ struct PlayState {
 class PlayEvents {
 public:
     virtual ~PlayEvents() = default;
-    // The level is won; PlayState::timeLeft and GameManagerData::currenLevel are already updated.
+    // The level is won; PlayState::timeLeft and GameManagerData::currentLevel are already updated.
     virtual void WinGame() = 0;
     // The level, or the survival game, is finally lost.
     virtual void GameOver() = 0;
@@ -29,3 +31,5 @@ public:
     // The pause screen is in, or still sliding away: the time running out must wait.
     virtual bool pauseInProgress() const = 0;
 };
+
+}  // namespace clockhop

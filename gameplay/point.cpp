@@ -9,31 +9,33 @@
 #include "progress/keys.h"
 #include "progress/sound_manager.h"
 
-void Pont::onCreate() { _transform = &object(); }
+namespace clockhop {
 
-void Pont::onEnable() {
-    speed = float(9 + world().settings().getInt(keys::bullSpeed, 0));
-    if (soungMana && soungMana->gameData) soungMana->PlayAudio(soungMana->gameData->pointClip);
+void ShotPoint::onCreate() { _transform = &object(); }
+
+void ShotPoint::onEnable() {
+    speed = float(9 + world().settings().getInt(keys::shotSpeed, 0));
+    if (soundManager && soundManager->gameData) soundManager->PlayAudio(soundManager->gameData->pointClip);
 }
 
-void Pont::onFrame(float /*dt*/) {
+void ShotPoint::onFrame(float /*dt*/) {
     PointMove();
     CheckPoint();
 }
 
-void Pont::SetPoint() {
-    if (!currenClock) return;
-    eng::Vec3 at = currenClock->object().position();
+void ShotPoint::SetPoint() {
+    if (!currentClock) return;
+    eng::Vec3 at = currentClock->object().position();
     _transform->setPosition(at);
-    eng::SceneObject* hand = currenClock->hand();
+    eng::SceneObject* hand = currentClock->hand();
     eng::Vec2 up = hand ? hand->up() : eng::Vec2{0, 1};
     _axis = {up.x, up.y, 0};
     firedFrom = at;
-    if (control && control->suvival) CheckQuickShot();
-    currenClock->DestroyClock();
+    if (control && control->survival) CheckQuickShot();
+    currentClock->DestroyClock();
 }
 
-void Pont::PointMove() {
+void ShotPoint::PointMove() {
     float dt = world().time().deltaTime;
     eng::Vec3 p = _transform->position();
     eng::Vec3 next = p + _axis * (speed * dt);
@@ -44,7 +46,7 @@ void Pont::PointMove() {
         _transform->setPosition(next);
 }
 
-void Pont::CheckPoint() {
+void ShotPoint::CheckPoint() {
     const auto& cam = world().camera();
     float h = cam.orthographicSize;
     float halfW = h * float(cam.pixelWidth) / float(cam.pixelHeight);
@@ -54,15 +56,15 @@ void Pont::CheckPoint() {
         object().setActive(false);
         return;
     }
-    if (!control->suvival && control->timeGame > 1) control->LoadGameOver();
+    if (!control->survival && control->timeGame > 1) control->LoadGameOver();
     object().setActive(false);
-    if (control->suvival) {
+    if (control->survival) {
         world().log().info("radi");
         control->LoadGameOver();
     }
 }
 
-void Pont::onTrigger(eng::SceneObject& other) {
+void ShotPoint::onTrigger(eng::SceneObject& other) {
     // A shot ends at its first contact.
     if (!object().activeInHierarchy() || !control) return;
     if (other.name() == "obstacle") {
@@ -78,11 +80,11 @@ void Pont::onTrigger(eng::SceneObject& other) {
         trail->setParent(nullptr, true);
         world().destroy(trail, 0.2);
     }
-    if (soungMana && soungMana->gameData) soungMana->PlayAudio(soungMana->gameData->clockClip);
-    currenClock = reached;
-    control->currenClock = reached;
+    if (soundManager && soundManager->gameData) soundManager->PlayAudio(soundManager->gameData->clockClip);
+    currentClock = reached;
+    control->currentClock = reached;
     reached->StartClock();
-    if (control->suvival) {
+    if (control->survival) {
         CheckLongShot();
         landedAt = float(world().time().unscaledTime);
         control->AddScore(1);
@@ -93,19 +95,19 @@ void Pont::onTrigger(eng::SceneObject& other) {
     object().setActive(false);
 }
 
-void Pont::CheckQuickShot() {
+void ShotPoint::CheckQuickShot() {
     if (float(world().time().unscaledTime) - landedAt < quickShot) {
-        if (quickScore && currenClock) {
-            quickScore->object().setPosition(currenClock->object().position());
+        if (quickScore && currentClock) {
+            quickScore->object().setPosition(currentClock->object().position());
             quickScore->setTrigger("active");
         }
         control->AddScore(2);
     }
 }
 
-void Pont::CheckLongShot() {
-    if (!currenClock) return;
-    eng::Vec3 at = currenClock->object().position();
+void ShotPoint::CheckLongShot() {
+    if (!currentClock) return;
+    eng::Vec3 at = currentClock->object().position();
     eng::Vec2 d = at.xy() - firedFrom.xy();
     if (d.length() > longShot) {
         if (longScore) {
@@ -115,3 +117,5 @@ void Pont::CheckLongShot() {
         control->AddScore(3);
     }
 }
+
+}  // namespace clockhop

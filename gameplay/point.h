@@ -4,20 +4,22 @@
 #include "engine/core/animator.h"
 #include "engine/core/scene.h"
 
+namespace clockhop {
+
 class ClockControl;
 class LevelControl;
 class SoundManager;
 
-class Pont : public eng::Component {
+class ShotPoint : public eng::Component {
 public:
     float speed = 5;
-    ClockControl* currenClock = nullptr;
+    ClockControl* currentClock = nullptr;
     LevelControl* control = nullptr;
     float longShot = 2.5f;   // world units between the clock left and the clock reached
     float quickShot = 1.0f;  // seconds between landing and firing again
     eng::Animator* longScore = nullptr;
     eng::Animator* quickScore = nullptr;
-    SoundManager* soungMana = nullptr;
+    SoundManager* soundManager = nullptr;
     eng::Vec3 _axis{};
     eng::SceneObject* _transform = nullptr;
     eng::Vec3 firedFrom{};  // where the clock the shot left stands (the long shot is measured from it)
@@ -34,3 +36,5 @@ public:
     void CheckQuickShot();
     void CheckLongShot();
 };
+
+}  // namespace clockhop

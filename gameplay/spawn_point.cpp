@@ -6,7 +6,9 @@
 
 #include "engine/core/world.h"
 
-void SpawmPoint::SetPoint() {
+namespace clockhop {
+
+void SpawnPoint::SetPoint() {
     float step = world().camera().orthographicSize / deltaPoint;
     Points.clear();
     for (int i = 0; i < 4; ++i)
@@ -14,7 +16,7 @@ void SpawmPoint::SetPoint() {
     RandomBeginPoint();
 }
 
-void SpawmPoint::RandomBeginPoint() {
+void SpawnPoint::RandomBeginPoint() {
     auto& rnd = world().random();
     int n = int(Points.size());
     for (int i = 0; i < active && i < n; ++i) {
@@ -23,7 +25,7 @@ void SpawmPoint::RandomBeginPoint() {
     }
 }
 
-eng::Vec3 SpawmPoint::GetRandomPoint(int index) {
+eng::Vec3 SpawnPoint::GetRandomPoint(int index) {
     int n = int(Points.size());
     if (index < 0 || index >= n) return {};
     if (active >= n) return Points[std::size_t(index)];  // no free place to move to
@@ -31,3 +33,5 @@ eng::Vec3 SpawmPoint::GetRandomPoint(int index) {
     std::swap(Points[std::size_t(k)], Points[std::size_t(index)]);
     return Points[std::size_t(index)];
 }
+
+}  // namespace clockhop

@@ -6,7 +6,9 @@
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
 
-class SpawmPoint : public eng::Component {
+namespace clockhop {
+
+class SpawnPoint : public eng::Component {
 public:
     static constexpr int Counts = 24;
     float deltaPoint = 5;
@@ -19,3 +21,5 @@ public:
     eng::Vec3 GetRandomPoint(int index);
     bool wantsFrames() const override { return false; }
 };
+
+}  // namespace clockhop

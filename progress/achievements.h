@@ -8,7 +8,9 @@
 #include "engine/core/scene.h"
 #include "services/game_service.h"
 
-class achievements : public eng::Component {
+namespace clockhop {
+
+class AchievementChecks : public eng::Component {
 public:
     // Set where the scene is built.
     services::GameService* gameService = nullptr;
@@ -29,3 +31,5 @@ private:
     // Answers that arrive after the component is gone change nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
+
+}  // namespace clockhop

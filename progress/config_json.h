@@ -10,6 +10,8 @@
 
 #include "engine/core/math.h"
 
+namespace clockhop {
+
 namespace config {
 
 class Reader {
@@ -138,3 +140,5 @@ private:
 };
 
 }  // namespace config
+
+}  // namespace clockhop

@@ -6,12 +6,14 @@
 
 #include "engine/core/math.h"
 
+namespace clockhop {
+
 using AudioClip = std::string;  // a sound by name; empty = none
 
 class GameManagerData {
 public:
     int levelUnlock = 1;
-    int currenLevel = 1;
+    int currentLevel = 1;
     int highScore = 0;
     eng::Color Clock{0, 0, 0, 0};
     eng::Color ActiveClock{0, 0, 0, 0};
@@ -25,7 +27,7 @@ public:
     AudioClip pointClip;
     AudioClip clockClip;
     AudioClip winClip;
-    AudioClip gameoverClup;
+    AudioClip gameoverClip;
 };
 
 class TipData {
@@ -38,3 +40,5 @@ public:
 // defaults; a member of the wrong kind is an error that names it.
 bool loadGameManagerData(const std::string& text, GameManagerData& out, std::string* error);
 bool loadTipData(const std::string& text, TipData& out, std::string* error);
+
+}  // namespace clockhop

@@ -3,6 +3,8 @@
 #include <climits>
 #include <string>
 
+namespace clockhop {
+
 namespace keys {
 
 // Defaults of the level controller's two key-name settings.
@@ -11,11 +13,11 @@ inline constexpr const char* kHighScoreDefault = "highScore";
 
 inline constexpr const char* totalScore = "totalScore";
 inline constexpr const char* allStarsSum = "allStarsSum";
-inline constexpr const char* kupljeneZvezdice = "kupljeneZvezdice";  // stars granted outside play
+inline constexpr const char* grantedStars = "kupljeneZvezdice";  // stars granted outside play
 inline constexpr const char* spent = "spent";
 inline constexpr const char* nb = "nb";                    // extra-shots upgrade level
 inline constexpr const char* time = "time";                // more-time upgrade level
-inline constexpr const char* bullSpeed = "bullSpeed";      // shot-speed upgrade level
+inline constexpr const char* shotSpeed = "bullSpeed";      // shot-speed upgrade level
 inline constexpr const char* bubbleScale = "bubbleScale";  // clock-size upgrade level
 inline constexpr const char* arrowSpeed = "arrowSpeed";    // hand-speed upgrade level
 inline constexpr const char* totalBullets = "totalBullets";
@@ -57,3 +59,5 @@ inline std::string levelStars(int level) {
 }
 
 }  // namespace keys
+
+}  // namespace clockhop

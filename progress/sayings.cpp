@@ -7,6 +7,8 @@
 
 #include "progress/config_json.h"
 
+namespace clockhop {
+
 namespace {
 
 bool blank(const std::string& s) {
@@ -32,3 +34,5 @@ bool loadQuoteTable(const std::string& text, QuoteTable& out, std::string* error
     out = std::move(t);
     return true;
 }
+
+}  // namespace clockhop

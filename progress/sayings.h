@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace clockhop {
+
 // The sayings of data/config/sayings.json: saying k (1 to 29) belongs to day k + 1.
 struct QuoteTable {
     static constexpr std::size_t kSayings = 29;
@@ -15,3 +17,5 @@ struct QuoteTable {
 // of any other length or an empty saying is an error that names the fault;
 // `out` is left as it was.
 bool loadQuoteTable(const std::string& text, QuoteTable& out, std::string* error);
+
+}  // namespace clockhop

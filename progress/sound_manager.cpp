@@ -2,6 +2,8 @@
 
 #include "engine/audio/sound_source.h"
 
+namespace clockhop {
+
 void SoundManager::PlayAudio(const AudioClip& clip) {
     if (!gameData || !gameData->sound || !audioSound) return;
     // Starting a new clip cuts off the one playing.
@@ -9,3 +11,5 @@ void SoundManager::PlayAudio(const AudioClip& clip) {
     audioSound->setPlayPosition(0);
     audioSound->play();
 }
+
+}  // namespace clockhop

@@ -8,6 +8,8 @@ namespace eng {
 class SoundSource;
 }
 
+namespace clockhop {
+
 class SoundManager : public eng::Component {
 public:
     GameManagerData* gameData = nullptr;
@@ -15,3 +17,5 @@ public:
     void PlayAudio(const AudioClip& clip);
     bool wantsFrames() const override { return false; }
 };
+
+}  // namespace clockhop

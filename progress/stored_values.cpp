@@ -6,6 +6,8 @@
 
 #include "progress/keys.h"
 
+namespace clockhop {
+
 namespace progress {
 
 namespace {
@@ -24,10 +26,10 @@ std::vector<Range> ranges() {
         {keys::kHighScoreDefault, 0, INT_MAX, 0},
         {keys::totalScore, 0, INT_MAX, 0},
         {keys::allStarsSum, 0, 3 * keys::kLevelCount, 0},
-        {keys::kupljeneZvezdice, 0, INT_MAX, 0},
+        {keys::grantedStars, 0, INT_MAX, 0},
         {keys::nb, 0, 4, 0},
         {keys::time, 0, 4, 0},
-        {keys::bullSpeed, 0, 4, 0},
+        {keys::shotSpeed, 0, 4, 0},
         {keys::bubbleScale, 0, 4, 0},
         {keys::arrowSpeed, 0, 4, 0},
         {keys::totalBullets, 0, INT_MAX, 0},
@@ -72,7 +74,7 @@ std::string checkStoredValues(eng::SettingsStore& store) {
         long long stars = 0;
         for (int level = 1; level <= keys::kLevelCount; ++level) stars += store.getInt(keys::levelStars(level), 0);
         stars = std::max<long long>(stars, store.getInt(keys::allStarsSum, 0));
-        long long earned = std::min<long long>(10 * (stars + store.getInt(keys::kupljeneZvezdice, 0)), INT_MAX);
+        long long earned = std::min<long long>(10 * (stars + store.getInt(keys::grantedStars, 0)), INT_MAX);
         if (holdsText(store, keys::spent)) {
             set(keys::spent, "(text)", 0);
         } else {
@@ -89,3 +91,5 @@ std::string checkStoredValues(eng::SettingsStore& store) {
 }
 
 }  // namespace progress
+
+}  // namespace clockhop

@@ -8,6 +8,8 @@
 
 #include "engine/core/settings.h"
 
+namespace clockhop {
+
 namespace progress {
 
 // Corrects what is out of range in `store` (writing the corrected values) and
@@ -15,3 +17,5 @@ namespace progress {
 std::string checkStoredValues(eng::SettingsStore& store);
 
 }  // namespace progress
+
+}  // namespace clockhop

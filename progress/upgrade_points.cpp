@@ -6,11 +6,13 @@
 #include "engine/core/settings.h"
 #include "progress/keys.h"
 
+namespace clockhop {
+
 namespace upgrade_points {
 
 std::int64_t earned(eng::SettingsStore& store) {
     return kPerStar *
-           (std::int64_t(store.getInt(keys::allStarsSum, 0)) + std::int64_t(store.getInt(keys::kupljeneZvezdice, 0)));
+           (std::int64_t(store.getInt(keys::allStarsSum, 0)) + std::int64_t(store.getInt(keys::grantedStars, 0)));
 }
 
 int clampToInt(std::int64_t v) {
@@ -18,3 +20,5 @@ int clampToInt(std::int64_t v) {
 }
 
 }  // namespace upgrade_points
+
+}  // namespace clockhop

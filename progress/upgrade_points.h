@@ -6,6 +6,8 @@ namespace eng {
 class SettingsStore;
 }
 
+namespace clockhop {
+
 namespace upgrade_points {
 
 inline constexpr int kPerStar = 10;
@@ -17,3 +19,5 @@ std::int64_t earned(eng::SettingsStore& store);
 int clampToInt(std::int64_t v);
 
 }  // namespace upgrade_points
+
+}  // namespace clockhop

@@ -5,6 +5,8 @@
 #include "engine/resources/text_assets.h"
 #include "progress/config_json.h"
 
+namespace clockhop {
+
 namespace scene {
 
 namespace {
@@ -83,3 +85,5 @@ bool loadConfig(const std::string& dataDir, Config& out, std::string* error) {
 }
 
 }  // namespace scene
+
+}  // namespace clockhop

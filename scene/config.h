@@ -9,6 +9,8 @@
 #include "services/local_game_service.h"
 #include "services/video_break.h"
 
+namespace clockhop {
+
 namespace scene {
 
 struct Config {
@@ -41,3 +43,5 @@ struct Config {
 bool loadConfig(const std::string& dataDir, Config& out, std::string* error);
 
 }  // namespace scene
+
+}  // namespace clockhop

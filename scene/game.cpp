@@ -17,6 +17,8 @@
 #include "progress/stored_values.h"
 #include "screens/ui_control.h"
 
+namespace clockhop {
+
 Game::Game() = default;
 
 void Game::setClock(eng::LocalTime t) {
@@ -126,8 +128,8 @@ nlohmann::ordered_json clocksJson(Game& game) {
         o["scale"] = {s.x, s.y, s.z};
         o["speed"] = cc ? cc->_speed : 0.0f;
         // A fading or pulsing clock: where its fade or pulse stands.
-        if (auto* fade = c->getComponent<bubbleDisappear>()) o["fade"] = fade->alpha;
-        if (auto* pulse = c->getComponent<bubbleScaleUpDown>()) o["pulse"] = pulse->scaler;
+        if (auto* fade = c->getComponent<BubbleFade>()) o["fade"] = fade->alpha;
+        if (auto* pulse = c->getComponent<BubblePulse>()) o["pulse"] = pulse->scaler;
         arr.push_back(std::move(o));
     }
     return arr;
@@ -169,14 +171,14 @@ nlohmann::ordered_json playJson(Game& game) {
     j["fading"] = ui ? ui->flow.t() : false;
     j["level"] = control ? control->Level : 0;
     j["playing"] = control ? control->object().activeSelf() : false;
-    j["survival"] = control ? control->suvival : false;
+    j["survival"] = control ? control->survival : false;
     j["timeLeft"] = control ? control->timeGame : 0.0f;
     j["shots"] = control ? control->state.numOfBullets : 0;
     j["score"] = control ? control->score : 0;
     j["clocksLeft"] = control ? control->CountClock : 0;
     j["clocks"] = clocksJson(game);
     j["hazards"] = hazardsJson(game.world.root());
-    if (Pont* p = game.scene.play.point) {
+    if (ShotPoint* p = game.scene.play.point) {
         eng::Vec3 at = p->object().position();
         j["point"] = {{"active", p->object().activeSelf()}, {"position", {at.x, at.y}}};
     }
@@ -207,3 +209,5 @@ std::string stateHash(Game& game) {
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
     return buf;
 }
+
+}  // namespace clockhop

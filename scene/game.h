@@ -24,6 +24,8 @@ class UiFocus;
 class UiSystem;
 }  // namespace eng
 
+namespace clockhop {
+
 struct GameSetup {
     std::string resourceDir;  // holds data/, art/, sound/, fonts/
     std::string saveDir;      // folder of the settings database; empty: kept in memory
@@ -88,3 +90,5 @@ std::string dumpState(Game& game);
 std::string dumpClocks(Game& game);
 // Sixteen hex digits that change with anything dumpState shows of play (its texts aside).
 std::string stateHash(Game& game);
+
+}  // namespace clockhop

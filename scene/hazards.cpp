@@ -12,6 +12,8 @@
 #include "gameplay/hazard_behaviours.h"
 #include "scene/playfield.h"
 
+namespace clockhop {
+
 namespace scene {
 
 namespace {
@@ -61,7 +63,7 @@ eng::SceneObject* buildGate(eng::World& w, eng::SceneObject* parent) {
         emitter->setLocalScale({Gate::kEmitterStretch, 1, 1});
         emitter->addComponent<eng::CircleTrigger>()->radius = Gate::kEmitterRadius;
     }
-    root->addComponent<laser>()->laserSprite = beam;
+    root->addComponent<Laser>()->laserSprite = beam;
     storePlacement(root, Gate::kStoredPosition, Gate::kStoredRotation, Gate::kStoredScale);
     return root;
 }
@@ -72,7 +74,7 @@ eng::SceneObject* buildPropeller(eng::World& w, eng::SceneObject* parent) {
     art(root, "propeller", 1);
     auto* body = root->addComponent<eng::PhysicsBody>();
     body->type = eng::PhysicsBody::Type::Kinematic;
-    root->addComponent<propellerRotation>()->speed = Propeller::kSpeed;
+    root->addComponent<PropellerRotation>()->speed = Propeller::kSpeed;
 
     // One blade pointing up, in units at scale 1, a little inside the drawn edge.
     const std::vector<eng::Vec2> blade = {{-0.19f, 0.31f}, {-0.43f, 1.33f}, {-0.34f, 1.66f}, {0, 1.78f},
@@ -97,3 +99,5 @@ void registerHazardTemplates(eng::World& w) {
 }
 
 }  // namespace scene
+
+}  // namespace clockhop

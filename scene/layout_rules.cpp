@@ -1,5 +1,7 @@
 #include "scene/layout_rules.h"
 
+namespace clockhop {
+
 namespace scene {
 
 eng::UiLayoutCheck layoutRules(eng::Vec2 screen) {
@@ -26,3 +28,5 @@ eng::UiLayoutCheck layoutRules(eng::Vec2 screen) {
 }
 
 }  // namespace scene
+
+}  // namespace clockhop

@@ -15,6 +15,8 @@
 #include "screens/pause/pause.h"
 #include "screens/ui_control.h"
 
+namespace clockhop {
+
 namespace {
 
 using eng::Vec2;
@@ -86,7 +88,7 @@ struct Part {
     float circle = -1;          // the circle's radius, or -1 for an outline
     Vec2 hub{};                 // Turning: the centre it turns about
     float degreesPerSecond = 0;
-    const laser* beam = nullptr;  // Beam: the laser that switches it
+    const Laser* beam = nullptr;  // Beam: the laser that switches it
 };
 
 // The outline of a trigger area in world units.
@@ -114,10 +116,10 @@ void outlineOf(const eng::TriggerArea& area, Part& part) {
 // off now; whether it will be on is the timeline's question.
 void collectParts(eng::SceneObject& from, std::vector<Part>& out) {
     if (from.name() == "obstacle") {
-        auto* l = inAncestors<laser>(from.parent());
+        auto* l = inAncestors<Laser>(from.parent());
         bool beam = l && l->laserSprite == &from;
         if (beam || from.activeInHierarchy()) {
-            auto* turning = inAncestors<propellerRotation>(&from);
+            auto* turning = inAncestors<PropellerRotation>(&from);
             for (const auto& c : from.components()) {
                 auto* area = dynamic_cast<const eng::TriggerArea*>(c.get());
                 if (!area || !area->enabled()) continue;
@@ -153,7 +155,7 @@ struct BeamTimeline {
     }
 };
 
-BeamTimeline timelineOf(const laser& l, float dt, float horizon) {
+BeamTimeline timelineOf(const Laser& l, float dt, float horizon) {
     BeamTimeline tl;
     tl.dt = dt;
     float timer = l.timer, alpha = l.alpha;
@@ -163,15 +165,15 @@ BeamTimeline timelineOf(const laser& l, float dt, float horizon) {
     tl.on.push_back(active);
     for (int k = 0; k < frames; ++k) {
         timer += dt;
-        if (timer > laser::kPhase) {
+        if (timer > Laser::kPhase) {
             timer = 0;
             t = !t;
         }
         if (t) {
-            if (alpha < laser::kFullOn) alpha += laser::kFadeStep;
-            if (alpha > laser::kSwitchOn) active = true;
+            if (alpha < Laser::kFullOn) alpha += Laser::kFadeStep;
+            if (alpha > Laser::kSwitchOn) active = true;
         } else {
-            if (alpha > 0) alpha -= laser::kFadeStep;
+            if (alpha > 0) alpha -= Laser::kFadeStep;
             if (alpha <= 0) active = false;
         }
         tl.on.push_back(active);
@@ -184,10 +186,10 @@ float frameTime(Game& game) {
     return dt > 0 ? dt : 1.0f / 60.0f;
 }
 
-float shotSpeed(Game& game) { return 9.0f + float(game.world.settings().getInt(keys::bullSpeed, 0)); }
+float shotSpeed(Game& game) { return 9.0f + float(game.world.settings().getInt(keys::shotSpeed, 0)); }
 
 float pointRadiusOf(Game& game) {
-    Pont* point = game.scene.play.point;
+    ShotPoint* point = game.scene.play.point;
     return point ? 0.5f * point->object().lossyScale().x : 0.14f;
 }
 
@@ -229,7 +231,7 @@ Vec2 handAt(const ClockControl& clock, float lead) {
 // the path passes (a share of the radius) and how far it flies to its edge.
 eng::SceneObject* firstClock(Game& game, float lead, float* offCentre, float* distance) {
     LevelControl* control = game.scene.play.control;
-    ClockControl* from = game.scene.play.point->currenClock;
+    ClockControl* from = game.scene.play.point->currentClock;
     if (!from || !from->hand()) return nullptr;
     Vec2 o = from->object().position().xy(), dir = handAt(*from, lead);
     eng::SceneObject* best = nullptr;
@@ -260,8 +262,8 @@ bool stillThereOnArrival(Game& game, float lead) {
     if (!target) return false;
     float flight = lead + std::max(0.0f, distance) / shotSpeed(game) + 0.1f;
     // Step the modifier on through the wait and the flight, as its frame hook will.
-    int steps = int(std::ceil(flight / bubbleDisappear::kStepTime)) + 1;
-    if (auto* fade = target->getComponent<bubbleDisappear>()) {
+    int steps = int(std::ceil(flight / BubbleFade::kStepTime)) + 1;
+    if (auto* fade = target->getComponent<BubbleFade>()) {
         if (auto* trigger = target->getComponent<eng::CircleTrigger>(); lead == 0 && trigger && !trigger->enabled())
             return false;
         float alpha = fade->alpha, least = 1;
@@ -278,9 +280,9 @@ bool stillThereOnArrival(Game& game, float lead) {
             }
             if (i > from) least = std::min(least, alpha);
         }
-        if (least < bubbleDisappear::kHittable + 0.08f) return false;
+        if (least < BubbleFade::kHittable + 0.08f) return false;
     }
-    if (auto* pulse = target->getComponent<bubbleScaleUpDown>(); pulse && pulse->started()) {
+    if (auto* pulse = target->getComponent<BubblePulse>(); pulse && pulse->started()) {
         float scaler = pulse->scaler, least = scaler;
         bool up = pulse->up;
         for (int i = 0; i < steps; ++i) {
@@ -304,12 +306,12 @@ Aim aimNow(Game& game) { return aimAt(game, {}); }
 
 Aim aimAt(Game& game, const ShotPlan& plan) {
     LevelControl* control = game.scene.play.control;
-    Pont* point = game.scene.play.point;
+    ShotPoint* point = game.scene.play.point;
     if (!control || !point || !control->object().activeInHierarchy()) return Aim::NotReady;
     bool paused = game.scene.pauseToggle && game.scene.pauseToggle->p;
     if (point->object().activeSelf() || paused || game.world.time().timeScale == 0) return Aim::NotReady;
     if (game.scene.ui && (!game.scene.shoot || !game.scene.shoot->activeInHierarchy())) return Aim::NotReady;
-    ClockControl* from = point->currenClock;
+    ClockControl* from = point->currentClock;
     if (!from || !from->hand()) return Aim::NotReady;
     Vec2 origin = from->object().position().xy();
     Vec2 dir = handAt(*from, plan.lead);
@@ -342,16 +344,16 @@ Aim aimAt(Game& game, const ShotPlan& plan) {
 }
 
 bool perfectWouldFire(Game& game, float lead) {
-    Pont* point = game.scene.play.point;
+    ShotPoint* point = game.scene.play.point;
     if (!point || point->object().activeSelf()) return false;
     return stillThereOnArrival(game, lead) && aimAt(game, {lead, 0.9f}) == Aim::Clock;
 }
 
 eng::SceneObject* nextInLine(Game& game, float* seconds) {
     LevelControl* control = game.scene.play.control;
-    Pont* point = game.scene.play.point;
+    ShotPoint* point = game.scene.play.point;
     if (!control || !point || point->object().activeSelf()) return nullptr;
-    ClockControl* from = point->currenClock;
+    ClockControl* from = point->currentClock;
     if (!from || !from->hand() || from->_speed == 0) return nullptr;
     Vec2 o = from->object().position().xy(), up = from->hand()->up();
     float hand = float(eng::portable::atan2(up.y, up.x)) * eng::kRadToDeg;
@@ -379,3 +381,5 @@ bool pathPasses(Game& game, Vec2 from, Vec2 to, float delay) {
     if (length <= 0) return true;
     return passes(game, parts, from, d * (1.0f / length), length, delay);
 }
+
+}  // namespace clockhop

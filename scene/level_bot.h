@@ -4,10 +4,13 @@
 // the hazards as they will stand while it flies?
 #include "engine/core/math.h"
 
-class Game;
 namespace eng {
 class SceneObject;
 }
+
+namespace clockhop {
+
+class Game;
 
 enum class Aim { NotReady, Clock, Away, Unsure };
 
@@ -35,3 +38,5 @@ eng::SceneObject* nextInLine(Game& game, float* seconds);
 // passes every hazard of the level on its way (propellers turned on, beams
 // switched as they will be). Clocks in the way are not looked at.
 bool pathPasses(Game& game, eng::Vec2 from, eng::Vec2 to, float delay);
+
+}  // namespace clockhop

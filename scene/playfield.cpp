@@ -12,6 +12,8 @@
 #include "gameplay/spawn_point.h"
 #include "progress/sound_manager.h"
 
+namespace clockhop {
+
 namespace scene {
 
 namespace {
@@ -110,20 +112,20 @@ void registerPlayTemplates(eng::World& w, GameManagerData* data, const Config& c
         eng::SceneObject* burst = world.createObject("burst", clock, false);
         sprite(burst, "burst_0", kLayerEffects, 0);
         burst->setLocalScale({40, 40, 1});
-        auto* pop = burst->addComponent<bubbleBurstParticleDestroy>();
+        auto* pop = burst->addComponent<BurstParticleDestroy>();
         for (int f = 0; f < 8; ++f) pop->animationImages.push_back("burst_" + std::to_string(f));
         pop->bubble = clock;
-        clock->addComponent<bubbleBurstEffect>()->bubbleBurstParticle = burst;
+        clock->addComponent<BubbleBurstEffect>()->bubbleBurstParticle = burst;
 
         auto* cc = clock->addComponent<ClockControl>();
         cc->speed = cfg.clockSpeed;
         cc->randomSpeed = cfg.randomSpeed;
         cc->scaleBegin = cfg.scaleBegin;
         cc->clockData.colorData = data;
-        cc->clockData.kim = handSprite;
+        cc->clockData.handSprite = handSprite;
         cc->clockData.intClock = faceSprite;
         cc->clockData.spriteTarget = {"hand_idle", "hand_active"};
-        cc->clockData.colider = trigger;
+        cc->clockData.collider = trigger;
         cc->clockData.glow = glow;
         auto* marker = clock->addComponent<ActiveClockMark>();
         marker->clock = cc;
@@ -145,10 +147,10 @@ Playfield buildPlayfield(eng::World& w, GameManagerData* data, const Config& cfg
     light->setLocalScale({1.5f, 1.1f, 1});
     auto* lightSprite = sprite(light, "light_overlay", kLayerBackground, 1);
     lightSprite->color = {1, 1, 1, 0};
-    light->addComponent<sunrays>()->sprite = lightSprite;
+    light->addComponent<Sunrays>()->sprite = lightSprite;
 
     p.listClock = w.createObject("ListClock", nullptr, false);
-    p.spawn = p.listClock->addComponent<SpawmPoint>();
+    p.spawn = p.listClock->addComponent<SpawnPoint>();
     p.spawn->deltaCenter = cfg.deltaCenter;
     p.control = p.listClock->addComponent<LevelControl>();
     p.control->timeInLevels = cfg.timeInLevels;
@@ -163,10 +165,10 @@ Playfield buildPlayfield(eng::World& w, GameManagerData* data, const Config& cfg
     trigger->radius = 0.5f;
     auto* body = p.pointObject->addComponent<eng::PhysicsBody>();
     body->type = eng::PhysicsBody::Type::Dynamic;
-    p.point = p.pointObject->addComponent<Pont>();
-    p.pointObject->addComponent<waterBullet>()->particle = "Engine";
+    p.point = p.pointObject->addComponent<ShotPoint>();
+    p.pointObject->addComponent<ShotTrail>()->particle = "Engine";
     p.point->control = p.control;
-    p.point->soungMana = sounds;
+    p.point->soundManager = sounds;
     p.point->quickShot = cfg.quickShot;
     p.point->longShot = cfg.longShot;
     p.control->point = p.point;
@@ -187,3 +189,5 @@ Playfield buildPlayfield(eng::World& w, GameManagerData* data, const Config& cfg
 }
 
 }  // namespace scene
+
+}  // namespace clockhop

@@ -4,10 +4,12 @@
 #include "engine/core/world.h"
 #include "scene/config.h"
 
+namespace clockhop {
+
 class LevelControl;
-class Pont;
+class ShotPoint;
 class SoundManager;
-class SpawmPoint;
+class SpawnPoint;
 
 namespace scene {
 
@@ -24,9 +26,9 @@ void registerHazardTemplates(eng::World& w);
 struct Playfield {
     eng::SceneObject* listClock = nullptr;
     LevelControl* control = nullptr;
-    SpawmPoint* spawn = nullptr;
+    SpawnPoint* spawn = nullptr;
     eng::SceneObject* pointObject = nullptr;
-    Pont* point = nullptr;
+    ShotPoint* point = nullptr;
     eng::SceneObject* background = nullptr;
     eng::SceneObject* quickScore = nullptr;
     eng::SceneObject* longScore = nullptr;
@@ -37,3 +39,5 @@ struct Playfield {
 Playfield buildPlayfield(eng::World& w, GameManagerData* data, const Config& cfg, SoundManager* sounds);
 
 }  // namespace scene
+
+}  // namespace clockhop

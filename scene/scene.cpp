@@ -36,6 +36,8 @@
 #include "services/exit_on_double_tap.h"
 #include "services/video_break.h"
 
+namespace clockhop {
+
 namespace scene {
 
 using eng::Vec2;
@@ -239,7 +241,7 @@ Handles build(eng::World& w, Config& cfg, const Services& services) {
     buildToast(w, canvas);
     // Last: over everything, taking every tap while it shows.
     screens::video_break::build(w, canvas, videoBreak);
-    w.createObject("exitOnDoubleTap")->addComponent<exitOnDoubleTap>();
+    w.createObject("exitOnDoubleTap")->addComponent<ExitOnDoubleTap>();
     // The scene fades in from black over its first GUI passes.
     w.createObject("cameraFade")->addComponent<StartFade>();
 
@@ -250,3 +252,5 @@ Handles build(eng::World& w, Config& cfg, const Services& services) {
 }
 
 }  // namespace scene
+
+}  // namespace clockhop

@@ -6,6 +6,12 @@
 #include "scene/playfield.h"
 #include "screens/home/home_build.h"
 
+namespace eng {
+class UiButton;
+}
+
+namespace clockhop {
+
 class UiControl;
 class SoundManager;
 class PurchaseService;
@@ -14,10 +20,6 @@ class GameService;
 class LocalGameService;
 }  // namespace services
 class PauseToggle;
-
-namespace eng {
-class UiButton;
-}
 
 namespace scene {
 
@@ -49,3 +51,5 @@ Handles build(eng::World& w, Config& cfg, const Services& services = {});
 Handles buildPlayOnly(eng::World& w, Config& cfg);
 
 }  // namespace scene
+
+}  // namespace clockhop

@@ -4,6 +4,8 @@
 
 #include "engine/core/world.h"
 
+namespace clockhop {
+
 // ---- fade-in ----------------------------------------------------------------------------
 
 void StartFade::cameraFade() {
@@ -12,3 +14,5 @@ void StartFade::cameraFade() {
     world().drawGui(fadeTexture, {0, 0, 0, alpha}, drawDepth);
     if (alpha <= 0) object().removeComponent(this);
 }
+
+}  // namespace clockhop

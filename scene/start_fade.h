@@ -4,6 +4,8 @@
 
 #include "engine/core/scene.h"
 
+namespace clockhop {
+
 // The fade-in from black when the game starts: every GUI pass clears it a little by frame time,
 // and it takes itself off its object once the screen is clear.
 class StartFade : public eng::Component {
@@ -17,3 +19,5 @@ public:
     void onGui() override { cameraFade(); }
     void cameraFade();
 };
+
+}  // namespace clockhop

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace clockhop {
+
 // The one way screens change: a request names the screen the black fade
 // switches to at its darkest tick, and starting a level is one call. Only
 // ScreenFlow writes the pending screen and the fade's start flag.
@@ -34,3 +37,5 @@ private:
     Screen menu_ = Screen::None;
     bool t_ = false;
 };
+
+}  // namespace clockhop

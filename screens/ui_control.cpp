@@ -14,6 +14,8 @@
 #include "progress/sound_manager.h"
 #include "screens/kit/widget_steps.h"
 
+namespace clockhop {
+
 namespace {
 
 void enter(screens::ScreenPart* part, bool on) {
@@ -49,7 +51,7 @@ void UiControl::onStart() {
     world().time().targetFrameRate = 300;
     // A level asked for before this first frame (from the command line) keeps its number.
     const bool levelAsked = flow.t() && flow.menu() == Screen::Campaign;
-    if (!levelAsked) gameData->currenLevel = gameData->levelUnlock;
+    if (!levelAsked) gameData->currentLevel = gameData->levelUnlock;
     const std::string& unlockKey = control ? control->keyLevelUnlock : std::string(keys::kLevelUnlockDefault);
     const std::string& bestKey = control ? control->keyHighScore : std::string(keys::kHighScoreDefault);
     if (store.hasKey(unlockKey)) gameData->levelUnlock = store.getInt(unlockKey);
@@ -161,7 +163,7 @@ void UiControl::ShowSurvival(bool b) {
     if (b) {
         if (parts.SurvivalOverWindow) parts.SurvivalOverWindow->stop();
         if (parts.hud) parts.hud->showPauseButton(true);
-        if (control) control->SuvivalGame();
+        if (control) control->SurvivalGame();
     }
 }
 
@@ -170,7 +172,7 @@ void UiControl::ShowSurvivalOver(bool b) {
     if (!b) return;
     int score = control ? control->score : 0;
     if (parts.SurvivalOverWindow) parts.SurvivalOverWindow->open(score, gameData->highScore);
-    if (soundManager) soundManager->PlayAudio(score > gameData->highScore ? gameData->winClip : gameData->gameoverClup);
+    if (soundManager) soundManager->PlayAudio(score > gameData->highScore ? gameData->winClip : gameData->gameoverClip);
 }
 
 void UiControl::ShowWin() {
@@ -178,12 +180,12 @@ void UiControl::ShowWin() {
     const std::string& unlockKey = control ? control->keyLevelUnlock : std::string(keys::kLevelUnlockDefault);
     if (store.hasKey(unlockKey)) gameData->levelUnlock = store.getInt(unlockKey);
     // After the last level there is no next one to offer.
-    if (parts.results) parts.results->open(gameData->currenLevel <= keys::kLevelCount);
+    if (parts.results) parts.results->open(gameData->currentLevel <= keys::kLevelCount);
 }
 
 void UiControl::ShowGameOver(bool b) {
     showGameOverButtons(b);
-    if (b && soundManager) soundManager->PlayAudio(gameData->gameoverClup);
+    if (b && soundManager) soundManager->PlayAudio(gameData->gameoverClip);
 }
 
 void UiControl::showGameOverButtons(bool b) {
@@ -207,7 +209,7 @@ void UiControl::WinGame() {
 
 void UiControl::GameOver() {
     ShowGamePlay(false);
-    if (control && control->suvival) {
+    if (control && control->survival) {
         ShowSurvivalOver(true);
         return;
     }
@@ -262,7 +264,7 @@ void UiControl::Reset() {
     if (parts.hud) parts.hud->showLossPanel(true);
     if (control) {
         control->object().setActive(true);
-        if (control->point && control->point->currenClock) control->point->currenClock->object().setActive(true);
+        if (control->point && control->point->currentClock) control->point->currentClock->object().setActive(true);
     }
 }
 
@@ -293,7 +295,7 @@ void UiControl::LoadGamePlay() {
     ShowGamePlay(true);
     if (!control || control->LoadScene()) return;
     // A level whose layout cannot be loaded is not played: say so and go back.
-    std::string message = "Level " + std::to_string(gameData->currenLevel) + " could not be loaded.";
+    std::string message = "Level " + std::to_string(gameData->currentLevel) + " could not be loaded.";
     world().log().warn(control->layoutError);
     if (world().platform().toast) world().platform().toast(message);
     switchScreen(Screen::LevelSelect);
@@ -320,7 +322,7 @@ void UiControl::ResetButton() {
     if (parts.results) parts.results->stop();
     ShowGameOver(false);
     ShowSurvivalOver(false);
-    if (control && control->suvival) {
+    if (control && control->survival) {
         ShowHome(false);
         ShowSurvival(true);
     } else {
@@ -341,9 +343,9 @@ void UiControl::NextButton() {
 }
 
 void UiControl::MenuButton() {
-    if (control && control->suvival) {
+    if (control && control->survival) {
         flow.request(Screen::Home);
-        control->suvival = false;
+        control->survival = false;
         if (parts.SurvivalOverWindow) parts.SurvivalOverWindow->stop();
         if (parts.pause) parts.pause->release();
         world().time().timeScale = 1;
@@ -351,7 +353,7 @@ void UiControl::MenuButton() {
     } else {
         clearLevelHazards();
         if (control) {
-            control->RemoveBubbleScaller();
+            control->RemoveBubbleScaler();
             control->RemoveInvisibleBubbles();
         }
         flow.request(Screen::LevelSelect);
@@ -365,8 +367,8 @@ void UiControl::MenuButton() {
 void UiControl::clearLevelHazards() { destroyObstacles(world(), world().root()); }
 
 void UiControl::LoadLevelMenu() {
-    if (control && control->suvival) {
-        control->suvival = false;
+    if (control && control->survival) {
+        control->survival = false;
         if (parts.SurvivalOverWindow) parts.SurvivalOverWindow->stop();
         destroyObstacles(world(), world().root());
         playClick();
@@ -416,8 +418,10 @@ void ScreenFlow::startLevel(int n) {
     ui_.clearLevelHazards();
     ui_.ShowHome(false);
     ui_.restartVariables();
-    ui_.gameData->currenLevel = n;
+    ui_.gameData->currentLevel = n;
     request(Screen::Campaign);
 }
 
 void UiControl::playClick() { screens::kit::play(screens::kit::clickSound(world())); }
+
+}  // namespace clockhop

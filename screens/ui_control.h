@@ -13,13 +13,16 @@
 #include "services/game_service.h"
 #include "services/rewarded_video.h"
 
-class GameManagerData;
-class LevelControl;
-class SoundManager;
 namespace eng {
 class SpriteView;
 class UiImage;
 }  // namespace eng
+
+namespace clockhop {
+
+class GameManagerData;
+class LevelControl;
+class SoundManager;
 
 // The screens the router enters and leaves, each built by its own folder; any may be missing.
 struct ScreenParts {
@@ -118,3 +121,5 @@ private:
 
     eng::UiImage* transImage_ = nullptr;
 };
+
+}  // namespace clockhop

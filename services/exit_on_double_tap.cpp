@@ -5,7 +5,9 @@
 #include "engine/audio/sound_source.h"
 #include "engine/core/world.h"
 
-bool exitOnDoubleTap::takenOnScreen() {
+namespace clockhop {
+
+bool ExitOnDoubleTap::takenOnScreen() {
     std::vector<BackKeyTaker*> takers;
     world().root().getComponentsInChildren<BackKeyTaker>(takers);
     for (BackKeyTaker* t : takers) {
@@ -16,7 +18,7 @@ bool exitOnDoubleTap::takenOnScreen() {
     return false;
 }
 
-void exitOnDoubleTap::onFrame(float /*dt*/) {
+void ExitOnDoubleTap::onFrame(float /*dt*/) {
     if (world().input().keyReleased(eng::Key::Back) && !takenOnScreen()) {
         showToastOnUiThread("press back button again to exit");
         exitCount += 1;
@@ -28,7 +30,7 @@ void exitOnDoubleTap::onFrame(float /*dt*/) {
     }
 }
 
-void exitOnDoubleTap::showToastOnUiThread(const std::string& text) {
+void ExitOnDoubleTap::showToastOnUiThread(const std::string& text) {
     toastString = text;
     // On the desktop the toast is drawn by the game itself.
     if (world().platform().toast) world().platform().toast(toastString);
@@ -38,7 +40,7 @@ std::string storeUrl(const std::string& packageId, bool phoneStore) {
     return (phoneStore ? "market://details?id=" : "https://play.google.com/store/apps/details?id=") + packageId;
 }
 
-void moreGames::more() {
+void StoreLink::more() {
     if (eng::SceneObject* click = world().find("buttonClick"))
         if (auto* src = click->getComponent<eng::SoundSource>()) src->play();
     eng::Platform& platform = world().platform();
@@ -52,3 +54,5 @@ void moreGames::more() {
     }
     if (!opened && platform.toast) platform.toast("The store page could not be opened.");
 }
+
+}  // namespace clockhop

@@ -4,6 +4,8 @@
 
 #include "engine/core/scene.h"
 
+namespace clockhop {
+
 // A component of something the back key closes (a screen drawn over the home
 // screen). A press it takes closes that and does not count towards quitting.
 class BackKeyTaker {
@@ -20,7 +22,7 @@ protected:
 
 // Each press goes first to the active components of the scene that take the
 // back key, in hierarchy order; only a press none of them takes counts.
-class exitOnDoubleTap : public eng::Component {
+class ExitOnDoubleTap : public eng::Component {
 public:
     std::string toastString;
     unsigned int exitCount = 0;
@@ -39,7 +41,7 @@ std::string storeUrl(const std::string& packageId, bool phoneStore);
 
 // Opens the game's page in the app store. When it cannot (no package set, no way to open links,
 // or the system refuses), a short message says so instead.
-class moreGames : public eng::Component {
+class StoreLink : public eng::Component {
 public:
     std::string packageId;    // the service settings' "storePackage"
     bool phoneStore = false;  // true where the phone's store app takes the link; set with packageId
@@ -47,3 +49,5 @@ public:
     void more();
     bool wantsFrames() const override { return false; }
 };
+
+}  // namespace clockhop

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace clockhop {
+
 namespace services {
 
 class GameService {
@@ -96,3 +98,5 @@ private:
 };
 
 }  // namespace services
+
+}  // namespace clockhop

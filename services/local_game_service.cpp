@@ -13,6 +13,8 @@
 #include "engine/core/world.h"
 #include "engine/store/records.h"
 
+namespace clockhop {
+
 namespace services {
 
 namespace {
@@ -296,3 +298,5 @@ std::vector<LeaderboardState> LocalGameService::leaderboards() const {
 std::string LocalGameService::now() const { return eng::formatIso(world_->wallClock().now()); }
 
 }  // namespace services
+
+}  // namespace clockhop

@@ -34,6 +34,8 @@ class World;
 class RecordStore;
 }  // namespace eng
 
+namespace clockhop {
+
 namespace services {
 
 // How the service answers: reports are kept and answered ok; answered with
@@ -168,3 +170,5 @@ private:
 };
 
 }  // namespace services
+
+}  // namespace clockhop

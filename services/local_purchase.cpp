@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace clockhop {
+
 void LocalPurchase::setPrompt(PurchasePrompt* prompt) {
     if (prompt == prompt_) return;
     cancel();
@@ -50,3 +52,5 @@ std::string purchaseQuestion(const StarPack& pack) {
     q += "? Nothing is charged.";
     return q;
 }
+
+}  // namespace clockhop

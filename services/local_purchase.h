@@ -8,6 +8,8 @@
 #include "services/purchase_prompt.h"
 #include "services/purchase_service.h"
 
+namespace clockhop {
+
 class LocalPurchase : public PurchaseService {
 public:
     LocalPurchase() = default;
@@ -40,3 +42,5 @@ private:
 
 // The question put to the player for a pack.
 std::string purchaseQuestion(const StarPack& pack);
+
+}  // namespace clockhop

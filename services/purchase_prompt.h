@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+namespace clockhop {
+
 class PurchasePrompt {
 public:
     virtual ~PurchasePrompt() = default;
@@ -13,3 +15,5 @@ public:
     // The question shown is no longer wanted: close it.
     virtual void withdraw() = 0;
 };
+
+}  // namespace clockhop

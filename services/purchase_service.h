@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace clockhop {
+
 // One pack of stars; every star is worth 10 upgrade points.
 struct StarPack {
     std::string_view id;    // what a shop button asks for
@@ -45,3 +47,5 @@ public:
     // A request has been accepted and not answered yet.
     virtual bool pending() const = 0;
 };
+
+}  // namespace clockhop

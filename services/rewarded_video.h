@@ -5,6 +5,8 @@
 // Every answer comes on the game thread, on a frame after the call.
 #include <string>
 
+namespace clockhop {
+
 // How a shown video ended. Only Finished earns the reward.
 enum class VideoResult { Failed = 0, Skipped = 1, Finished = 2 };
 
@@ -37,3 +39,5 @@ public:
     // Shows a video in the default placement, with no options.
     virtual void show() = 0;
 };
+
+}  // namespace clockhop

@@ -8,6 +8,8 @@
 
 #include "engine/core/world.h"
 
+namespace clockhop {
+
 // ---- settings ---------------------------------------------------------------------------------
 
 bool loadVideoBreakSettings(const std::string& text, VideoBreakSettings& out, std::string* error) {
@@ -200,3 +202,5 @@ void LocalVideoBreak::onDisable() {
     if (view) view->breakEnded();
     ++abortedBreaks_;
 }
+
+}  // namespace clockhop

@@ -13,6 +13,8 @@
 #include "engine/core/scene.h"
 #include "services/rewarded_video.h"
 
+namespace clockhop {
+
 // The settings of data/config/video_break.json.
 struct VideoBreakSettings {
     std::string placement = "rewardedVideo";  // the default placement's name
@@ -92,3 +94,5 @@ private:
     float savedTimeScale_ = 1;
     std::vector<RewardedVideoListener*> listeners_;
 };
+
+}  // namespace clockhop

@@ -22,6 +22,8 @@
 #include "scene/game.h"
 #include "screens/ui_control.h"
 
+using namespace clockhop;
+
 namespace {
 
 void BM_FrameOfTwentyClocks(benchmark::State& state) {
@@ -34,7 +36,7 @@ void BM_FrameOfTwentyClocks(benchmark::State& state) {
     }
     LevelControl* control = game.scene.play.control;
     control->object().setActive(true);
-    control->InstantiteObject(20);
+    control->instantiateObject(20);
     int i = 0;
     for (auto& child : control->object().children()) {
         child->setActive(true);

@@ -8,6 +8,8 @@
 #include "tools/levelcheck/check.h"
 #include "tools/levelcheck/geometry.h"
 
+using namespace clockhop;
+
 namespace {
 
 levelcheck::PlayOptions options() {

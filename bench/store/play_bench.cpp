@@ -18,6 +18,8 @@
 #include "scene/level_bot.h"
 #include "screens/ui_control.h"
 
+using namespace clockhop;
+
 namespace {
 
 std::atomic<long long> syncs{0};

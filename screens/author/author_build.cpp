@@ -11,6 +11,8 @@
 #define CLOCKHOP_VERSION "unknown"
 #endif
 
+namespace clockhop {
+
 namespace screens::author {
 
 using eng::Vec2;
@@ -47,3 +49,5 @@ void build(eng::World& w, eng::SceneObject* canvas, eng::UiButton* opener) {
 }
 
 }  // namespace screens::author
+
+}  // namespace clockhop

@@ -7,9 +7,13 @@ class UiButton;
 class World;
 }  // namespace eng
 
+namespace clockhop {
+
 namespace screens::author {
 
 // opener: the home screen's author button.
 void build(eng::World& w, eng::SceneObject* canvas, eng::UiButton* opener);
 
 }  // namespace screens::author
+
+}  // namespace clockhop

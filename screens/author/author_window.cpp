@@ -8,6 +8,8 @@
 #include "engine/ui/ui_text.h"
 #include "screens/kit/widget_steps.h"
 
+namespace clockhop {
+
 using namespace screens::kit;
 
 void AuthorWindow::openMenu() {
@@ -21,3 +23,5 @@ void AuthorWindow::closeMenu() {
     click();
     start = false;
 }
+
+}  // namespace clockhop

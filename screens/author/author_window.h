@@ -2,6 +2,8 @@
 // The author window's zoom.
 #include "screens/kit/pop_up_window.h"
 
+namespace clockhop {
+
 // Its window image keeps its colour; the backdrop is switched on to open and off once closed.
 class AuthorWindow : public SteppedWindow {
 public:
@@ -10,3 +12,5 @@ public:
     void openMenu();
     void closeMenu();
 };
+
+}  // namespace clockhop

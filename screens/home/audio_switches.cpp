@@ -3,6 +3,8 @@
 #include "engine/audio/sound_source.h"
 #include "engine/core/world.h"
 
+namespace clockhop {
+
 namespace audio_switches {
 
 eng::SoundSource* NamedSources::source(const std::string& objectName) {
@@ -95,3 +97,5 @@ void MusicSwitch::onOff() {
         setMark(sprite, true);
     }
 }
+
+}  // namespace clockhop

@@ -13,6 +13,8 @@ namespace eng {
 class SoundSource;
 }
 
+namespace clockhop {
+
 namespace audio_switches {
 
 // The same keys as the settings catalogue's "sound" and "music" (that catalogue sits a layer up).
@@ -99,3 +101,5 @@ public:
 private:
     void setUp();
 };
+
+}  // namespace clockhop

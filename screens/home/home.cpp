@@ -8,6 +8,8 @@
 #include "engine/ui/ui_text.h"
 #include "screens/kit/widget_steps.h"
 
+namespace clockhop {
+
 using namespace screens::kit;
 
 // ---- button groups ----------------------------------------------------------------------
@@ -93,3 +95,5 @@ void TitleSway::onFrame(float dt) {
         titleRect->object().setLocalEuler({0, 0, rotation});
     }
 }
+
+}  // namespace clockhop

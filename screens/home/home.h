@@ -10,6 +10,8 @@ class UiText;
 class SoundSource;
 }  // namespace eng
 
+namespace clockhop {
+
 // A group of buttons that fades in and out behind a toggle. The optional members may be left
 // empty; whatever is empty is skipped.
 class FadingButtonGroup : public eng::Component {
@@ -62,3 +64,5 @@ public:
     void onStart() override;
     void onFrame(float dt) override;
 };
+
+}  // namespace clockhop

@@ -12,6 +12,8 @@
 #include "screens/kit/ui_build.h"
 #include "services/exit_on_double_tap.h"
 
+namespace clockhop {
+
 namespace screens::home {
 
 using eng::Vec2;
@@ -142,7 +144,7 @@ Buttons buildRest(eng::World& w, HomeScreen& home, const std::string& storePacka
     auto* musicSwitch = b.musicButton->object().addComponent<MusicSwitch>();
     musicSwitch->sprite = b.musicOff;
     b.musicButton->onClick.push_back([musicSwitch] { musicSwitch->onOff(); });
-    auto* store = b.storeButton->object().addComponent<moreGames>();
+    auto* store = b.storeButton->object().addComponent<StoreLink>();
     store->packageId = storePackage;
     b.storeButton->onClick.push_back([store] { store->more(); });
     groupA->button1 = b.soundButton;
@@ -169,3 +171,5 @@ Buttons buildRest(eng::World& w, HomeScreen& home, const std::string& storePacka
 }
 
 }  // namespace screens::home
+
+}  // namespace clockhop

@@ -6,14 +6,17 @@
 #include "engine/core/scene.h"
 #include "screens/kit/screen_part.h"
 
-class GameManagerData;
-class FadingButtonGroup;
-class TitleSway;
 namespace eng {
 class UiButton;
 class UiText;
 class World;
 }  // namespace eng
+
+namespace clockhop {
+
+class GameManagerData;
+class FadingButtonGroup;
+class TitleSway;
 
 namespace screens::home {
 
@@ -59,3 +62,5 @@ HomeScreen* buildTop(eng::World& w, eng::SceneObject* canvas, const GameManagerD
 Buttons buildRest(eng::World& w, HomeScreen& home, const std::string& storePackage);
 
 }  // namespace screens::home
+
+}  // namespace clockhop

@@ -7,6 +7,8 @@
 #include "screens/info/info_window.h"
 #include "screens/kit/windows.h"
 
+namespace clockhop {
+
 namespace screens::info {
 
 using eng::Vec2;
@@ -60,3 +62,5 @@ InfoWindow* build(eng::World& w, eng::SceneObject* canvas, eng::SceneObject* hol
 }
 
 }  // namespace screens::info
+
+}  // namespace clockhop

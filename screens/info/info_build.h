@@ -2,11 +2,14 @@
 // Builds the how-to-play window. Its behaviour sits by the home screen's info button.
 #include "engine/core/scene.h"
 
-class InfoWindow;
 namespace eng {
 class UiButton;
 class World;
 }  // namespace eng
+
+namespace clockhop {
+
+class InfoWindow;
 
 namespace screens::info {
 
@@ -17,3 +20,5 @@ InfoWindow* addBehaviour(eng::SceneObject* holder);
 InfoWindow* build(eng::World& w, eng::SceneObject* canvas, eng::SceneObject* holder, eng::UiButton* infoButton);
 
 }  // namespace screens::info
+
+}  // namespace clockhop

@@ -8,6 +8,8 @@
 #include "engine/ui/ui_text.h"
 #include "screens/kit/widget_steps.h"
 
+namespace clockhop {
+
 using namespace screens::kit;
 
 void InfoWindow::onStart() { cacheWindow(); }
@@ -28,3 +30,5 @@ void InfoWindow::closeInfo() {
     play(clickSound(world()));
     start = false;
 }
+
+}  // namespace clockhop

@@ -3,6 +3,8 @@
 #include "screens/kit/pop_up_window.h"
 #include "screens/kit/screen_part.h"
 
+namespace clockhop {
+
 // Steps on elapsed time, at least 0.005 s apart and at most once a frame, whether or not it is
 // moving. It leaves the backdrop's taps alone and never colours its window image; every opening
 // step switches the backdrop on, and the last closing step switches it off and leaves the window
@@ -26,3 +28,5 @@ public:
 private:
     float sinceStep_ = 0;
 };
+
+}  // namespace clockhop

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace clockhop {
+
 // What the screens' buttons ask of the router: every move to another screen, and the few play
 // questions a screen needs answered. The router implements it; screens know nothing else of it.
 namespace screens {
@@ -26,3 +29,5 @@ protected:
 };
 
 }  // namespace screens
+
+}  // namespace clockhop

@@ -8,6 +8,8 @@
 #include "engine/ui/ui_text.h"
 #include "screens/kit/widget_steps.h"
 
+namespace clockhop {
+
 using namespace screens::kit;
 
 // ---- pop-up windows ---------------------------------------------------------------------
@@ -103,3 +105,5 @@ bool stepResultWindow(bool start, float& scale, eng::UiImage* backdrop, eng::Sce
 }
 
 }  // namespace screens::kit
+
+}  // namespace clockhop

@@ -11,6 +11,8 @@ class UiText;
 class SoundSource;
 }  // namespace eng
 
+namespace clockhop {
+
 // The zoom every pop-up window shares. Opening adds 0.05 to the scale a step up to 1 and darkens
 // the backdrop with it up to 0.55; closing first snaps a scale above 0.6 down to 0.6 and then
 // takes 0.07 a step until the scale passes 0. A new open or close takes effect on the next step
@@ -74,3 +76,5 @@ namespace screens::kit {
 bool stepResultWindow(bool start, float& scale, eng::UiImage* backdrop, eng::SceneObject* window);
 
 }  // namespace screens::kit
+
+}  // namespace clockhop

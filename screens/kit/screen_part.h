@@ -8,6 +8,8 @@
 
 #include "engine/core/math.h"
 
+namespace clockhop {
+
 namespace screens {
 
 class ScreenPart {
@@ -106,3 +108,5 @@ protected:
 };
 
 }  // namespace screens
+
+}  // namespace clockhop

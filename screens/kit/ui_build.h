@@ -12,6 +12,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 
+namespace clockhop {
+
 namespace screens::kit {
 
 inline constexpr eng::Vec2 kCentre{0.5f, 0.5f};
@@ -145,3 +147,5 @@ inline eng::SoundSource* sound(eng::World& w, eng::SceneObject* parent, const ch
 }
 
 }  // namespace screens::kit
+
+}  // namespace clockhop

@@ -6,6 +6,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 
+namespace clockhop {
+
 namespace screens::kit {
 
 inline eng::SoundSource* clickSound(eng::World& w) {
@@ -49,3 +51,5 @@ inline void setOffsetMin(eng::UiRect* r, eng::Vec2 v) {
 }
 
 }  // namespace screens::kit
+
+}  // namespace clockhop

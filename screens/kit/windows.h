@@ -6,6 +6,8 @@
 
 #include "screens/kit/ui_build.h"
 
+namespace clockhop {
+
 namespace screens::kit {
 
 struct Window {
@@ -48,3 +50,5 @@ inline eng::UiButton* closeButton(eng::World& w, eng::SceneObject* panel, const 
 }
 
 }  // namespace screens::kit
+
+}  // namespace clockhop

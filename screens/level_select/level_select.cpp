@@ -10,6 +10,8 @@
 #include "progress/keys.h"
 #include "screens/kit/navigator.h"
 
+namespace clockhop {
+
 namespace {
 
 void playSource(eng::World& w, const char* name) {
@@ -27,17 +29,17 @@ void setActive(eng::SceneObject* o, bool on) {
 
 void LevelUiData::LockLevel() {
     if (button) button->interactable = false;
-    if (levelIma && data) levelIma->color = data->colorUiLock;
+    if (levelImage && data) levelImage->color = data->colorUiLock;
 }
 
 void LevelUiData::UnLockLevel() {
     if (button) button->interactable = true;
-    if (levelIma && data) levelIma->color = data->colorUiUnlock;
+    if (levelImage && data) levelImage->color = data->colorUiUnlock;
 }
 
 void LevelUiData::ActiveLevel() {
     if (button) button->interactable = true;
-    if (levelIma && data) levelIma->color = data->colorUiActive;
+    if (levelImage && data) levelImage->color = data->colorUiActive;
 }
 
 void LevelUi::onCreate() {
@@ -306,12 +308,12 @@ void LevelPagesAtStart::onStart() {
 
 // ---- a simpler drag-and-snap scroll ---------------------------------------------------------
 
-void ScrollViewControl::onCreate() { _rectTran = object().getComponent<eng::UiRect>(); }
+void ScrollViewControl::onCreate() { _rectTransform = object().getComponent<eng::UiRect>(); }
 
 void ScrollViewControl::onEnable() {
     if (!gameData) return;
     eng::Vec3 p = object().localPosition();
-    p.x = float(delta * ((-gameData->currenLevel) / 20));
+    p.x = float(delta * ((-gameData->currentLevel) / 20));
     object().setLocalPosition(p);
 }
 
@@ -340,3 +342,5 @@ void ScrollViewControl::onFrame(float dt) {
 }
 
 // ---- a scroll that moves only while the options window shows ------------------------------
+
+}  // namespace clockhop

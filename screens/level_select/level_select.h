@@ -12,6 +12,8 @@
 #include "engine/ui/ui_scroll.h"
 #include "engine/ui/ui_text.h"
 
+namespace clockhop {
+
 class GameManagerData;
 namespace screens {
 class Navigator;
@@ -21,11 +23,11 @@ class Navigator;
 class LevelUiData {
 public:
     GameManagerData* data = nullptr;
-    eng::UiImage* levelIma = nullptr;
+    eng::UiImage* levelImage = nullptr;
     eng::UiText* textLevel = nullptr;
     eng::UiButton* button = nullptr;
     eng::UiImage* StarBackGround = nullptr;
-    eng::UiImage* starIma = nullptr;
+    eng::UiImage* starImage = nullptr;
 
     void LockLevel();
     void UnLockLevel();
@@ -106,7 +108,7 @@ class ScrollViewControl : public eng::Component {
 public:
     float speedScroll = 0.2f;
     GameManagerData* gameData = nullptr;
-    eng::UiRect* _rectTran = nullptr;
+    eng::UiRect* _rectTransform = nullptr;
     float beginMouse = 0;
     int delta = 800;
     eng::Vec3 newPosition{};
@@ -116,3 +118,5 @@ public:
     void onEnable() override;
     void onFrame(float dt) override;
 };
+
+}  // namespace clockhop

@@ -11,6 +11,8 @@
 #include "screens/kit/ui_build.h"
 #include "screens/level_select/level_select.h"
 
+namespace clockhop {
+
 namespace screens::level_select {
 
 using eng::Vec2;
@@ -89,7 +91,7 @@ LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerDat
             lu->chapter = c;
             lu->navigator = &nav;
             lu->uiData.data = data;
-            lu->uiData.levelIma = face;
+            lu->uiData.levelImage = face;
             eng::SceneObject* number = node(w, b, "number", kCentre, {0, 28}, {180, 90});
             lu->uiData.textLevel = text(number, "", 64);
             for (int s = 0; s < 3; ++s) {
@@ -128,3 +130,5 @@ LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerDat
 }
 
 }  // namespace screens::level_select
+
+}  // namespace clockhop

@@ -4,12 +4,15 @@
 #include "screens/kit/navigator.h"
 #include "screens/kit/screen_part.h"
 
-class GameManagerData;
-class ScrollSnapRect;
 namespace eng {
 class UiImage;
 class World;
 }  // namespace eng
+
+namespace clockhop {
+
+class GameManagerData;
+class ScrollSnapRect;
 
 namespace screens::level_select {
 
@@ -34,3 +37,5 @@ private:
 LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerData* data, Navigator& nav);
 
 }  // namespace screens::level_select
+
+}  // namespace clockhop

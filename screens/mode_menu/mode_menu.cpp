@@ -8,6 +8,8 @@
 #include "engine/ui/ui_text.h"
 #include "screens/kit/widget_steps.h"
 
+namespace clockhop {
+
 using namespace screens::kit;
 
 // ---- play button ------------------------------------------------------------------------
@@ -54,3 +56,5 @@ void UnfoldingPlayButton::playClose() {
     scaleRect(storyRect, 0);
     scaleRect(survivalRect, 0);
 }
+
+}  // namespace clockhop

@@ -10,6 +10,8 @@ class UiText;
 class SoundSource;
 }  // namespace eng
 
+namespace clockhop {
+
 // Unfolds the campaign and survival buttons beside the play button, and folds them again.
 class UnfoldingPlayButton : public eng::Component {
 public:
@@ -34,3 +36,5 @@ public:
 private:
     void apply();
 };
+
+}  // namespace clockhop

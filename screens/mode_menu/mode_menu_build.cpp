@@ -5,6 +5,8 @@
 #include "screens/kit/ui_build.h"
 #include "screens/mode_menu/mode_menu.h"
 
+namespace clockhop {
+
 namespace screens::mode_menu {
 
 using eng::Vec2;
@@ -53,3 +55,5 @@ ModeMenu* build(eng::World& w, eng::SceneObject* homeRoot, Navigator& nav) {
 }
 
 }  // namespace screens::mode_menu
+
+}  // namespace clockhop

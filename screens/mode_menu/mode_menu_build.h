@@ -5,11 +5,14 @@
 #include "screens/kit/navigator.h"
 #include "screens/kit/screen_part.h"
 
-class UnfoldingPlayButton;
 namespace eng {
 class UiButton;
 class World;
 }  // namespace eng
+
+namespace clockhop {
+
+class UnfoldingPlayButton;
 
 namespace screens::mode_menu {
 
@@ -31,3 +34,5 @@ private:
 ModeMenu* build(eng::World& w, eng::SceneObject* homeRoot, Navigator& nav);
 
 }  // namespace screens::mode_menu
+
+}  // namespace clockhop

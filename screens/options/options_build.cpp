@@ -14,6 +14,8 @@
 #include "screens/options/statistics.h"
 #include "screens/options/upgrade.h"
 
+namespace clockhop {
+
 namespace screens::options {
 
 using eng::Vec2;
@@ -145,7 +147,7 @@ std::array<Track, 5> tracks() {
              return words + " s on every level's clock";
          },
          "Top level: +4 s on every level's clock"},
-        {"bullSpeed", "bullSpeedPrice", "buyBullSpeed", "icon_up_speed", "Shot speed", keys::bullSpeed,
+        {"bullSpeed", "bullSpeedPrice", "buyBullSpeed", "icon_up_speed", "Shot speed", keys::shotSpeed,
          &Upgrade::bulletSpeed,
          [](int n) { return "the shot flies at " + to_string(9 + n) + " (now " + to_string(8 + n) + ")"; },
          "Top level: the shot flies at 13"},
@@ -271,3 +273,5 @@ void OptionsScreen::show(bool on) {
 }
 
 }  // namespace screens::options
+
+}  // namespace clockhop

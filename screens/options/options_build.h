@@ -3,14 +3,17 @@
 #include "engine/core/scene.h"
 #include "screens/kit/screen_part.h"
 
-class GameManagerData;
-class OptionsWindow;
-class OptionsWindowText;
-class Upgrade;
 namespace eng {
 class UiButton;
 class World;
 }  // namespace eng
+
+namespace clockhop {
+
+class GameManagerData;
+class OptionsWindow;
+class OptionsWindowText;
+class Upgrade;
 
 namespace screens::options {
 
@@ -35,3 +38,5 @@ OptionsScreen* build(eng::World& w, eng::SceneObject* canvas, OptionsWindow* men
                      eng::UiButton* opener);
 
 }  // namespace screens::options
+
+}  // namespace clockhop

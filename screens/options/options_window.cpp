@@ -9,6 +9,8 @@
 #include "engine/ui/ui_text.h"
 #include "screens/kit/widget_steps.h"
 
+namespace clockhop {
+
 using namespace screens::kit;
 
 void OptionsWindow::onStart() {
@@ -68,3 +70,5 @@ void ScrollWhileOptionsShow::onFrame(float dt) {
     const float alpha = optionsMenu ? optionsMenu->alpha : 0.0f;
     if (alpha < 0.2f && s) s->setEnabled(false);
 }
+
+}  // namespace clockhop

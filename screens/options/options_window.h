@@ -15,6 +15,8 @@ class UiText;
 class SoundSource;
 }  // namespace eng
 
+namespace clockhop {
+
 // The options window on the canvas. Its opacity `alpha` is read by the texts that follow it and
 // by the scroll view shown inside it; it is 0 while the window is closed.
 class OptionsWindow : public SteppedWindow, public screens::ScreenPart {
@@ -61,3 +63,5 @@ public:
     void onDisable() override;
     void onFrame(float dt) override;
 };
+
+}  // namespace clockhop

@@ -6,6 +6,8 @@
 #include "engine/ui/ui_text.h"
 #include "progress/keys.h"
 
+namespace clockhop {
+
 int accuracyPercent(int hits, int totalBullets) {
     // No shot fired: the quotient is no number, which reads as 0.
     if (totalBullets == 0) return 0;
@@ -34,3 +36,5 @@ void StatisticsPanel::refresh() {
                   "\nTotal shoots: " + std::to_string(shots) + " \nTotal hits: " + std::to_string(hits) +
                   "\nAccuracy: " + std::to_string(accuracyPercent(hits, shots)) + "%";
 }
+
+}  // namespace clockhop

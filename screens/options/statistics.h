@@ -8,6 +8,8 @@ namespace eng {
 class UiText;
 }
 
+namespace clockhop {
+
 class StatisticsPanel : public eng::Component {
 public:
     eng::UiText* stats = nullptr;
@@ -24,3 +26,5 @@ public:
 // Hits per shot fired, in whole percent: the float quotient times 100,
 // truncated toward zero; 0 when no shot was fired.
 int accuracyPercent(int hits, int totalBullets);
+
+}  // namespace clockhop

@@ -12,6 +12,8 @@
 #include "progress/keys.h"
 #include "progress/upgrade_points.h"
 
+namespace clockhop {
+
 namespace {
 
 // Price of the purchase that starts from level 0, 1, 2 and 3.
@@ -32,7 +34,7 @@ std::array<Upgrade::TrackView, 5> Upgrade::tracks() const {
     return {{
         {keys::nb, &kBulletPrices, numberOfBulletPrice, {nbDot1, nbDot2, nbDot3, nbDot4, nbDot5}},
         {keys::time, &kTimePrices, timePrice, {time1, time2, time3, time4, time5}},
-        {keys::bullSpeed, &kSpeedPrices, bulletSpeedPrice, {speed1, speed2, speed3, speed4, speed5}},
+        {keys::shotSpeed, &kSpeedPrices, bulletSpeedPrice, {speed1, speed2, speed3, speed4, speed5}},
         {keys::bubbleScale, &kBubblePrices, bubbleSizePrice, {bubble1, bubble2, bubble3, bubble4, bubble5}},
         {keys::arrowSpeed, &kArrowPrices, arrowPrice, {arrow1, arrow2, arrow3, arrow4, arrow5}},
     }};
@@ -80,7 +82,7 @@ void Upgrade::refresh() { totalStars = upgrade_points::clampToInt(upgrade_points
 
 void Upgrade::numberOfBullets() { buy(keys::nb, kBulletPrices); }
 void Upgrade::moreTime() { buy(keys::time, kTimePrices); }
-void Upgrade::bulletSpeed() { buy(keys::bullSpeed, kSpeedPrices); }
+void Upgrade::bulletSpeed() { buy(keys::shotSpeed, kSpeedPrices); }
 void Upgrade::bubbleSize() { buy(keys::bubbleScale, kBubblePrices); }
 void Upgrade::slowerArrow() { buy(keys::arrowSpeed, kArrowPrices); }
 
@@ -146,3 +148,5 @@ void Upgrade::showTrack(const TrackView& t) {
     for (int i = 0; i < lit; ++i)
         if (eng::UiImage* dot = t.dots[std::size_t(i)]) dot->sprite = checkDot;
 }
+
+}  // namespace clockhop

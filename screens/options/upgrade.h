@@ -12,6 +12,8 @@ class UiImage;
 class UiText;
 }  // namespace eng
 
+namespace clockhop {
+
 // Every star, earned or granted, is worth 10 upgrade points. Each track has
 // levels 0..4 under its own key; a purchase lifts it by one when the points
 // cover the price, and the window shows the next price and the levels reached.
@@ -86,3 +88,5 @@ private:
     bool warnedPoints_ = false;
     bool warnedSound_ = false;
 };
+
+}  // namespace clockhop

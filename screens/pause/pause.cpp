@@ -9,6 +9,8 @@
 #include "engine/ui/ui_scroll.h"
 #include "engine/ui/ui_text.h"
 
+namespace clockhop {
+
 namespace {
 
 void playClick(eng::World& w) {
@@ -103,3 +105,5 @@ void PauseSlide::onFrame(float /*dt*/) {
     }
     placeLowerEdge(pauseRect, bottom);
 }
+
+}  // namespace clockhop

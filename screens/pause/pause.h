@@ -8,6 +8,9 @@
 namespace eng {
 class UiRect;
 }
+
+namespace clockhop {
+
 class PauseSlide;
 
 // The two offsets of the slide, shared by every slide component of one pause screen:
@@ -51,3 +54,5 @@ private:
     bool found_ = false;
     void findRects();
 };
+
+}  // namespace clockhop

@@ -9,6 +9,8 @@
 #include "screens/pause/pause.h"
 #include "screens/pause/video_continue.h"
 
+namespace clockhop {
+
 namespace screens::pause {
 
 using eng::Vec2;
@@ -191,3 +193,5 @@ PauseScreen* buildScreen(eng::World& w, eng::SceneObject* canvas, PauseToggle* t
 }
 
 }  // namespace screens::pause
+
+}  // namespace clockhop

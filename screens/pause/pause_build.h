@@ -6,12 +6,15 @@
 #include "screens/kit/navigator.h"
 #include "screens/kit/screen_part.h"
 
-class PauseToggle;
-class VideoContinue;
 namespace eng {
 class UiButton;
 class World;
 }  // namespace eng
+
+namespace clockhop {
+
+class PauseToggle;
+class VideoContinue;
 
 namespace screens::pause {
 
@@ -55,3 +58,5 @@ PauseScreen* buildScreen(eng::World& w, eng::SceneObject* canvas, PauseToggle* t
                          VideoContinue* ads, Navigator& nav);
 
 }  // namespace screens::pause
+
+}  // namespace clockhop

@@ -2,6 +2,8 @@
 
 #include "gameplay/level_control.h"
 
+namespace clockhop {
+
 void VideoContinue::onStart() {
     if (!ads) return;
     ads->addListener(this);
@@ -32,3 +34,5 @@ void VideoContinue::videoFinished(const std::string& /*placement*/, VideoResult 
     }
     if (navigator) navigator->continueAfterVideo();
 }
+
+}  // namespace clockhop

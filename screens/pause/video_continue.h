@@ -9,6 +9,8 @@
 #include "screens/kit/navigator.h"
 #include "services/rewarded_video.h"
 
+namespace clockhop {
+
 class VideoContinue : public eng::Component, public RewardedVideoListener {
 public:
     eng::SceneObject* listClock = nullptr;    // carries the level controller; set in the scene
@@ -30,3 +32,5 @@ public:
     void videoStarted(const std::string& placement) override;
     void videoFinished(const std::string& placement, VideoResult result) override;
 };
+
+}  // namespace clockhop

@@ -9,6 +9,8 @@
 #include "gameplay/level_control.h"
 #include "screens/kit/ui_build.h"
 
+namespace clockhop {
+
 namespace screens::play_hud {
 
 using eng::Vec2;
@@ -134,3 +136,5 @@ void buildRest(eng::World& w, eng::SceneObject* canvas, HudScreen& hud) {
 }
 
 }  // namespace screens::play_hud
+
+}  // namespace clockhop

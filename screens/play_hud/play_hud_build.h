@@ -6,12 +6,15 @@
 #include "engine/core/scene.h"
 #include "screens/kit/screen_part.h"
 
-class LevelControl;
 namespace eng {
 class UiButton;
 class UiText;
 class World;
 }  // namespace eng
+
+namespace clockhop {
+
+class LevelControl;
 
 namespace screens::play_hud {
 
@@ -50,3 +53,5 @@ HudScreen* buildTop(eng::World& w, eng::SceneObject* canvas, LevelControl* contr
 void buildRest(eng::World& w, eng::SceneObject* canvas, HudScreen& hud);
 
 }  // namespace screens::play_hud
+
+}  // namespace clockhop

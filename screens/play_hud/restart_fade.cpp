@@ -3,6 +3,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui_image.h"
 
+namespace clockhop {
+
 void RestartFade::onCreate() {
     if (transitionImage) image = transitionImage->getComponent<eng::UiImage>();
 }
@@ -37,3 +39,5 @@ void RestartFade::onFrame(float dt) {
         if (navigator) navigator->restartAtFadePeak();
     }
 }
+
+}  // namespace clockhop

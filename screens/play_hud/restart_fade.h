@@ -9,6 +9,8 @@ namespace eng {
 class UiImage;
 }
 
+namespace clockhop {
+
 class RestartFade : public eng::Component, public screens::RestartFadePart {
 public:
     screens::Navigator* navigator = nullptr;  // puts play back at the darkest tick
@@ -24,3 +26,5 @@ public:
     void run() override { setEnabled(true); }
     bool running() const override { return enabled(); }
 };
+
+}  // namespace clockhop

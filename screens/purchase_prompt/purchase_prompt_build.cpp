@@ -6,6 +6,8 @@
 #include "screens/purchase_prompt/purchase_prompt_view.h"
 #include "services/local_purchase.h"
 
+namespace clockhop {
+
 namespace screens::purchase_prompt {
 
 using eng::Vec2;
@@ -44,3 +46,5 @@ PurchasePromptView* build(eng::World& w, eng::SceneObject* canvas, PurchaseServi
 }
 
 }  // namespace screens::purchase_prompt
+
+}  // namespace clockhop

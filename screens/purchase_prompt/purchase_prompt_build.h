@@ -5,10 +5,13 @@
 #include "engine/core/scene.h"
 #include "services/purchase_service.h"
 
-class PurchasePromptView;
 namespace eng {
 class World;
 }
+
+namespace clockhop {
+
+class PurchasePromptView;
 
 namespace screens::purchase_prompt {
 
@@ -18,3 +21,5 @@ PurchasePromptView* build(eng::World& w, eng::SceneObject* canvas, PurchaseServi
                           std::function<void()> afterAnswer, PurchaseListener* listener);
 
 }  // namespace screens::purchase_prompt
+
+}  // namespace clockhop

@@ -6,6 +6,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui_text.h"
 
+namespace clockhop {
+
 void PurchasePromptView::ask(const std::string& text, std::function<void(bool yes)> reply) {
     reply_ = std::move(reply);
     if (question) {
@@ -40,3 +42,5 @@ void PurchasePromptView::answer(bool yes) {
 void PurchasePromptView::show(bool on) {
     if (dialog) dialog->setActive(on);
 }
+
+}  // namespace clockhop

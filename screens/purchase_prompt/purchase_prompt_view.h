@@ -11,6 +11,8 @@ namespace eng {
 class UiText;
 }  // namespace eng
 
+namespace clockhop {
+
 class PurchasePromptView : public eng::Component, public PurchasePrompt {
 public:
     eng::SceneObject* dialog = nullptr;  // shown exactly while a question is open
@@ -35,3 +37,5 @@ private:
 
     std::function<void(bool yes)> reply_;
 };
+
+}  // namespace clockhop

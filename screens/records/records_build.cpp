@@ -10,6 +10,8 @@
 #include "screens/records/records_view.h"
 #include "services/local_game_service.h"
 
+namespace clockhop {
+
 namespace screens::records {
 
 using eng::Vec2;
@@ -158,3 +160,5 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
 }
 
 }  // namespace screens::records
+
+}  // namespace clockhop

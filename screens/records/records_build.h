@@ -9,6 +9,9 @@ namespace eng {
 class UiButton;
 class World;
 }  // namespace eng
+
+namespace clockhop {
+
 namespace services {
 class GameService;
 class LocalGameService;
@@ -28,3 +31,5 @@ struct Setup {
 void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup);
 
 }  // namespace screens::records
+
+}  // namespace clockhop

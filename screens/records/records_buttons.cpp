@@ -4,6 +4,8 @@
 #include "engine/core/world.h"
 #include "progress/keys.h"
 
+namespace clockhop {
+
 bool RecordsButtons::activation() {
     if (!gameService || !gameService->activate()) return false;
     if (!signInDone_) signInDone_ = [](bool /*ok*/) {};
@@ -30,3 +32,5 @@ void RecordsButtons::achievements() {
     click();
     gameService->showAchievements();
 }
+
+}  // namespace clockhop

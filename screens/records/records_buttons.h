@@ -7,6 +7,8 @@
 #include "engine/core/scene.h"
 #include "services/game_service.h"
 
+namespace clockhop {
+
 class RecordsButtons : public eng::Component {
 public:
     // Set where the scene is built.
@@ -29,3 +31,5 @@ private:
     services::GameService::Done signInDone_;
     services::GameService::Done scoreDone_;
 };
+
+}  // namespace clockhop

@@ -10,6 +10,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 
+namespace clockhop {
+
 namespace {
 
 void setText(eng::UiText* t, const std::string& s) {
@@ -174,3 +176,5 @@ void RecordsView::onDisable() {
     showing_ = running_ = false;
     show(banner, false);
 }
+
+}  // namespace clockhop

@@ -22,6 +22,8 @@ class UiRect;
 class UiText;
 }  // namespace eng
 
+namespace clockhop {
+
 // "23 Dec 2026" for a local time in ISO form; empty when the text is no such time.
 std::string readableDate(const std::string& iso);
 
@@ -120,3 +122,5 @@ private:
     bool showing_ = false;
     bool running_ = false;
 };
+
+}  // namespace clockhop

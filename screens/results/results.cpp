@@ -16,6 +16,8 @@
 #include "progress/keys.h"
 #include "screens/kit/pop_up_window.h"
 
+namespace clockhop {
+
 namespace {
 
 void playSource(eng::World& w, const char* name) {
@@ -182,3 +184,5 @@ void StarRing::onFrame(float dt) {
     object().setLocalScale({scale, scale, 1});
     tintImage(&object(), {1, 1, 1, alpha});
 }
+
+}  // namespace clockhop

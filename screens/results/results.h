@@ -6,14 +6,17 @@
 #include "engine/core/scene.h"
 #include "screens/kit/screen_part.h"
 
-class achievements;
-struct PlayState;
 namespace eng {
 class UiButton;
 class UiImage;
 class UiText;
 class UiRect;
 }  // namespace eng
+
+namespace clockhop {
+
+class AchievementChecks;
+struct PlayState;
 class StarRing;
 
 class LevelCompleteStars : public eng::Component {
@@ -30,7 +33,7 @@ public:
     float levelScore = 0;
     float scoreCounter = 0;
     bool s1OnlyOnce = true, s2OnlyOnce = true, s3OnlyOnce = true;
-    achievements* ach = nullptr;
+    AchievementChecks* ach = nullptr;
 
     void onEnable() override;
     void onDisable() override;
@@ -83,3 +86,5 @@ public:
     void onFrame(float dt) override;
     void reset();
 };
+
+}  // namespace clockhop

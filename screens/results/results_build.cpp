@@ -8,6 +8,8 @@
 #include "screens/kit/ui_build.h"
 #include "screens/results/results.h"
 
+namespace clockhop {
+
 namespace screens::results {
 
 using eng::Vec2;
@@ -52,7 +54,7 @@ LevelCompleteWindow* build(eng::World& w, eng::SceneObject* canvas, const Setup&
         text(node(w, window, "levelHighScore", kCentre, {0, -130}, {800, 60}), "HIGH SCORE: 0", 34, kMuted);
     // The milestones the window checks once it has counted the score up: 50 and
     // 450 stars, 100 and 9000 hits, the first four ids of the service settings.
-    stars->ach = canvas->addComponent<achievements>();
+    stars->ach = canvas->addComponent<AchievementChecks>();
     stars->ach->gameService = setup.gameService;
     auto achievementId = [&setup](std::size_t i) {
         return i < setup.achievementIds.size() ? setup.achievementIds[i] : std::string();
@@ -88,3 +90,5 @@ LevelCompleteWindow* build(eng::World& w, eng::SceneObject* canvas, const Setup&
 }
 
 }  // namespace screens::results
+
+}  // namespace clockhop

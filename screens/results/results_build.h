@@ -6,11 +6,14 @@
 #include "engine/core/scene.h"
 #include "screens/kit/navigator.h"
 
-class LevelCompleteWindow;
-struct PlayState;
 namespace eng {
 class World;
 }
+
+namespace clockhop {
+
+class LevelCompleteWindow;
+struct PlayState;
 namespace services {
 class GameService;
 }
@@ -28,3 +31,5 @@ struct Setup {
 LevelCompleteWindow* build(eng::World& w, eng::SceneObject* canvas, const Setup& setup, Navigator& nav);
 
 }  // namespace screens::results
+
+}  // namespace clockhop

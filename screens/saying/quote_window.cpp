@@ -14,6 +14,8 @@
 #include "progress/config_json.h"
 #include "progress/keys.h"
 
+namespace clockhop {
+
 void SayingWindow::onCreate() {
     eng::SettingsStore& store = world().settings();
     const eng::LocalTime now = world().wallClock().now();
@@ -82,3 +84,5 @@ void SayingWindow::onFrame(float /*dt*/) {
     if (windowImage) windowImage->color = {1, 1, 1, alpha};
     if (windowRect) windowRect->object().setLocalScale({scale, scale, 0});
 }
+
+}  // namespace clockhop

@@ -14,6 +14,8 @@ class UiRect;
 class UiText;
 }  // namespace eng
 
+namespace clockhop {
+
 class SayingWindow : public eng::Component {
 public:
     eng::SceneObject* window = nullptr;   // the quote window
@@ -38,3 +40,5 @@ public:
     // The closing step.
     void onFrame(float dt) override;
 };
+
+}  // namespace clockhop

@@ -5,6 +5,8 @@
 #include "screens/kit/ui_build.h"
 #include "screens/saying/quote_window.h"
 
+namespace clockhop {
+
 namespace screens::saying {
 
 using namespace screens::kit;
@@ -59,3 +61,5 @@ void build(eng::World& w, eng::SceneObject* canvas, const QuoteTable& quotes, en
 }
 
 }  // namespace screens::saying
+
+}  // namespace clockhop

@@ -2,10 +2,13 @@
 // Builds the saying of the day's window, over the home screen at start-up.
 #include "engine/core/scene.h"
 
-struct QuoteTable;
 namespace eng {
 class World;
 }
+
+namespace clockhop {
+
+struct QuoteTable;
 
 namespace screens::saying {
 
@@ -13,3 +16,5 @@ namespace screens::saying {
 void build(eng::World& w, eng::SceneObject* canvas, const QuoteTable& quotes, eng::Component* homeBehaviour);
 
 }  // namespace screens::saying
+
+}  // namespace clockhop

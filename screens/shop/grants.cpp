@@ -8,6 +8,8 @@
 #include "progress/keys.h"
 #include "progress/upgrade_points.h"
 
+namespace clockhop {
+
 void StarGrants::points100() { grant(10); }
 void StarGrants::points500() { grant(50); }
 void StarGrants::points1000() { grant(100); }
@@ -15,8 +17,8 @@ void StarGrants::points4500() { grant(450); }
 
 void StarGrants::grant(int stars) {
     eng::SettingsStore& store = world().settings();
-    store.setInt(keys::kupljeneZvezdice,
-                 upgrade_points::clampToInt(std::int64_t(store.getInt(keys::kupljeneZvezdice, 0)) + stars));
+    store.setInt(keys::grantedStars,
+                 upgrade_points::clampToInt(std::int64_t(store.getInt(keys::grantedStars, 0)) + stars));
     eng::momentWorthKeeping(store);
 }
 
@@ -45,3 +47,5 @@ void StarGrants::purchaseAnswered(const std::string& packId, bool granted) {
         world().log().warn("grants: no pack named " + packId);
     }
 }
+
+}  // namespace clockhop

@@ -9,6 +9,8 @@ namespace eng {
 class UiText;
 }
 
+namespace clockhop {
+
 // Adds stars to the granted stars, and shows the points there are to spend.
 // It hears the purchase service's answers: a granted pack becomes its grant.
 class StarGrants : public eng::Component, public PurchaseListener {
@@ -30,3 +32,5 @@ private:
     void grant(int stars);
     bool warnedLabel_ = false;
 };
+
+}  // namespace clockhop

@@ -9,6 +9,8 @@
 #include "screens/shop/shop_window.h"
 #include "services/local_purchase.h"
 
+namespace clockhop {
+
 namespace screens::shop {
 
 using eng::Vec2;
@@ -60,3 +62,5 @@ StarGrants* build(eng::World& w, eng::SceneObject* canvas, PurchaseService* serv
 }
 
 }  // namespace screens::shop
+
+}  // namespace clockhop

@@ -2,12 +2,15 @@
 // Builds the shop window.
 #include "engine/core/scene.h"
 
-class PurchaseService;
-class StarGrants;
 namespace eng {
 class UiButton;
 class World;
 }  // namespace eng
+
+namespace clockhop {
+
+class PurchaseService;
+class StarGrants;
 
 namespace screens::shop {
 
@@ -15,3 +18,5 @@ namespace screens::shop {
 StarGrants* build(eng::World& w, eng::SceneObject* canvas, PurchaseService* service, eng::UiButton* opener);
 
 }  // namespace screens::shop
+
+}  // namespace clockhop

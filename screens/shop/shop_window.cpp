@@ -8,6 +8,8 @@
 #include "engine/ui/ui_text.h"
 #include "screens/kit/widget_steps.h"
 
+namespace clockhop {
+
 using namespace screens::kit;
 
 void ShopWindow::openShop() {
@@ -22,3 +24,5 @@ void ShopWindow::closeShop() {
     click();
     start = false;
 }
+
+}  // namespace clockhop

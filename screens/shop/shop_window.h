@@ -2,6 +2,8 @@
 // The shop window's zoom.
 #include "screens/kit/pop_up_window.h"
 
+namespace clockhop {
+
 class ShopWindow : public SteppedWindow {
 public:
     ShopWindow() : SteppedWindow(Style{}, &alpha) {}
@@ -11,3 +13,5 @@ public:
     void openShop();
     void closeShop();
 };
+
+}  // namespace clockhop

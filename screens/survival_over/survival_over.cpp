@@ -6,6 +6,8 @@
 #include "engine/ui/ui_text.h"
 #include "screens/kit/pop_up_window.h"
 
+namespace clockhop {
+
 namespace {
 
 void setScale(eng::SceneObject* o, eng::Vec3 s) {
@@ -51,3 +53,5 @@ void SurvivalOverWindow::resetAll() {
     scale = 0;
     setScale(options, {0, 0, 0});
 }
+
+}  // namespace clockhop

@@ -10,6 +10,8 @@ class UiRect;
 class UiText;
 }  // namespace eng
 
+namespace clockhop {
+
 class SurvivalOverWindow : public eng::Component, public screens::SurvivalOverPart {
 public:
     eng::UiText* score = nullptr;
@@ -34,3 +36,5 @@ public:
     void open(int score, int best) override;
     void stop() override { start = false; }
 };
+
+}  // namespace clockhop

@@ -5,6 +5,8 @@
 #include "screens/kit/ui_build.h"
 #include "screens/survival_over/survival_over.h"
 
+namespace clockhop {
+
 namespace screens::survival_over {
 
 using eng::Vec2;
@@ -36,3 +38,5 @@ SurvivalOverWindow* build(eng::World& w, eng::SceneObject* canvas, Navigator& na
 }
 
 }  // namespace screens::survival_over
+
+}  // namespace clockhop

@@ -3,10 +3,13 @@
 #include "engine/core/scene.h"
 #include "screens/kit/navigator.h"
 
-class SurvivalOverWindow;
 namespace eng {
 class World;
 }
+
+namespace clockhop {
+
+class SurvivalOverWindow;
 
 namespace screens::survival_over {
 
@@ -14,3 +17,5 @@ namespace screens::survival_over {
 SurvivalOverWindow* build(eng::World& w, eng::SceneObject* canvas, Navigator& nav);
 
 }  // namespace screens::survival_over
+
+}  // namespace clockhop

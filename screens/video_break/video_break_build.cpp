@@ -8,6 +8,8 @@
 #include "screens/video_break/video_break_view.h"
 #include "services/video_break.h"
 
+namespace clockhop {
+
 namespace screens::video_break {
 
 using eng::Vec2;
@@ -65,3 +67,5 @@ VideoBreakView* build(eng::World& w, eng::SceneObject* canvas, LocalVideoBreak* 
 }
 
 }  // namespace screens::video_break
+
+}  // namespace clockhop

@@ -4,6 +4,9 @@ namespace eng {
 class World;
 class SceneObject;
 }  // namespace eng
+
+namespace clockhop {
+
 class LocalVideoBreak;
 class VideoBreakView;
 
@@ -18,3 +21,5 @@ namespace screens::video_break {
 VideoBreakView* build(eng::World& w, eng::SceneObject* canvas, LocalVideoBreak* service);
 
 }  // namespace screens::video_break
+
+}  // namespace clockhop

@@ -10,6 +10,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 
+namespace clockhop {
+
 namespace {
 
 eng::Vec2 placeOf(eng::SceneObject* o) {
@@ -96,3 +98,5 @@ void VideoBreakView::animate(float elapsed) {
         if (auto* img = bubbles[std::size_t(i)]->getComponent<eng::UiImage>())
             img->color.a = i == from && u <= restSeconds ? 0.95f : 0.35f;
 }
+
+}  // namespace clockhop

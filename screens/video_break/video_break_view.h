@@ -14,6 +14,8 @@ class UiRect;
 class UiText;
 }  // namespace eng
 
+namespace clockhop {
+
 class VideoBreakView : public eng::Component, public VideoBreakDisplay {
 public:
     eng::SceneObject* overlay = nullptr;      // the cover and everything on it; shown during a break only
@@ -37,3 +39,5 @@ public:
 private:
     void animate(float elapsed);
 };
+
+}  // namespace clockhop

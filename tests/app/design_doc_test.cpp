@@ -8,6 +8,8 @@
 #include "app/script.h"
 #include "engine/resources/text_assets.h"
 
+using namespace clockhop;
+
 namespace {
 
 std::string escaped(std::string s) {

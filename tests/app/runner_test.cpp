@@ -10,6 +10,8 @@
 #include "engine/resources/text_assets.h"
 #include "gameplay/layout.h"
 
+using namespace clockhop;
+
 namespace {
 
 std::string run(const std::string& args) {

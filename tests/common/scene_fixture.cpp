@@ -8,6 +8,8 @@
 #include "gameplay/level_control.h"
 #include "screens/ui_control.h"
 
+using namespace clockhop;
+
 namespace testing_support {
 
 void SceneFixture::SetUp() {

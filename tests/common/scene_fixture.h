@@ -35,22 +35,22 @@ protected:
     // Starts level n through the fade a level button takes, and waits until it plays.
     void startLevel(int n);
     // The screen controller, the level controller, the pause toggle of the scene.
-    UiControl& ui() { return *game->scene.ui; }
-    LevelControl& control() { return *game->scene.play.control; }
-    PauseToggle& pauseToggle() { return *game->scene.pauseToggle; }
+    clockhop::UiControl& ui() { return *game->scene.ui; }
+    clockhop::LevelControl& control() { return *game->scene.play.control; }
+    clockhop::PauseToggle& pauseToggle() { return *game->scene.pauseToggle; }
     // Shots left in the level being played.
     int shots() { return control().state.numOfBullets; }
     // Writes a layout under a temporary data folder that is searched first.
     void writeLayout(int level, const std::string& text);
 
-    std::unique_ptr<Game> game;
+    std::unique_ptr<clockhop::Game> game;
     std::unique_ptr<eng::HeadlessHost> host;
     std::string extraLevels;  // folder of layouts written by the test
     std::unique_ptr<eng::SettingsStore> preStore;
     bool built = false;
     // Set before build(): the game service's reports go to `recorder`, answered only by its deliver().
     bool recordReports = false;
-    services::RecordingGameService recorder;
+    clockhop::services::RecordingGameService recorder;
 };
 
 }  // namespace testing_support

@@ -11,6 +11,8 @@
 #include "gameplay/point.h"
 #include "tests/common/scene_fixture.h"
 
+using namespace clockhop;
+
 using testing_support::SceneFixture;
 
 namespace {
@@ -50,7 +52,7 @@ TEST_F(EffectsTest, ABurstWithOneFrameShowsItTheWholeTime) {
     startLevel(3);
     eng::SceneObject* c = clock(1);
     eng::SceneObject* burst = c->findChild("burst");
-    auto* pop = burst->getComponent<bubbleBurstParticleDestroy>();
+    auto* pop = burst->getComponent<BurstParticleDestroy>();
     pop->animationImages = {"burst_3"};
     burst->getComponent<eng::SpriteView>()->sprite = "burst_3";
     c->setActive(false);
@@ -64,9 +66,9 @@ TEST_F(EffectsTest, AHitLeavesTheTrailForAMomentAndTheNextShotTakesAFreshOne) {
         3, R"([{"p":[-4,0,0,0],"s":[0,40,0,40]},{"p":[4,0,0,0],"s":[0,40,0,40]},{"p":[0,0,3,0],"s":[0,40,0,40]}])");
     build();
     startLevel(3);
-    Pont* point = game->scene.play.point;
+    ShotPoint* point = game->scene.play.point;
     // Aim the hand at another clock so that the shot lands.
-    ClockControl* from = point->currenClock;
+    ClockControl* from = point->currentClock;
     eng::SceneObject* target = nullptr;
     for (auto& c : control().object().children())
         if (c->activeSelf() && c.get() != &from->object()) target = c.get();
@@ -79,7 +81,7 @@ TEST_F(EffectsTest, AHitLeavesTheTrailForAMomentAndTheNextShotTakesAFreshOne) {
     ASSERT_NE(trail, nullptr);
     EXPECT_EQ(trail->parent(), &point->object());  // it travels with the shot
     for (int f = 0; f < 200 && point->object().activeSelf(); ++f) frames(1);
-    ASSERT_EQ(point->currenClock, target->getComponent<ClockControl>());
+    ASSERT_EQ(point->currentClock, target->getComponent<ClockControl>());
     eng::ObjectRef left(trail);
     EXPECT_TRUE(left);
     EXPECT_EQ(trail->parent(), nullptr);  // left behind where the shot landed
@@ -96,7 +98,7 @@ TEST_F(EffectsTest, AHitLeavesTheTrailForAMomentAndTheNextShotTakesAFreshOne) {
 
 TEST_F(EffectsTest, TheLightRisesAndFallsOneStepAPhysicsStepUnclamped) {
     build();
-    auto* light = find("sunrays")->getComponent<sunrays>();
+    auto* light = find("sunrays")->getComponent<Sunrays>();
     // Two hundred steps of 0.005 bring it to 1; the next passes 1 and turns it round.
     std::vector<float> seen;
     for (int step = 0; step < 203; ++step) {

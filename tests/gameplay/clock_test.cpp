@@ -13,6 +13,8 @@
 #include "scene/game.h"
 #include "tests/common/scene_fixture.h"
 
+using namespace clockhop;
+
 using testing_support::SceneFixture;
 
 namespace {
@@ -42,7 +44,7 @@ TEST_F(ClockTest, HandSpeedsFollowTheRangeAndTheHandUpgrade) {
     };
     build();
     showPlay();
-    control()->InstantiteObject(1);
+    control()->instantiateObject(1);
     ClockControl* clock = clockAt(0);
     for (const auto& c : cases) {
         // The upgrade is read whenever a clock draws a new speed.
@@ -69,7 +71,7 @@ TEST_F(ClockTest, HandSpeedsFollowTheRangeAndTheHandUpgrade) {
 TEST_F(ClockTest, SurvivalReRollJittersOnADiagonalAndScalesFromTheBase) {
     build();
     showPlay();
-    control()->InstantiteObject(1);
+    control()->instantiateObject(1);
     ClockControl* clock = clockAt(0);
     clock->scaleBegin = {5, 5, 1};
     for (int i = 0; i < 200; ++i) {
@@ -90,27 +92,27 @@ TEST_F(ClockTest, SurvivalReRollJittersOnADiagonalAndScalesFromTheBase) {
 TEST_F(ClockTest, RestartAfterTheActiveLookKeepsTheHandColourOnly) {
     build();
     showPlay();
-    control()->InstantiteObject(1);
+    control()->instantiateObject(1);
     ClockControl* clock = clockAt(0);
     clock->StartClock();
     EXPECT_TRUE(clock->clockData.isActive);
-    EXPECT_EQ(clock->clockData.kim->sprite, "hand_active");
-    eng::Color handColour = clock->clockData.kim->color;
+    EXPECT_EQ(clock->clockData.handSprite->sprite, "hand_active");
+    eng::Color handColour = clock->clockData.handSprite->color;
     EXPECT_EQ(handColour, game->config.gameData.Clock);
-    clock->clockData.colider->setEnabled(false);
+    clock->clockData.collider->setEnabled(false);
     clock->Restart();
     EXPECT_FALSE(clock->clockData.isActive);
-    EXPECT_EQ(clock->clockData.kim->sprite, "hand_idle");
-    EXPECT_EQ(clock->clockData.kim->color, handColour);
+    EXPECT_EQ(clock->clockData.handSprite->sprite, "hand_idle");
+    EXPECT_EQ(clock->clockData.handSprite->color, handColour);
     EXPECT_EQ(clock->clockData.intClock->color, (eng::Color{1, 1, 1, 1}));
-    EXPECT_TRUE(clock->clockData.colider->enabled());
+    EXPECT_TRUE(clock->clockData.collider->enabled());
     EXPECT_EQ(clock->clockData.glow->getComponent<eng::SpriteView>()->color, (eng::Color{0.1f, 0.1f, 0.1f, 0.392f}));
 }
 
 TEST_F(ClockTest, HandsTurnWithScaledTimeOnly) {
     build();
     showPlay();
-    control()->InstantiteObject(1);
+    control()->instantiateObject(1);
     ClockControl* clock = clockAt(0);
     clock->_speed = 60;
     clock->hand()->setLocalRotation(0);
@@ -135,7 +137,7 @@ TEST_F(ClockTest, LayoutsFillContainersOfAnySize) {
     writeLayout(22, R"([{"p":[1,25,-2,-50],"s":[0,75,0,75]}])");
     build();
     showPlay();
-    control()->InstantiteObject(12);
+    control()->instantiateObject(12);
     control()->Level = 20;
     ASSERT_TRUE(control()->GetData()) << control()->layoutError;
     EXPECT_EQ(control()->object().childCount(), 12u);
@@ -213,7 +215,7 @@ TEST_F(ClockTest, TheExportWritesWhatTheLoaderReadsBack) {
     control()->object().child(0)->setLocalScale({0.08f, 0.08f, 0});
     control()->dataFolder = extraLevels + "/export";
     control()->Level = 40;
-    ASSERT_TRUE(control()->CreatData());
+    ASSERT_TRUE(control()->createData());
     auto text = eng::readTextFile(extraLevels + "/export/Resources/40.json");
     ASSERT_TRUE(text);
     // Sizes go out in hundredths (0.08 as 0 and 8) and come back in fifth-hundredths:

@@ -19,6 +19,8 @@
 #include "screens/ui_control.h"
 #include "tests/common/scene_fixture.h"
 
+using namespace clockhop;
+
 using testing_support::SceneFixture;
 
 namespace {
@@ -35,7 +37,7 @@ const char* kPair = R"([{"p":[-6,0,0,0],"s":[0,25,0,25]},{"p":[6,0,0,0],"s":[0,2
 
 class HazardTest : public SceneFixture {
 protected:
-    Pont* point() { return game->scene.play.point; }
+    ShotPoint* point() { return game->scene.play.point; }
     eng::SceneObject& list() { return control().object(); }
 
     void restart() {
@@ -65,7 +67,7 @@ protected:
 
     // Fires from the clock the point sits on towards `target`; runs until the shot ends.
     void fireAt(eng::Vec2 target) {
-        aimFrom(point()->currenClock, target);
+        aimFrom(point()->currentClock, target);
         control().InputControl();
         for (int i = 0; i < 300 && point()->object().activeSelf(); ++i) frames(1);
     }
@@ -146,7 +148,7 @@ TEST_F(HazardTest, LevelsPlaceTheirCopiesWithWhatTheRowGives) {
             EXPECT_EQ(copies[i]->name(), c.copies[i].name);
             EXPECT_NEAR(copies[i]->position().x, c.copies[i].at.x, 1e-5);
             EXPECT_NEAR(copies[i]->position().y, c.copies[i].at.y, 1e-5);
-            if (!copies[i]->getComponent<propellerRotation>()) {  // a propeller has turned since
+            if (!copies[i]->getComponent<PropellerRotation>()) {  // a propeller has turned since
                 EXPECT_NEAR(copies[i]->localEuler().z, c.copies[i].rotation, 1e-4);
             }
             EXPECT_NEAR(copies[i]->localScale().x, c.copies[i].scale.x, 1e-6);
@@ -182,9 +184,9 @@ TEST_F(HazardTest, EachLevelPutsOnExactlyWhatItsRowNames) {
         }
         for (std::size_t i = 0; i < list().childCount(); ++i) {
             eng::SceneObject& clock = *list().child(i);
-            bool waiting = &clock != &point()->currenClock->object();
-            EXPECT_EQ(carries<bubbleDisappear>(clock), waiting && c.fades) << "child " << i;
-            EXPECT_EQ(carries<bubbleScaleUpDown>(clock), waiting && c.pulses) << "child " << i;
+            bool waiting = &clock != &point()->currentClock->object();
+            EXPECT_EQ(carries<BubbleFade>(clock), waiting && c.fades) << "child " << i;
+            EXPECT_EQ(carries<BubblePulse>(clock), waiting && c.pulses) << "child " << i;
         }
         control().stopAllRoutines();
     }
@@ -222,32 +224,32 @@ TEST_F(HazardTest, FadingLevelGivesEveryWaitingClockOneModifierAgainAfterEachRes
         SCOPED_TRACE(when);
         for (std::size_t i = 0; i < list().childCount(); ++i) {
             eng::SceneObject& c = *list().child(i);
-            bool start = &c == &point()->currenClock->object();
-            std::vector<bubbleDisappear*> mods;
-            c.getComponentsInChildren<bubbleDisappear>(mods, true);
+            bool start = &c == &point()->currentClock->object();
+            std::vector<BubbleFade*> mods;
+            c.getComponentsInChildren<BubbleFade>(mods, true);
             EXPECT_EQ(mods.size(), start ? 0u : 1u) << "child " << i;
         }
     };
     check("at load");
     // Two shots land: the modifiers on the clocks reached take themselves off.
     for (int shot = 0; shot < 2; ++shot) {
-        ClockControl* from = point()->currenClock;
+        ClockControl* from = point()->currentClock;
         int next = (from->object().siblingIndex() + 1) % int(list().childCount());
-        auto* target = list().child(std::size_t(next))->getComponent<bubbleDisappear>();
+        auto* target = list().child(std::size_t(next))->getComponent<BubbleFade>();
         ASSERT_NE(target, nullptr);
         target->alpha = 1;
         target->up = true;
         target->speed = 1e-6f;
         fireAt(list().child(std::size_t(next))->position().xy());
-        EXPECT_EQ(&point()->currenClock->object(), list().child(std::size_t(next)));
-        EXPECT_EQ(list().child(std::size_t(next))->getComponent<bubbleDisappear>(), nullptr);
+        EXPECT_EQ(&point()->currentClock->object(), list().child(std::size_t(next)));
+        EXPECT_EQ(list().child(std::size_t(next))->getComponent<BubbleFade>(), nullptr);
     }
     restart();
     check("after the first restart");
     restart();
     check("after the second restart");
     // A restart shows every clock at full opacity before the fading starts again.
-    auto* body = point()->currenClock->object().findChild("mainClock")->getComponent<eng::SpriteView>();
+    auto* body = point()->currentClock->object().findChild("mainClock")->getComponent<eng::SpriteView>();
     EXPECT_EQ(body->color.a, 1);
 }
 
@@ -277,8 +279,8 @@ TEST_F(HazardTest, LevelFiftySixFadesTheThirdClockAndPulsesTheOthers) {
             eng::SceneObject& c = *list().child(std::size_t(i));
             bool fades = i == 2 && startChild != 2;
             bool pulses = i != 2 && i != startChild;
-            EXPECT_EQ(carries<bubbleDisappear>(c), fades) << "child " << i;
-            EXPECT_EQ(carries<bubbleScaleUpDown>(c), pulses) << "child " << i;
+            EXPECT_EQ(carries<BubbleFade>(c), fades) << "child " << i;
+            EXPECT_EQ(carries<BubblePulse>(c), pulses) << "child " << i;
         }
     }
 }
@@ -298,12 +300,12 @@ TEST_F(HazardTest, PulseRestartDetachesAndPutsBackAndLogsEachDetach) {
         EXPECT_EQ(sdsd, int(list().childCount()) - 1);  // one per pulsing clock taken off
         for (std::size_t i = 0; i < list().childCount(); ++i) {
             eng::SceneObject& c = *list().child(i);
-            EXPECT_EQ(carries<bubbleScaleUpDown>(c), &c != &point()->currenClock->object()) << "child " << i;
+            EXPECT_EQ(carries<BubblePulse>(c), &c != &point()->currentClock->object()) << "child " << i;
         }
         // The layout's size is back: no clock shrinks from one restart to the next.
         for (std::size_t i = 0; i < list().childCount(); ++i) {
             eng::SceneObject& c = *list().child(i);
-            auto* pulse = c.getComponent<bubbleScaleUpDown>();
+            auto* pulse = c.getComponent<BubblePulse>();
             EXPECT_NEAR(pulse ? pulse->startX : c.localScale().x, 0.05f, 1e-6) << "child " << i;
         }
         control().stopAllRoutines();
@@ -321,14 +323,14 @@ TEST_F(HazardTest, ClocksLeftFromALargerLevelGetTheModifierAndNothingCarriesOver
     startLevel(45);
     for (std::size_t i = 3; i < 6; ++i) {
         EXPECT_FALSE(list().child(i)->activeSelf());
-        EXPECT_TRUE(carries<bubbleDisappear>(*list().child(i))) << "child " << i;
+        EXPECT_TRUE(carries<BubbleFade>(*list().child(i))) << "child " << i;
     }
     // Level to level, each waiting clock carries one modifier, not one per level played.
     startLevel(46);
     startLevel(47);
     for (std::size_t i = 0; i < 6; ++i) {
-        std::vector<bubbleDisappear*> mods;
-        list().child(i)->getComponentsInChildren<bubbleDisappear>(mods, true);
+        std::vector<BubbleFade*> mods;
+        list().child(i)->getComponentsInChildren<BubbleFade>(mods, true);
         EXPECT_LE(mods.size(), 1u) << "child " << i;
     }
 }
@@ -339,8 +341,8 @@ TEST_F(HazardTest, FadeStepsTurnAtTheEndsWithoutClamping) {
     writeLayout(45, kRing);
     build();
     startLevel(45);
-    auto* fade = list().child(0)->getComponent<bubbleDisappear>();
-    if (!fade) fade = list().child(1)->getComponent<bubbleDisappear>();
+    auto* fade = list().child(0)->getComponent<BubbleFade>();
+    if (!fade) fade = list().child(1)->getComponent<BubbleFade>();
     ASSERT_NE(fade, nullptr);
     frames(1);
     fade->speed = 0.05f;
@@ -370,9 +372,9 @@ TEST_F(HazardTest, FaintClockCannotBeHitAndTheShotPassesThrough) {
          {Case{0.5f, false, true}, Case{0.15f, false, false}, Case{0.2f, true, false}, Case{0.3f, true, true}}) {
         SCOPED_TRACE(std::to_string(c.alpha) + (c.up ? " in" : " out"));
         startLevel(45);
-        ClockControl* from = point()->currenClock;
+        ClockControl* from = point()->currentClock;
         eng::SceneObject& other = *list().child(from->object().siblingIndex() == 0 ? 1 : 0);
-        auto* fade = other.getComponent<bubbleDisappear>();
+        auto* fade = other.getComponent<BubbleFade>();
         ASSERT_NE(fade, nullptr);
         frames(1);
         // Brought to the collider state of its way (off when fading in from below the
@@ -388,15 +390,15 @@ TEST_F(HazardTest, FaintClockCannotBeHitAndTheShotPassesThrough) {
         int before = control().state.numOfBullets;
         fireAt(other.position().xy());
         if (c.lands) {
-            EXPECT_EQ(point()->currenClock, other.getComponent<ClockControl>());
+            EXPECT_EQ(point()->currentClock, other.getComponent<ClockControl>());
             // Landing froze the main sprite and blackened the glow.
             auto* body = other.findChild("mainClock")->getComponent<eng::SpriteView>();
             EXPECT_NEAR(body->color.a, c.alpha, 1e-4);
             auto* glow = other.findChild("mainClock")->findChild("glow")->getComponent<eng::SpriteView>();
             EXPECT_EQ(glow->color, (eng::Color{0, 0, 0, 0.392f}));
-            EXPECT_EQ(other.getComponent<bubbleDisappear>(), nullptr);
+            EXPECT_EQ(other.getComponent<BubbleFade>(), nullptr);
         } else {
-            EXPECT_EQ(point()->currenClock, from);
+            EXPECT_EQ(point()->currentClock, from);
             EXPECT_EQ(control().state.numOfBullets, before - 1);
         }
         control().stopAllRoutines();
@@ -419,9 +421,9 @@ TEST_F(HazardTest, PulseBoundsFollowTheLevel) {
         writeLayout(c.level, c.layout);
         build();
         startLevel(c.level);
-        bubbleScaleUpDown* pulse = nullptr;
+        BubblePulse* pulse = nullptr;
         for (auto& ch : list().children())
-            if ((pulse = ch->getComponent<bubbleScaleUpDown>())) break;
+            if ((pulse = ch->getComponent<BubblePulse>())) break;
         ASSERT_NE(pulse, nullptr);
         ASSERT_TRUE(pulse->started());
         EXPECT_FLOAT_EQ(pulse->startX, c.top);
@@ -455,7 +457,7 @@ TEST_F(HazardTest, LaserBlinksByTimeAndFadesByFrames) {
     for (Case c : {Case{1.0f / 60, 3}, Case{1.0f / 30, 3}}) {
         SCOPED_TRACE(c.dt);
         eng::SceneObject* gate = game->world.instantiate("obstacle2");
-        auto* l = gate->getComponent<laser>();
+        auto* l = gate->getComponent<Laser>();
         ASSERT_NE(l, nullptr);
         eng::SceneObject* beam = l->laserSprite;
         int frame = 0;
@@ -467,9 +469,9 @@ TEST_F(HazardTest, LaserBlinksByTimeAndFadesByFrames) {
         // The on phase lasts 3 s of time, whatever the frame rate.
         double t0 = game->world.time().time;
         while (l->t) game->world.step(c.dt);
-        EXPECT_NEAR(game->world.time().time - t0 + frame * c.dt, laser::kPhase, 2 * c.dt);
+        EXPECT_NEAR(game->world.time().time - t0 + frame * c.dt, Laser::kPhase, 2 * c.dt);
         // The frame that ends the phase already takes the first step down from full.
-        EXPECT_NEAR(beam->getComponent<eng::SpriteView>()->color.a, laser::kFullOn - laser::kFadeStep, 1e-5);
+        EXPECT_NEAR(beam->getComponent<eng::SpriteView>()->color.a, Laser::kFullOn - Laser::kFadeStep, 1e-5);
         // The fade out counts frames (about 0.7 / 0.05 of them), then it switches off.
         int out = 0;
         while (beam->activeSelf() && out < 40) {
@@ -490,11 +492,11 @@ TEST_F(HazardTest, LaserBlinksByTimeAndFadesByFrames) {
 TEST_F(HazardTest, LaserPhaseFlipMidFadeTurnsBackFromWhereItIs) {
     build();
     eng::SceneObject* gate = game->world.instantiate("obstacle2");
-    auto* l = gate->getComponent<laser>();
+    auto* l = gate->getComponent<Laser>();
     frames(5);
     l->alpha = 0.3f;
     l->t = true;
-    l->timer = laser::kPhase - 0.001f;
+    l->timer = Laser::kPhase - 0.001f;
     frames(1);
     EXPECT_FALSE(l->t);
     EXPECT_NEAR(l->alpha, 0.25f, 1e-6);
@@ -504,7 +506,7 @@ TEST_F(HazardTest, LaserPhaseFlipMidFadeTurnsBackFromWhereItIs) {
 TEST_F(HazardTest, PropellerTurnsBySpeedEveryPhysicsStep) {
     build();
     eng::SceneObject* prop = game->world.instantiate("propeller");
-    auto* turn = prop->getComponent<propellerRotation>();
+    auto* turn = prop->getComponent<PropellerRotation>();
     ASSERT_NE(turn, nullptr);
     frames(1);
     ASSERT_NE(turn->rb2D, nullptr);
@@ -533,14 +535,14 @@ TEST_F(HazardTest, ShotsMeetDeadlyPartsAndPassAnOffBeam) {
         h->setPosition({c.at.x, c.at.y, 0});
         h->setLocalEuler({0, 0, c.rotation});
         h->setLocalScale({1, 1, 1});
-        if (auto* l = h->getComponent<laser>()) {
+        if (auto* l = h->getComponent<Laser>()) {
             l->t = c.beam == 1;
             l->alpha = c.beam == 1 ? 0.7f : 0;
             l->laserSprite->setActive(c.beam == 1);
             l->timer = 0;
         }
         frames(2);
-        ClockControl* from = point()->currenClock;
+        ClockControl* from = point()->currentClock;
         eng::SceneObject& other = *list().child(from->object().siblingIndex() == 0 ? 1 : 0);
         aimFrom(from, other.position().xy());
         // The level bot sees the same.
@@ -551,7 +553,7 @@ TEST_F(HazardTest, ShotsMeetDeadlyPartsAndPassAnOffBeam) {
         if (c.lost)
             EXPECT_EQ(control().state.numOfBullets, before - 1);
         else
-            EXPECT_EQ(point()->currenClock, other.getComponent<ClockControl>());
+            EXPECT_EQ(point()->currentClock, other.getComponent<ClockControl>());
         control().stopAllRoutines();
         game->world.destroy(h);
         frames(90);

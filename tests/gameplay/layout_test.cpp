@@ -2,6 +2,8 @@
 
 #include "gameplay/layout.h"
 
+using namespace clockhop;
+
 namespace {
 
 struct Decoded {

@@ -11,6 +11,8 @@
 #include "screens/ui_control.h"
 #include "tests/common/scene_fixture.h"
 
+using namespace clockhop;
+
 using testing_support::SceneFixture;
 
 namespace {
@@ -61,7 +63,7 @@ TEST_F(PlayEventsTest, SurvivalScoresAreReportedAndTheScoreTextIsLeftToTheScreen
     build();
     ui().flow.request(Screen::Survival);
     for (int i = 0; i < 60 && ui().flow.t(); ++i) frames(1);
-    ASSERT_TRUE(control().suvival);
+    ASSERT_TRUE(control().survival);
     ASSERT_NE(find("survivalCurrentScore"), nullptr);
     const std::string shownBefore = textOf("survivalCurrentScore");
     listen();

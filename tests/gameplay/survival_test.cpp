@@ -15,21 +15,23 @@
 #include "screens/ui_control.h"
 #include "tests/common/scene_fixture.h"
 
+using namespace clockhop;
+
 using testing_support::SceneFixture;
 
 namespace {
 
 class SurvivalTest : public SceneFixture {
 protected:
-    Pont* point() { return game->scene.play.point; }
-    SpawmPoint* spawn() { return game->scene.play.spawn; }
+    ShotPoint* point() { return game->scene.play.point; }
+    SpawnPoint* spawn() { return game->scene.play.spawn; }
     eng::SceneObject& list() { return control().object(); }
 
     // The survival button's path: the fade, then the survival screen.
     void startSurvival() {
         ui().flow.request(Screen::Survival);
         for (int i = 0; i < 60 && ui().flow.t(); ++i) frames(1);
-        ASSERT_TRUE(control().suvival);
+        ASSERT_TRUE(control().survival);
         ASSERT_TRUE(list().activeSelf());
     }
 
@@ -42,7 +44,7 @@ protected:
 
     // Turns the active clock's hand towards `to` and fires; runs until the shot ends.
     void shootAt(eng::SceneObject* to) {
-        ClockControl* from = point()->currenClock;
+        ClockControl* from = point()->currentClock;
         eng::Vec2 d = to->position().xy() - from->object().position().xy();
         from->hand()->setLocalRotation(std::atan2(d.y, d.x) * eng::kRadToDeg - 90.0f);
         from->_speed = 0;
@@ -53,12 +55,12 @@ protected:
     // The same, but the clock left (already on its new place) is put out of the
     // way, and every other clock but the target leaves play: nothing else can be met.
     void shootOnlyAt(eng::SceneObject* to) {
-        eng::SceneObject* left = &point()->currenClock->object();
+        eng::SceneObject* left = &point()->currentClock->object();
         for (eng::SceneObject* c : clocksInPlay())
             if (c != left && c != to) c->setActive(false);
         eng::Vec2 d = to->position().xy() - left->position().xy();
-        point()->currenClock->hand()->setLocalRotation(std::atan2(d.y, d.x) * eng::kRadToDeg - 90.0f);
-        point()->currenClock->_speed = 0;
+        point()->currentClock->hand()->setLocalRotation(std::atan2(d.y, d.x) * eng::kRadToDeg - 90.0f);
+        point()->currentClock->_speed = 0;
         control().InputControl();
         left->setPosition({-7.5f, 4.5f, 0});
         for (int i = 0; i < 240 && point()->object().activeSelf(); ++i) frames(1);
@@ -66,7 +68,7 @@ protected:
 
     // A clock in play other than the one the point sits on, nearest first.
     eng::SceneObject* nearestOther() {
-        eng::SceneObject* at = &point()->currenClock->object();
+        eng::SceneObject* at = &point()->currentClock->object();
         eng::SceneObject* best = nullptr;
         for (eng::SceneObject* c : clocksInPlay()) {
             if (c == at) continue;
@@ -84,7 +86,7 @@ TEST_F(SurvivalTest, GridForOrthographicSizeFiveHasFourColumnsOfSixRows) {
     build();
     game->world.camera().orthographicSize = 5;
     spawn()->SetPoint();
-    ASSERT_EQ(spawn()->Points.size(), std::size_t(SpawmPoint::Counts));
+    ASSERT_EQ(spawn()->Points.size(), std::size_t(SpawnPoint::Counts));
     std::set<std::pair<float, float>> places;
     for (const eng::Vec3& p : spawn()->Points) places.insert({p.x, p.y});
     std::set<std::pair<float, float>> expected;
@@ -120,7 +122,7 @@ TEST_F(SurvivalTest, NineClocksStandApartAfterEveryShot) {
     const float apart = 1.0f - 2 * std::sqrt(2.0f) * spawn()->deltaCenter - 1e-4f;
     for (int shot = 0; shot < 25; ++shot) {
         shootAt(nearestOther());
-        ASSERT_TRUE(control().suvival && list().activeSelf()) << "the game ended at shot " << shot;
+        ASSERT_TRUE(control().survival && list().activeSelf()) << "the game ended at shot " << shot;
         auto clocks = clocksInPlay();
         ASSERT_EQ(clocks.size(), std::size_t(spawn()->active));
         for (std::size_t i = 0; i < clocks.size(); ++i)
@@ -140,7 +142,7 @@ TEST_F(SurvivalTest, ContainerIsFilledUpOrTrimmedToNineClocks) {
         SetUp();
         build();
         list().setActive(true);  // the controller is created with its object
-        control().InstantiteObject(c.before);
+        control().instantiateObject(c.before);
         startSurvival();
         EXPECT_EQ(int(list().childCount()), c.children);
         for (std::size_t i = 0; i < list().childCount(); ++i)
@@ -172,7 +174,7 @@ TEST_F(SurvivalTest, BonusesForQuickAndLongShots) {
         SetUp();
         build();
         startSurvival();
-        ClockControl* from = point()->currenClock;
+        ClockControl* from = point()->currentClock;
         eng::SceneObject* to = nearestOther();
         eng::Vec3 at = from->object().position();
         // Put the target straight right of the clock left, near or beyond the long-shot distance.
@@ -221,7 +223,7 @@ TEST_F(SurvivalTest, LostShotEndsTheGameStoresTheBestAndANewGameStartsAtZero) {
     int reached = control().score;
     ASSERT_GT(reached, 2);
     // Straight up from the clock, with nothing in the way: off the screen.
-    ClockControl* from = point()->currenClock;
+    ClockControl* from = point()->currentClock;
     eng::Vec3 at = from->object().position();
     eng::SceneObject* target = nearestOther();
     target->setPosition({at.x, at.y + 40, 0});

@@ -4,6 +4,8 @@
 #include "progress/game_data.h"
 #include "progress/keys.h"
 
+using namespace clockhop;
+
 TEST(Keys, LevelRecordKeysAreBuiltWithoutPadding) {
     EXPECT_EQ(keys::levelHighScore(7), "l7hs");
     EXPECT_EQ(keys::levelStars(10), "l10s");
@@ -23,10 +25,10 @@ TEST(GameData, MembersLeftOutKeepWhatTheAssetHadAndTheRestAreRead) {
     EXPECT_EQ(d.Clock, (eng::Color{1, 0.5f, 0, 1}));
     EXPECT_EQ(d.winClip, "fanfare");
     EXPECT_EQ(d.levelUnlock, 1);
-    EXPECT_EQ(d.currenLevel, 1);
+    EXPECT_EQ(d.currentLevel, 1);
     EXPECT_TRUE(d.sound);
     EXPECT_EQ(d.timeLevel, (std::vector<int>{10, 11}));
-    EXPECT_TRUE(d.gameoverClup.empty());
+    EXPECT_TRUE(d.gameoverClip.empty());
 }
 
 TEST(GameData, TheShippedConfigurationLoads) {
@@ -36,7 +38,7 @@ TEST(GameData, TheShippedConfigurationLoads) {
     std::string err;
     ASSERT_TRUE(loadGameManagerData(*text, d, &err)) << err;
     EXPECT_EQ(d.pointClip, "shot");
-    EXPECT_EQ(d.gameoverClup, "gameover");
+    EXPECT_EQ(d.gameoverClip, "gameover");
     EXPECT_GT(d.Clock.a, 0.0f);  // the active hand must be visible
     EXPECT_EQ(d.levelUnlock, 1);
 

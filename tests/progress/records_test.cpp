@@ -14,6 +14,8 @@
 #include "services/game_service.h"
 #include "services/local_game_service.h"
 
+using namespace clockhop;
+
 namespace {
 
 const std::string kStars50 = "a.stars50", kStars450 = "a.stars450", kHits100 = "a.hits100", kHits9000 = "a.hits9000",
@@ -27,7 +29,7 @@ protected:
         stats = panel->addComponent<StatisticsPanel>();
         stats->stats = text;
         stats->gameData = &gameData;
-        ach = world.createObject("levelComplete")->addComponent<achievements>();
+        ach = world.createObject("levelComplete")->addComponent<AchievementChecks>();
         ach->gameService = &recording;
         ach->stars50Id = kStars50;
         ach->stars450Id = kStars450;
@@ -54,7 +56,7 @@ protected:
     eng::SceneObject* panel = nullptr;
     eng::UiText* text = nullptr;
     StatisticsPanel* stats = nullptr;
-    achievements* ach = nullptr;
+    AchievementChecks* ach = nullptr;
 };
 
 TEST_F(Records, EachCheckReportsTheMilestonesReachedInOrder) {

@@ -9,6 +9,8 @@
 
 #include "engine/resources/text_assets.h"
 
+using namespace clockhop;
+
 namespace {
 
 TEST(QuoteTable, TheShippedSayingsLoad) {

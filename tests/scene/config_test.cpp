@@ -8,6 +8,8 @@
 
 #include "scene/config.h"
 
+using namespace clockhop;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "screens/results/results.h"
 #include "tests/common/scene_fixture.h"
 
+using namespace clockhop;
+
 namespace {
 
 class StarSlots : public testing_support::SceneFixture {

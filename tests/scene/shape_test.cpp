@@ -12,6 +12,8 @@
 #include "scene/layout_rules.h"
 #include "tests/common/scene_fixture.h"
 
+using namespace clockhop;
+
 namespace {
 
 struct Shape {

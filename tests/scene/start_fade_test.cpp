@@ -4,6 +4,8 @@
 #include "engine/core/world.h"
 #include "scene/start_fade.h"
 
+using namespace clockhop;
+
 namespace {
 
 using eng::Color;

@@ -19,6 +19,8 @@
 #include "tests/common/scene_fixture.h"
 #include "tests/screens/layouts.h"
 
+using namespace clockhop;
+
 using testing_support::SceneFixture;
 
 namespace {
@@ -39,7 +41,7 @@ protected:
 
     // Fires straight up, off the screen, with no clock in the way.
     void miss() {
-        ClockControl* from = game->scene.play.point->currenClock;
+        ClockControl* from = game->scene.play.point->currentClock;
         from->hand()->setLocalRotation(0);
         from->_speed = 0;
         eng::Vec2 a = from->object().position().xy();
@@ -98,7 +100,7 @@ TEST_F(ContinueTest, AMissWithSevenSecondsLeftResumesWithThemAndOneShotAfterAFin
     ASSERT_TRUE(offered());
     EXPECT_TRUE(retryShown());
 
-    Pont* point = game->scene.play.point;
+    ShotPoint* point = game->scene.play.point;
     const eng::Vec3 pointAt = point->object().position();
     const eng::Vec2 retryAt = centreOf("lostRestart");
     click("continueButton");
@@ -131,7 +133,7 @@ TEST_F(ContinueTest, AMissWithSevenSecondsLeftResumesWithThemAndOneShotAfterAFin
     EXPECT_EQ(textOf("TimeGame"), "7");
     EXPECT_EQ(shots(), 1);
     EXPECT_EQ(textOf("bullets"), "1");
-    EXPECT_TRUE(point->currenClock->object().activeSelf());
+    EXPECT_TRUE(point->currentClock->object().activeSelf());
     // One countdown runs again.
     seconds(1.0);
     EXPECT_FLOAT_EQ(control().timeGame, 6);

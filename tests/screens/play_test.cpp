@@ -14,6 +14,8 @@
 #include "tests/common/scene_fixture.h"
 #include "tests/screens/layouts.h"
 
+using namespace clockhop;
+
 using testing_support::SceneFixture;
 
 namespace {
@@ -22,11 +24,11 @@ using test_layouts::kFourClocks;
 
 class PlayTest : public SceneFixture {
 protected:
-    Pont* point() { return game->scene.play.point; }
+    ShotPoint* point() { return game->scene.play.point; }
 
     // Turns the active clock's hand towards another clock so that a tap reaches it.
     void aimAt(int child) {
-        ClockControl* from = point()->currenClock;
+        ClockControl* from = point()->currentClock;
         eng::Vec2 a = from->object().position().xy();
         eng::Vec2 b = control().object().child(std::size_t(child))->position().xy();
         eng::Vec2 d = b - a;
@@ -37,7 +39,7 @@ protected:
 
     // Aims away from every clock, straight off the screen.
     void aimOffScreen() {
-        ClockControl* from = point()->currenClock;
+        ClockControl* from = point()->currentClock;
         from->hand()->setLocalRotation(0);  // straight up
         from->_speed = 0;
         eng::Vec2 a = from->object().position().xy();
@@ -106,7 +108,7 @@ TEST_F(PlayTest, LostShotWithTwoShotsContinuesWithOneLoses) {
     EXPECT_EQ(control().state.numOfBullets, 1);
     EXPECT_TRUE(control().object().activeSelf());
     // The restart fade ran and put the point back on the clock it was fired from.
-    EXPECT_TRUE(point()->currenClock->object().activeSelf());
+    EXPECT_TRUE(point()->currentClock->object().activeSelf());
     EXPECT_FALSE(find("Canvas")->getComponent<RestartFade>()->enabled());
 
     aimOffScreen();
@@ -124,7 +126,7 @@ TEST_F(PlayTest, FourClocksAreWonOnTheThirdClockReached) {
     EXPECT_EQ(control().CountClock, 4);
     std::vector<int> counts;
     for (int shot = 0; shot < 3; ++shot) {
-        int from = childOf(point()->currenClock);
+        int from = childOf(point()->currentClock);
         int target = -1;
         for (int i = 0; i < 4; ++i)
             if (i != from && control().object().child(std::size_t(i))->activeSelf()) target = i;
@@ -135,7 +137,7 @@ TEST_F(PlayTest, FourClocksAreWonOnTheThirdClockReached) {
         counts.push_back(control().CountClock);
     }
     EXPECT_EQ(counts, (std::vector<int>{3, 2, 1}));
-    EXPECT_EQ(game->config.gameData.currenLevel, 2);
+    EXPECT_EQ(game->config.gameData.currentLevel, 2);
     EXPECT_EQ(store().getInt("levelUnlock"), 2);
     EXPECT_FALSE(control().object().activeSelf());
     EXPECT_EQ(store().getInt(keys::hits), 3);
@@ -145,7 +147,7 @@ TEST_F(PlayTest, FourClocksAreWonOnTheThirdClockReached) {
 TEST_F(PlayTest, ShotSpeedFollowsTheUpgradeAndASecondTapIsIgnored) {
     writeLayout(1, kFourClocks);
     build();
-    store().setInt(keys::bullSpeed, 3);
+    store().setInt(keys::shotSpeed, 3);
     startLevel(1);
     aimOffScreen();
     fire();
@@ -241,7 +243,7 @@ TEST_F(PlayTest, AfterTheLastLevelThereIsNoNextLevel) {
     control().CountClock = 1;
     control().CheckWinGame();
     frames(30);
-    EXPECT_EQ(game->config.gameData.currenLevel, 151);
+    EXPECT_EQ(game->config.gameData.currentLevel, 151);
     EXPECT_FALSE(game->scene.nextButton->activeSelf());
     EXPECT_FALSE(control().LoadScene());  // and nothing loads a level above 150
     EXPECT_EQ(control().Level, 150);

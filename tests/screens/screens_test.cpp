@@ -16,6 +16,8 @@
 #include "screens/ui_control.h"
 #include "tests/common/scene_fixture.h"
 
+using namespace clockhop;
+
 using testing_support::SceneFixture;
 
 namespace {
@@ -62,7 +64,7 @@ TEST_F(ScreensTest, ARequestWhileDarkeningReplacesThePendingScreen) {
     frameOf(0.021f);
     ui().flow.request(Screen::Survival);  // survival asked for before the peak
     for (int i = 0; i < 3; ++i) frameOf(0.021f);
-    EXPECT_TRUE(game->scene.play.control->suvival);
+    EXPECT_TRUE(game->scene.play.control->survival);
     EXPECT_NE(find("Scroll View")->localScale().y, 1);
 }
 
@@ -255,8 +257,8 @@ TEST_F(LevelSelectTest, ButtonsShowLockedCurrentAndWonLevels) {
     EXPECT_EQ(buttons[0]->level, 1);
     EXPECT_EQ(buttons[14]->level, 15);
     EXPECT_TRUE(buttons[0]->uiData.button->interactable);
-    EXPECT_EQ(buttons[0]->uiData.levelIma->color, data.colorUiUnlock);
-    EXPECT_EQ(buttons[2]->uiData.levelIma->color, data.colorUiActive);
+    EXPECT_EQ(buttons[0]->uiData.levelImage->color, data.colorUiUnlock);
+    EXPECT_EQ(buttons[2]->uiData.levelImage->color, data.colorUiActive);
     EXPECT_TRUE(buttons[2]->uiData.button->interactable);
     EXPECT_FALSE(buttons[3]->uiData.button->interactable);
     EXPECT_FLOAT_EQ(buttons[3]->uiData.textLevel->color.a, data.Alpha);

@@ -12,6 +12,8 @@
 #include "screens/ui_control.h"
 #include "tests/common/scene_fixture.h"
 
+using namespace clockhop;
+
 using testing_support::SceneFixture;
 
 namespace {

@@ -12,6 +12,8 @@
 #include "engine/ui/ui_image.h"
 #include "tests/common/scene_fixture.h"
 
+using namespace clockhop;
+
 using testing_support::SceneFixture;
 
 namespace {

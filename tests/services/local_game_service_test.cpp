@@ -15,6 +15,8 @@
 #include "engine/resources/text_assets.h"
 #include "engine/store/sqlite_settings.h"
 
+using namespace clockhop;
+
 using services::LocalGameService;
 using services::RecordIds;
 using services::RecordsConfig;

@@ -8,6 +8,8 @@
 
 #include "services/local_purchase.h"
 
+using namespace clockhop;
+
 namespace {
 
 // Keeps every question and its reply, as a screen would until the player presses yes or no.

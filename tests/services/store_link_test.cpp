@@ -10,6 +10,8 @@
 #include "engine/core/world.h"
 #include "services/exit_on_double_tap.h"
 
+using namespace clockhop;
+
 namespace {
 
 TEST(StoreLink, PhonesGetTheStoreAppsLinkEverythingElseTheWebPage) {
@@ -47,7 +49,7 @@ TEST(StoreLink, OpensThePageOrSaysItCouldNot) {
         }
         w.platform().toast = [&toasts](const std::string& m) { toasts.push_back(m); };
         auto* click = w.createObject("buttonClick")->addComponent<eng::SoundSource>("click");
-        auto* link = w.createObject("moreGames")->addComponent<moreGames>();
+        auto* link = w.createObject("moreGames")->addComponent<StoreLink>();
         link->packageId = c.packageId;
         link->phoneStore = c.phoneStore;
 
@@ -68,7 +70,7 @@ TEST(StoreLink, WithoutAClickObjectStillOpensThePage) {
         opened.push_back(url);
         return true;
     };
-    auto* link = w.createObject("moreGames")->addComponent<moreGames>();
+    auto* link = w.createObject("moreGames")->addComponent<StoreLink>();
     link->packageId = "com.clockhop.game";
     link->more();
     EXPECT_EQ(opened.size(), 1u);

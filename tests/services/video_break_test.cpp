@@ -14,6 +14,8 @@
 #include "engine/core/world.h"
 #include "engine/resources/text_assets.h"
 
+using namespace clockhop;
+
 namespace {
 
 struct Heard {

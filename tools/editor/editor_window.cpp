@@ -13,6 +13,8 @@
 #include "screens/ui_control.h"
 #include "tools/editor/level_editor.h"
 
+using namespace clockhop;
+
 int runLevelEditor(int level, const std::string& dataFolder, const std::string& resourceDir) {
     Game game;
     eng::SdlHost host(game.world, {});

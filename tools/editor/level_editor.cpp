@@ -11,6 +11,8 @@
 #include "gameplay/level_control.h"
 #include "scene/game.h"
 
+using namespace clockhop;
+
 namespace {
 
 constexpr float kMinScale = 0.035f, kMaxScale = 0.08f;
@@ -113,7 +115,7 @@ eng::SceneObject* LevelEditor::add(eng::Vec2 world) {
     // The active clocks stay the first children (the export writes children
     // 0 to m - 1): the first inactive child is used, else a new one at the end.
     std::size_t next = std::size_t(clockCount());
-    if (next >= c.object().childCount()) c.InstantiteObject(1);
+    if (next >= c.object().childCount()) c.instantiateObject(1);
     if (next >= c.object().childCount()) return nullptr;
     eng::SceneObject* o = c.object().child(next);
     o->setActive(true);
@@ -146,7 +148,7 @@ bool LevelEditor::save() {
     LevelControl& c = control(game_);
     c.dataFolder = dataFolder_;
     c.Level = level_;
-    if (!c.CreatData()) {
+    if (!c.createData()) {
         error_ = "could not write " + savedPath();
         return false;
     }

@@ -10,7 +10,9 @@
 
 #include "engine/core/math.h"
 
+namespace clockhop {
 class Game;
+}  // namespace clockhop
 namespace eng {
 class SceneObject;
 }
@@ -18,7 +20,7 @@ class SceneObject;
 class LevelEditor {
 public:
     // The game must be built with "<dataFolder>/Resources" as its first layout folder.
-    LevelEditor(Game& game, std::string dataFolder);
+    LevelEditor(clockhop::Game& game, std::string dataFolder);
 
     // Loads the level's layout and shows the obstacles and propellers its hazard table places,
     // where the game will place them. False with error() when the layout does not load or has a
@@ -41,7 +43,7 @@ public:
 private:
     bool loadLayout(int level);
 
-    Game& game_;
+    clockhop::Game& game_;
     std::string dataFolder_;
     int level_ = 0;
     eng::SceneObject* selected_ = nullptr;

@@ -18,6 +18,8 @@
 #include "tools/levelcheck/geometry.h"
 #include "tools/levelcheck/plot.h"
 
+using namespace clockhop;
+
 namespace levelcheck {
 
 namespace {

@@ -9,6 +9,8 @@
 #include "gameplay/hazard_behaviours.h"
 #include "gameplay/layout.h"
 
+using namespace clockhop;
+
 namespace levelcheck {
 
 namespace {
@@ -233,7 +235,7 @@ float leastDrawnScale(int level, const std::vector<Clock>& clocks) {
     for (const Clock& c : clocks) least = std::min(least, c.scale);
     bool pulses = false;
     for (const auto& step : hazards::rowFor(level))
-        pulses = pulses || step.kind == hazards::Step::Kind::BubbleScaller || step.kind == hazards::Step::Kind::Level56;
+        pulses = pulses || step.kind == hazards::Step::Kind::BubbleScaler || step.kind == hazards::Step::Kind::Level56;
     if (pulses) {
         // A pulse shrinks to half its full size and may pass it by one step.
         float fixed = pulseSizeForLevel(level);
@@ -253,7 +255,7 @@ std::vector<std::string> placementFaults(int level, const std::vector<Clock>& cl
     // Clocks that pulse in this level may grow to the level's pulse size.
     float pulse = 0;
     for (const auto& step : hazards::rowFor(level))
-        if (step.kind == hazards::Step::Kind::BubbleScaller || step.kind == hazards::Step::Kind::Level56)
+        if (step.kind == hazards::Step::Kind::BubbleScaler || step.kind == hazards::Step::Kind::Level56)
             pulse = pulseSizeForLevel(level);
     auto reach = [&](const Clock& c) { return 10.0f * std::max(c.scale, pulse); };
     if (clocks.size() < 2) out.push_back("level " + std::to_string(level) + ": a level needs at least two clocks");

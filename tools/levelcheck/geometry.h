@@ -66,23 +66,25 @@ bool readLayout(int level, const std::string& text, std::vector<Clock>& out, std
 
 // Distance from a segment to a hazard's outline (0 when they meet). A turning
 // propeller counts with the whole disc it sweeps.
-float segmentToHazard(eng::Vec2 a, eng::Vec2 b, const hazards::HazardFootprint& h);
+float segmentToHazard(eng::Vec2 a, eng::Vec2 b, const clockhop::hazards::HazardFootprint& h);
 // Distance from a point to a hazard's outline (0 inside).
-float pointToHazard(eng::Vec2 p, const hazards::HazardFootprint& h);
+float pointToHazard(eng::Vec2 p, const clockhop::hazards::HazardFootprint& h);
 
 // True when a shot from a to b keeps clear of every hazard.
-bool pathClear(eng::Vec2 a, eng::Vec2 b, const std::vector<hazards::HazardFootprint>& hz, const Rules& rules = {});
+bool pathClear(eng::Vec2 a, eng::Vec2 b, const std::vector<clockhop::hazards::HazardFootprint>& hz,
+               const Rules& rules = {});
 
 // What stands on a shot's path: nothing; only moving hazards that a shot can
 // be timed past (a turning propeller's blades, a blinking beam); or something
 // that never moves out of the way (a bar, a propeller's hub, a beam's emitter).
 enum class PathKind { Clear, Timed, Blocked };
-PathKind pathKind(eng::Vec2 a, eng::Vec2 b, const std::vector<hazards::HazardFootprint>& hz, const Rules& rules = {});
+PathKind pathKind(eng::Vec2 a, eng::Vec2 b, const std::vector<clockhop::hazards::HazardFootprint>& hz,
+                  const Rules& rules = {});
 // The rules as they hold for a level: the first propeller level keeps its
 // timed shots out at the blade tips.
 Rules rulesFor(int level, const Rules& rules = {});
 // Whether a hazard moves out of the way now and then.
-bool moves(const hazards::HazardFootprint& h);
+bool moves(const clockhop::hazards::HazardFootprint& h);
 // Whether the level places a hazard that moves.
 bool hasMovingHazard(int level);
 
@@ -99,7 +101,7 @@ struct ClockGraph {
     // no order of play reaches every clock.
     int fewestTimedShots() const;
 };
-ClockGraph clockGraph(const std::vector<Clock>& clocks, const std::vector<hazards::HazardFootprint>& hz,
+ClockGraph clockGraph(const std::vector<Clock>& clocks, const std::vector<clockhop::hazards::HazardFootprint>& hz,
                       const Rules& rules = {});
 
 // The smallest a clock of the level is ever drawn: its layout scale, or for a
@@ -110,11 +112,13 @@ float leastDrawnScale(int level, const std::vector<Clock>& clocks);
 // inside the safe area, within the campaign's sizes, clear of one another and
 // off the hazards. Part of layoutFaults.
 std::vector<std::string> placementFaults(int level, const std::vector<Clock>& clocks,
-                                         const std::vector<hazards::HazardFootprint>& hz, const Rules& rules = {});
+                                         const std::vector<clockhop::hazards::HazardFootprint>& hz,
+                                         const Rules& rules = {});
 
 // Every fault of a layout, one line each; empty when it may ship.
 std::vector<std::string> layoutFaults(int level, const std::vector<Clock>& clocks,
-                                      const std::vector<hazards::HazardFootprint>& hz, const Rules& rules = {});
+                                      const std::vector<clockhop::hazards::HazardFootprint>& hz,
+                                      const Rules& rules = {});
 
 // A level whose idea keeps its clocks on one side of a hazard that splits the
 // field (every shot must stay clear, so the far side cannot be used) carries
@@ -140,13 +144,14 @@ struct FieldMeasures {
     int timedPaths = 0;      // clock pairs whose shot must be timed past a moving hazard
     int fewestTimed = 0;     // the fewest timed shots any win takes
 };
-FieldMeasures measureField(int level, const std::vector<Clock>& clocks, const std::vector<hazards::HazardFootprint>& hz,
-                           const Rules& rules = {});
+FieldMeasures measureField(int level, const std::vector<Clock>& clocks,
+                           const std::vector<clockhop::hazards::HazardFootprint>& hz, const Rules& rules = {});
 
 // Every way the layout fails to use its field or its hazards, one line each:
 // an obstacle or propeller that no shot passes near, too little of the field
 // used, every clock in one half, a fading or pulsing clock at the edge.
 std::vector<std::string> fieldFaults(int level, const std::vector<Clock>& clocks,
-                                     const std::vector<hazards::HazardFootprint>& hz, const Rules& rules = {});
+                                     const std::vector<clockhop::hazards::HazardFootprint>& hz,
+                                     const Rules& rules = {});
 
 }  // namespace levelcheck

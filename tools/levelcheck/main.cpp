@@ -12,6 +12,8 @@
 #include "app/paths.h"
 #include "tools/levelcheck/check.h"
 
+using namespace clockhop;
+
 namespace {
 
 constexpr const char* kName = "clockhop-levelcheck";

@@ -21,6 +21,8 @@
 #include "screens/ui_control.h"
 #include "tools/levelcheck/geometry.h"
 
+using namespace clockhop;
+
 namespace levelcheck {
 
 namespace {
@@ -85,7 +87,7 @@ RunResult playLevel(int level, unsigned seed, Player player, const PlayOptions& 
     };
     double readyAt = start + reaction();
     double tapAt = -1;  // the person's planned tap
-    ClockControl* sitting = game.scene.play.point->currenClock;
+    ClockControl* sitting = game.scene.play.point->currentClock;
     const int& shots = control->state.numOfBullets;
     int shotsBefore = shots;
 
@@ -132,7 +134,7 @@ RunResult playLevel(int level, unsigned seed, Player player, const PlayOptions& 
     const float halfFrame = options.dt / 2;
     while (control->object().activeSelf() && game.world.time().time - start < options.giveUpAfter) {
         double now = game.world.time().time;
-        ClockControl* on = game.scene.play.point->currenClock;
+        ClockControl* on = game.scene.play.point->currentClock;
         if (on != sitting) {  // landed: a person takes a moment to look
             countHop(on);
             sitting = on;
@@ -159,9 +161,9 @@ RunResult playLevel(int level, unsigned seed, Player player, const PlayOptions& 
             shotsBefore = shots;
         }
     }
-    countHop(game.scene.play.point->currenClock);  // the winning hop ends the loop before it is seen
+    countHop(game.scene.play.point->currentClock);  // the winning hop ends the loop before it is seen
     r.seconds = game.world.time().time - start;
-    r.won = !control->object().activeSelf() && game.config.gameData.currenLevel == level + 1;
+    r.won = !control->object().activeSelf() && game.config.gameData.currentLevel == level + 1;
     if (!r.won) {
         for (std::size_t i = 0; i < std::size_t(control->CountClockConst) && i < control->object().childCount(); ++i) {
             eng::SceneObject* c = control->object().child(i);
@@ -188,7 +190,7 @@ std::vector<PairWindow> measureWindows(int level, const std::vector<std::pair<in
     // from one blade to the next.
     float cycle = 0;
     for (const auto& h : hazards::hazardFootprints(level)) {
-        if (h.asset == "obstacle2") cycle = std::max(cycle, 2 * laser::kPhase);
+        if (h.asset == "obstacle2") cycle = std::max(cycle, 2 * Laser::kPhase);
         if (h.asset == "propeller") cycle = std::max(cycle, 120.0f / std::fabs(hazards::Propeller::kSpeed));
     }
     constexpr int kSamples = 72;

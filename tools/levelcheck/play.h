@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+namespace clockhop {
 class Game;
+}  // namespace clockhop
 
 namespace levelcheck {
 

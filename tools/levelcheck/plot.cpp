@@ -8,6 +8,8 @@
 
 #include "tools/levelcheck/geometry.h"
 
+using namespace clockhop;
+
 namespace levelcheck {
 
 namespace {

@@ -9,6 +9,8 @@
 #include "engine/core/random.h"
 #include "gameplay/hazard_behaviours.h"
 
+using namespace clockhop;
+
 namespace levelgen {
 
 namespace {
@@ -112,7 +114,7 @@ bool modifies(int level) {
 
 bool pulsesFromOwnSize(int level) {
     for (const auto& step : hazards::rowFor(level))
-        if (step.kind == hazards::Step::Kind::BubbleScaller) return pulseSizeForLevel(level) == 0;
+        if (step.kind == hazards::Step::Kind::BubbleScaler) return pulseSizeForLevel(level) == 0;
     return false;
 }
 

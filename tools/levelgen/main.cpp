@@ -7,6 +7,8 @@
 
 #include "tools/levelgen/levelgen.h"
 
+using namespace clockhop;
+
 namespace {
 
 std::vector<std::string> faultsOf(int level, const std::vector<levelcheck::Clock>& clocks) {

@@ -14,6 +14,8 @@
 #include "engine/core/world.h"
 #include "screens/home/audio_switches.h"
 
+using namespace clockhop;
+
 namespace {
 
 using audio_switches::kEffectSources;

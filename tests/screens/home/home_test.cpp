@@ -10,6 +10,8 @@
 #include "screens/home/home.h"
 #include "tests/engine/ui/ui_fixture.h"
 
+using namespace clockhop;
+
 namespace {
 
 using eng::Color;

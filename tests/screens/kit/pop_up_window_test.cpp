@@ -14,6 +14,8 @@
 #include "screens/shop/shop_window.h"
 #include "tests/engine/ui/ui_fixture.h"
 
+using namespace clockhop;
+
 namespace {
 
 using eng::Color;

@@ -11,6 +11,8 @@
 #include "engine/ui/ui_text.h"
 #include "progress/keys.h"
 
+using namespace clockhop;
+
 namespace {
 
 class Statistics : public ::testing::Test {

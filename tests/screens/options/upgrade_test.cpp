@@ -15,6 +15,8 @@
 #include "screens/shop/grants.h"
 #include "services/local_purchase.h"
 
+using namespace clockhop;
+
 namespace {
 
 constexpr const char* kOff = "dot_off";
@@ -121,11 +123,11 @@ TEST_F(UpgradeWindow, FortyPointsBuyAShotSpeedNotTheNextOneButAHandSpeed) {
     EXPECT_EQ(up->totalStars, 40);
 
     up->bulletSpeed();
-    EXPECT_EQ(store().getInt(keys::bullSpeed), 1);
+    EXPECT_EQ(store().getInt(keys::shotSpeed), 1);
     EXPECT_EQ(store().getInt(keys::spent), 10);
 
     up->bulletSpeed();  // 40 more, with 30 left
-    EXPECT_EQ(store().getInt(keys::bullSpeed), 1);
+    EXPECT_EQ(store().getInt(keys::shotSpeed), 1);
     EXPECT_EQ(store().getInt(keys::spent), 10);
     EXPECT_EQ(sound->playCount(), 1);
 
@@ -135,7 +137,7 @@ TEST_F(UpgradeWindow, FortyPointsBuyAShotSpeedNotTheNextOneButAHandSpeed) {
     EXPECT_EQ(sound->playCount(), 2);
     // Buying never touches the stars.
     EXPECT_EQ(store().getInt(keys::allStarsSum), 4);
-    EXPECT_EQ(store().getInt(keys::kupljeneZvezdice), 0);
+    EXPECT_EQ(store().getInt(keys::grantedStars), 0);
 
     showWindow();
     EXPECT_EQ(points->text, "20");
@@ -237,14 +239,14 @@ TEST_F(UpgradeWindow, AGrantWhileOpenIsSpendableOnlyAfterRefreshOrReopening) {
                         {"reopen", [](UpgradeWindow& f) { f.reopen(); }}};
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        store().setInt(keys::kupljeneZvezdice, 0);
+        store().setInt(keys::grantedStars, 0);
         store().setInt(keys::spent, 0);
         store().setInt(keys::nb, 0);
         up->refresh();
         showWindow();
 
         grants->points100();
-        EXPECT_EQ(store().getInt(keys::kupljeneZvezdice), 10);
+        EXPECT_EQ(store().getInt(keys::grantedStars), 10);
         grants->refreshUpgradePoints();
         EXPECT_EQ(grantLabel->text, "TOTAL UPGRADE POINTS: 100");  // the grants' label shows it at once
         up->numberOfBullets();
@@ -299,12 +301,12 @@ TEST_F(UpgradeWindow, GrantsAddStarsAndNothingElse) {
                            {&StarGrants::points4500, 450}};
     store().setInt(keys::allStarsSum, 2);
     store().setInt(keys::spent, 5);
-    store().setInt(keys::kupljeneZvezdice, 1);
+    store().setInt(keys::grantedStars, 1);
     int granted = 1;
     for (const Grant& g : cases) {
         std::invoke(g.op, *grants);
         granted += g.stars;
-        EXPECT_EQ(store().getInt(keys::kupljeneZvezdice), granted);
+        EXPECT_EQ(store().getInt(keys::grantedStars), granted);
         EXPECT_EQ(store().getInt(keys::spent), 5);
         EXPECT_EQ(store().getInt(keys::allStarsSum), 2);
         grants->refreshUpgradePoints();
@@ -319,14 +321,14 @@ TEST_F(UpgradeWindow, EachGrantedPackIsItsGrant) {
     for (const StarPack& pack : kStarPacks) {
         SCOPED_TRACE(std::string(pack.id));
         grants->purchaseAnswered(std::string(pack.id), false);
-        EXPECT_EQ(store().getInt(keys::kupljeneZvezdice), before);
+        EXPECT_EQ(store().getInt(keys::grantedStars), before);
         grants->purchaseAnswered(std::string(pack.id), true);
-        EXPECT_EQ(store().getInt(keys::kupljeneZvezdice), before + pack.stars);
+        EXPECT_EQ(store().getInt(keys::grantedStars), before + pack.stars);
         before += pack.stars;
     }
     EXPECT_EQ(before, 10 + 50 + 100 + 450);
     grants->purchaseAnswered("grant7", true);
-    EXPECT_EQ(store().getInt(keys::kupljeneZvezdice), before);
+    EXPECT_EQ(store().getInt(keys::grantedStars), before);
     EXPECT_EQ(warnings(w), 1);
 }
 
@@ -349,7 +351,7 @@ TEST_F(UpgradeWindow, AConfirmedPackReachesTheGrantsOnce) {
     shop.setListener(grants);
     EXPECT_TRUE(shop.request("grant50"));
     EXPECT_EQ(prompt.asked.size(), 1u);
-    EXPECT_EQ(store().getInt(keys::kupljeneZvezdice), 50);
+    EXPECT_EQ(store().getInt(keys::grantedStars), 50);
     up->refresh();
     EXPECT_EQ(up->totalStars, 500);
 }

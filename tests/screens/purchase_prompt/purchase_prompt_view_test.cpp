@@ -11,6 +11,8 @@
 #include "screens/shop/grants.h"
 #include "services/local_purchase.h"
 
+using namespace clockhop;
+
 namespace {
 
 class PromptView : public ::testing::Test {
@@ -34,7 +36,7 @@ protected:
         service.setListener(grants);
         w.step(1 / 60.f);
     }
-    int grantedStars() { return w.settings().getInt(keys::kupljeneZvezdice, 0); }
+    int grantedStars() { return w.settings().getInt(keys::grantedStars, 0); }
 };
 
 TEST_F(PromptView, ShowsTheQuestionAndAddsThePackOnceOnYes) {

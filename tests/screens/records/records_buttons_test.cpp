@@ -9,6 +9,8 @@
 #include "screens/records/records_buttons.h"
 #include "services/game_service.h"
 
+using namespace clockhop;
+
 namespace {
 
 const std::string kTotal = "l.total";

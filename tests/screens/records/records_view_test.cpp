@@ -15,6 +15,8 @@
 #include "screens/records/records_view.h"
 #include "services/exit_on_double_tap.h"
 
+using namespace clockhop;
+
 namespace {
 
 using services::AchievementState;
@@ -276,7 +278,7 @@ TEST_F(RecordsViewTest, BannersWaitingWhenTheViewGoesAreDropped) {
 class BackKey : public RecordsViewTest {
 protected:
     BackKey() {
-        exit = world.createObject("exitOnDoubleTap")->addComponent<exitOnDoubleTap>();
+        exit = world.createObject("exitOnDoubleTap")->addComponent<ExitOnDoubleTap>();
         world.platform().quit = [this] { ++quits; };
         world.platform().toast = [this](const std::string& m) { toasts.push_back(m); };
         world.step(kFrame);
@@ -288,7 +290,7 @@ protected:
         world.step(kFrame);
         world.input().beginFrame();
     }
-    exitOnDoubleTap* exit = nullptr;
+    ExitOnDoubleTap* exit = nullptr;
     int quits = 0;
     std::vector<std::string> toasts;
 };

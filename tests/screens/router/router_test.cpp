@@ -10,6 +10,8 @@
 #include "progress/keys.h"
 #include "screens/ui_control.h"
 
+using namespace clockhop;
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -131,9 +133,9 @@ TEST_F(RouterTest, PlayReportsReachTheHud) {
 }
 
 TEST_F(RouterTest, AWinOpensTheResultsWithNextOnlyBeforeTheLastLevel) {
-    data.currenLevel = 7;
+    data.currentLevel = 7;
     router->ShowWin();
-    data.currenLevel = keys::kLevelCount + 1;
+    data.currentLevel = keys::kLevelCount + 1;
     router->ShowWin();
     EXPECT_EQ(asked("results"), (Log{"results open next", "results open"}));
 }

@@ -22,6 +22,8 @@
 #include "engine/ui/ui_text.h"
 #include "progress/keys.h"
 
+using namespace clockhop;
+
 namespace {
 
 const char* kDefault = "Hop from bubble to bubble.";

@@ -15,6 +15,8 @@
 #include "screens/video_break/video_break_view.h"
 #include "services/video_break.h"
 
+using namespace clockhop;
+
 namespace {
 
 class Results : public RewardedVideoListener {

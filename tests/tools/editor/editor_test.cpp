@@ -12,6 +12,8 @@
 #include "tests/common/scene_fixture.h"
 #include "tools/editor/level_editor.h"
 
+using namespace clockhop;
+
 namespace {
 
 class EditorTest : public testing_support::SceneFixture {

@@ -7,6 +7,8 @@
 #include "engine/resources/text_assets.h"
 #include "tools/levelcheck/check.h"
 
+using namespace clockhop;
+
 using namespace levelcheck;
 
 namespace {

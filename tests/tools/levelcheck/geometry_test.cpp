@@ -5,6 +5,8 @@
 #include "gameplay/hazards.h"
 #include "tools/levelcheck/geometry.h"
 
+using namespace clockhop;
+
 using levelcheck::Clock;
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include "tools/levelcheck/plot.h"
 
+using namespace clockhop;
+
 namespace {
 
 std::vector<levelcheck::LevelSummary> someLevels() {

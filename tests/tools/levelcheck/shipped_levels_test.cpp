@@ -11,6 +11,8 @@
 #include "tools/levelcheck/geometry.h"
 #include "tools/levelgen/levelgen.h"
 
+using namespace clockhop;
+
 namespace {
 
 const std::string kData = std::string(CLOCKHOP_SOURCE_DIR) + "/data";
