@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The layers point one way. For each folder, the folders its files may include:
-#   app -> tools -> scene -> screens -> gameplay -> progress -> services -> effects -> engine
-# platform/ implements the engine's backends; only app/ and the tools' headless runs choose it.
+#   app -> tools -> replay -> scene -> screens -> gameplay -> progress -> services -> effects -> engine
+# platform/ implements the engine's backends; only app/, the tools' and the replay's headless runs
+# choose it. server/ (its own program) stands on the replay.
 # Game code never includes SDL, Box2D or SQLite headers. Prints every include that breaks a
 # rule and fails when there is one.
 set -u
 cd "${1:-$(dirname "$0")/../..}" || exit 2
 declare -A allowed=(
-  [app]="app tools scene screens gameplay progress services effects engine platform"
-  [tools]="tools scene screens gameplay progress services effects engine platform/headless"
+  [app]="app tools replay scene screens gameplay progress services effects engine platform"
+  [tools]="tools replay scene screens gameplay progress services effects engine platform/headless"
+  [server]="server replay progress engine/core"
+  [replay]="replay scene screens gameplay progress services effects engine platform/headless"
   [scene]="scene screens gameplay progress services effects engine"
   [screens]="screens gameplay progress services effects engine"
   [gameplay]="gameplay progress services effects engine"
