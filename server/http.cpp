@@ -109,6 +109,8 @@ HttpServer::HttpServer(Service& service, int threads, int queued) : impl_(new Im
     s.set_write_timeout(5, 0);
     s.set_keep_alive_timeout(2);
     s.set_keep_alive_max_count(100);
+    // Answers go out at once: with Nagle's algorithm a short answer waits for the client's delayed ACK.
+    s.set_tcp_nodelay(true);
 
     s.Get("/v1", [this](const httplib::Request&, httplib::Response& res) { send(res, impl_->service.info()); });
     s.Post("/v1/players", [this](const httplib::Request& req, httplib::Response& res) {

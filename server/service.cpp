@@ -98,26 +98,33 @@ json entriesJson(const std::vector<Entry>& entries) {
     return a;
 }
 
-// Holds one of the verifiers while it lives, if one was free.
+}  // namespace
+
+// Holds one of the verifiers while it lives, if one came free in time.
 class VerifierSlot {
 public:
-    VerifierSlot(std::atomic<int>& busy, int most) : busy_(busy) {
-        held_ = busy_.fetch_add(1) < most;
-        if (!held_) busy_.fetch_sub(1);
+    explicit VerifierSlot(Service& s) : s_(s) {
+        std::unique_lock<std::mutex> lock(s_.verifiersLock_);
+        held_ = s_.verifierFree_.wait_for(lock, std::chrono::milliseconds(s_.limits_.verifierWaitMs),
+                                          [&] { return s_.verifying_ < s_.limits_.verifiers; });
+        if (held_) ++s_.verifying_;
     }
     ~VerifierSlot() {
-        if (held_) busy_.fetch_sub(1);
+        if (!held_) return;
+        {
+            std::lock_guard<std::mutex> lock(s_.verifiersLock_);
+            --s_.verifying_;
+        }
+        s_.verifierFree_.notify_one();
     }
     VerifierSlot(const VerifierSlot&) = delete;
     VerifierSlot& operator=(const VerifierSlot&) = delete;
     bool held() const { return held_; }
 
 private:
-    std::atomic<int>& busy_;
+    Service& s_;
     bool held_ = false;
 };
-
-}  // namespace
 
 Answer refusal(int status, const std::string& code, const std::string& reason) {
     return {status, json{{"error", code}, {"reason", reason}}.dump()};
@@ -254,7 +261,7 @@ Answer Service::submitRun(const std::string& body) {
             429, "too-many-runs",
             "a player may submit " + std::to_string(limits_.runsPerMinute) + " runs a minute; wait a moment");
 
-    VerifierSlot slot(verifying_, limits_.verifiers);
+    VerifierSlot slot(*this);
     if (!slot.held()) return refusal(429, "busy", "every verifier is busy; try again in a moment");
     const replay::Result played = replay::play(*run, resourceDir_);
     if (!played.ok) return refusal(422, "unplayable", played.error);

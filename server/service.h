@@ -3,10 +3,11 @@
 // player, submit a run (played again here before it is ranked), read a board.
 // Every answer is a status and a JSON body; every refusal is a 4xx with
 // {"error": CODE, "reason": TEXT}. docs/server-api.md describes the API.
-#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "server/store.h"
@@ -17,7 +18,8 @@ struct Limits {
     std::size_t maxBody = 256 * 1024;  // bytes of a request body
     int maxFrames = 216000;            // frames of a replay (an hour at 60 a second)
     int runsPerMinute = 10;            // submissions of one player, refused ones included
-    int verifiers = 4;                 // replays played at once; more submissions wait for none: 429
+    int verifiers = 4;                 // replays played at once
+    int verifierWaitMs = 2000;         // how long a submission waits for a free verifier before a 429
     int maxTop = 100;                  // entries of a board one read gives at most
     int maxAround = 25;                // entries either side of a player
 };
@@ -44,11 +46,14 @@ public:
     const Limits& limits() const { return limits_; }
 
 private:
+    friend class VerifierSlot;
     Store& store_;
     std::string resourceDir_;
     Limits limits_;
     std::function<long long()> now_;
-    std::atomic<int> verifying_{0};
+    std::mutex verifiersLock_;
+    std::condition_variable verifierFree_;
+    int verifying_ = 0;
 };
 
 // SHA-256 of text as 64 hex digits.

@@ -290,7 +290,8 @@ TEST_F(Service, LimitsRefuseWith4xx) {
     EXPECT_EQ(s.submitRun(longer.dump()).status, 413);
     EXPECT_EQ(s.submitRun(std::string(limits.maxBody + 1, ' ')).status, 413);
 
-    limits.verifiers = 0;  // every verifier busy
+    limits.verifiers = 0;  // every verifier busy, and none comes free
+    limits.verifierWaitMs = 50;
     clock += 61'000;
     a = service(limits).submitRun(ok);
     EXPECT_EQ(a.status, 429);
