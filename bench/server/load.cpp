@@ -47,9 +47,7 @@ double percentile(std::vector<double>& v, double p) {
     return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::string exe, db, pg;
     int clients = 8, seconds = 10, verifiers = int(std::max(2u, std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
@@ -190,4 +188,14 @@ int main(int argc, char** argv) {
                 {"p99ms", percentile(all, 0.99)}};
     std::printf("%s\n", report.dump().c_str());
     return refused.load() == 0 && failed.load() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
 }
