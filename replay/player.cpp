@@ -67,11 +67,12 @@ bool Run::start(std::string* error) {
         ui->SurvivalButton();
     else
         ui->flow.startLevel(setup_.board.level);
+    ready_ = true;
     return true;
 }
 
 void Run::step(bool tap, bool pauseKey) {
-    if (!game_) return;
+    if (!ready_) return;
     eng::Input& in = game_->world.input();
     const auto& cam = game_->world.camera();
     const eng::Vec2 centre{0.5f * float(cam.pixelWidth), 0.5f * float(cam.pixelHeight)};
@@ -88,7 +89,7 @@ void Run::step(bool tap, bool pauseKey) {
     }
 }
 
-bool Run::over() const { return game_ && started_ && !game_->scene.play.control->object().activeSelf(); }
+bool Run::over() const { return ready_ && started_ && !game_->scene.play.control->object().activeSelf(); }
 
 Outcome Run::outcome() const {
     if (!over()) return Outcome::Unfinished;
@@ -98,14 +99,14 @@ Outcome Run::outcome() const {
 }
 
 int Run::score() const {
-    if (!game_) return 0;
+    if (!ready_) return 0;
     const LevelControl* control = game_->scene.play.control;
     if (setup_.board.survival) return control->score;
     if (outcome() != Outcome::Won) return 0;
     return int(control->state.timeLeft * 200.0f);
 }
 
-std::string Run::hash() { return game_ ? stateHash(*game_) : std::string(); }
+std::string Run::hash() { return ready_ ? stateHash(*game_) : std::string(); }
 
 Result play(const Replay& r, const std::string& resourceDir) {
     Result out;

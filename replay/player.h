@@ -53,6 +53,7 @@ private:
     std::unique_ptr<Game> game_;
     std::unique_ptr<eng::HeadlessHost> host_;
     int frame_ = 0;
+    bool ready_ = false;    // start() built the game and started the board
     bool started_ = false;  // the board has been seen in play
 };
 

@@ -142,6 +142,12 @@ TEST(ReplayPlayer, RefusesAnotherVersionAndMissingData) {
     r = replay::play(wonLevel1().replay, "/nonexistent-clockhop-data");
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.empty());
+    // A run that was never started plays no frames and has not ended.
+    replay::Run broken(wonLevel1().replay, "/nonexistent-clockhop-data");
+    broken.step(true);
+    EXPECT_EQ(broken.frame(), 0);
+    EXPECT_FALSE(broken.over());
+    EXPECT_EQ(broken.score(), 0);
 }
 
 }  // namespace
