@@ -15,6 +15,9 @@ packages=(
   libvorbis-dev libogg-dev
   # tools/atlaspack reads the drawn sprite pictures with libpng when it packs the atlas pages.
   libpng-dev
+  # --- clockhop-server: HTTP, device-secret hashes, PostgreSQL's client library ---
+  libcpp-httplib-dev libssl-dev libpq-dev
+  # --- end clockhop-server ---
 )
 test_mode=no
 web_mode=no
@@ -27,7 +30,9 @@ done
 if [ "$test_mode" = yes ]; then
   packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy xvfb xauth
     # the checks of the desktop entry and the AppStream metainfo
-    desktop-file-utils appstream)
+    desktop-file-utils appstream
+    # clockhop-server's tests start a PostgreSQL cluster of their own
+    postgresql)
 fi
 # --- web build (tools/web/README.md says how the pieces fit) ---
 # Debian's emscripten (3.1.6, its own clang, lld and binaryen) compiles the game to wasm; its

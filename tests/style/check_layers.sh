@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layers point one way. For each part, the folders (or files) its files may include:
 #   programs: the game (app/) and each tool's program (tools/*/main.cpp, the editor's window)
-#   tools -> scene -> screens -> gameplay -> progress -> services -> effects -> engine
+#   tools -> replay -> scene -> screens -> gameplay -> progress -> services -> effects -> engine
+# server/ (the boards' own program) stands on the replay, which plays a recorded run headless.
 # The game includes no tool: the level checker and the level editor are programs of their own.
 # A tool's program shares only the programs' start with the game (app/paths.h, app/build_info.h,
 # app/player_folder.h). platform/ implements the engine's backends: the headless host is below
@@ -21,10 +22,12 @@ game="scene screens gameplay progress services effects engine"
 below_screens="gameplay progress services effects engine"
 shared_start="app/paths.h app/build_info.h app/player_folder.h"
 declare -A allowed=(
-  [app]="app $game platform"
-  [tool-program]="$shared_start tools $game platform/headless"
-  [window-tool-program]="$shared_start tools $game platform"
-  [tools]="tools $game platform/headless"
+  [app]="app replay $game platform"
+  [tool-program]="$shared_start tools replay $game platform/headless"
+  [window-tool-program]="$shared_start tools replay $game platform"
+  [tools]="tools replay $game platform/headless"
+  [server]="server replay progress engine/core"
+  [replay]="replay $game platform/headless"
   [scene]="$game"
   [screens]="screens/kit $below_screens"
   [gameplay]="gameplay progress services effects engine"
@@ -49,7 +52,7 @@ part_of() {
 # Game code: no platform library headers (a tool's program with a window is a program).
 is_game_code() {
   case "$(part_of "$1")" in
-    tools | scene | screens | gameplay | progress | services | effects) return 0 ;;
+    tools | replay | scene | screens | gameplay | progress | services | effects) return 0 ;;
     *) return 1 ;;
   esac
 }
@@ -95,6 +98,6 @@ while IFS= read -r file; do
     echo "game code includes a platform library above; only engine/, platform/ and the programs may"
     bad=1
   fi
-done < <(find app tools scene screens gameplay progress services effects engine platform \
+done < <(find app tools replay server scene screens gameplay progress services effects engine platform \
   -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
 exit $bad
