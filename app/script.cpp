@@ -573,14 +573,17 @@ const std::vector<Command>& Runner::commands() {
         {{"level", "N", "start level N as its level button does, and wait until it plays"}, &Runner::level},
         {{"dump", "",
           "print one JSON object of the state: screen code, time left, shots, score, each clock (child index, "
-          "active, isActive, position, scale, speed, fade, pulse), the obstacles, the point, texts of named "
-          "objects"},
+          "active, isActive, position, scale, speed, fade, pulse, and on screen its centre and radius in pixels), "
+          "the obstacles, the point, texts of named objects, and each named UI element's rectangle on screen in "
+          "pixels (left, top, width, height)"},
          &Runner::dump},
         {{"expect-dump", "/POINTER VALUE",
           "check one value of what dump prints, found by its JSON pointer (/clocks/0/scale/0); numbers agree to "
           "0.0001"},
          &Runner::expectDump},
-        {{"hash", "", "print a hash of the state of play that dump prints (all of it but the texts)"}, &Runner::hash},
+        {{"hash", "",
+          "print a hash of the state of play that dump prints (all of it but the texts and what is on screen)"},
+         &Runner::hash},
         {{"expect-hash", "HEX", "check the hash of the state (the golden runs keep one)"}, &Runner::expectHash},
         {{"clock", "YYYY-MM-DDTHH:MM:SS | +H",
           "the wall clock stands at that local time, or moves on H hours (the day check at start-up has already "
