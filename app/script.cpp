@@ -26,6 +26,7 @@
 #include "scene/game.h"
 #include "scene/layout_rules.h"
 #include "scene/level_bot.h"
+#include "scene/readability.h"
 #include "screens/level_select/level_select.h"
 #include "screens/ui_control.h"
 #include "tools/levelcheck/play.h"
@@ -454,6 +455,18 @@ private:
         return all;
     }
 
+    std::string expectReadable(const std::string& rest) {
+        if (!rest.empty()) return "expect-readable takes no argument";
+        eng::Vec2 screen = eng::uiOutputSize(game_.world);
+        if (!scene::phoneShape(screen)) return {};
+        std::vector<std::string> faults =
+            scene::readabilityFaults(game_.ui->canvases(), scene::readabilityRules(screen));
+        if (faults.empty()) return {};
+        std::string all = std::to_string(faults.size()) + " faults of size or contrast:";
+        for (const std::string& f : faults) all += "\n  " + f;
+        return all;
+    }
+
     std::string dump(const std::string&) {
         out_ << dumpState(game_) << "\n";
         return {};
@@ -595,6 +608,11 @@ const std::vector<Command>& Runner::commands() {
         {{"expect-layout", "",
           "check that every UI element on show lies on the screen and covers no sibling it may not"},
          &Runner::expectLayout},
+        {{"expect-readable", "",
+          "at a phone's shape (one side 16:9 of the other or longer), check that every button on show has a touch "
+          "area of 48 dp on both sides, every text 14 dp (captions 12) and a contrast of 4.5:1 against what is "
+          "behind it; the short side of the screen is 400 dp"},
+         &Runner::expectReadable},
         {{"screenshot", "FILE", "draw the frame into a PNG (software renderer)"}, &Runner::screenshot},
     };
     return table;
