@@ -168,8 +168,8 @@ private:
 
     eng::Vec2 centre() const { return at(0.5f, 0.5f); }
     eng::Vec2 at(float x, float y) const {
-        const auto& cam = game_.world.camera();
-        return {x * float(cam.pixelWidth), y * float(cam.pixelHeight)};
+        eng::Vec2 out = game_.world.camera().outputSize();
+        return {x * out.x, y * out.y};
     }
 
     void tap(eng::Vec2 px) {

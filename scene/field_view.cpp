@@ -2,20 +2,17 @@
 
 #include <cmath>
 
-#include "engine/ui/ui_system.h"
-
 namespace scene {
 
 ScreenCircle clockOnScreen(eng::World& world, const eng::SceneObject& clock) {
     const eng::Camera& cam = world.camera();
-    eng::Vec2 out = eng::uiOutputSize(world);
-    if (cam.orthographicSize <= 0 || out.y <= 0) return {};
-    // The renderer's mapping: the visible height is twice the orthographic size.
-    float k = out.y / (2 * cam.orthographicSize);
+    if (cam.orthographicSize <= 0 || cam.pixelHeight <= 0) return {};
     eng::Vec2 p = clock.position().xy();
+    float radius = 10.0f * std::fabs(clock.lossyScale().x);
     ScreenCircle c;
-    c.centre = {out.x / 2 + (p.x - cam.position.x) * k, out.y / 2 - (p.y - cam.position.y) * k};
-    c.radius = 10.0f * std::fabs(clock.lossyScale().x) * k;
+    c.centre = cam.worldToScreen(p);
+    eng::Vec2 rim = cam.worldToScreen({p.x + radius, p.y});
+    c.radius = std::hypot(rim.x - c.centre.x, rim.y - c.centre.y);
     return c;
 }
 

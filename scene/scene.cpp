@@ -53,6 +53,10 @@ public:
     void onStart() override { fit(); }
     void fit() {
         auto& cam = world().camera();
+        // A tall screen shows the field turned a quarter, so that it fills the screen; the field
+        // itself, and everything played on it, stays as it is.
+        eng::Vec2 out = cam.outputSize();
+        cam.setQuarterTurn(out.y > out.x);
         float aspect = cam.aspect();
         const float halfWidth = 6.5f + 0.8f, halfHeight = 5.0f;  // 4.2 + 0.8 fits the usual 5
         cam.orthographicSize = aspect > 0 && halfHeight * aspect < halfWidth ? halfWidth / aspect : halfHeight;

@@ -25,8 +25,7 @@ Graphics* uiGraphics(World& world) {
 Vec2 uiOutputSize(World& world) {
     if (Graphics* g = uiGraphics(world))
         if (g->outputWidth() > 0 && g->outputHeight() > 0) return {float(g->outputWidth()), float(g->outputHeight())};
-    const Camera& cam = world.camera();
-    return {float(cam.pixelWidth), float(cam.pixelHeight)};
+    return world.camera().outputSize();
 }
 
 namespace {

@@ -108,7 +108,7 @@ TEST_P(WindowShape, TheDumpSaysWhereThingsStandOnScreen) {
         eng::Vec2 rim = cam.worldToScreen({at.x + radiusWorld, at.y});
         EXPECT_NEAR(c["screen"]["centre"][0].get<float>(), centre.x, 0.5f);
         EXPECT_NEAR(c["screen"]["centre"][1].get<float>(), centre.y, 0.5f);
-        EXPECT_NEAR(c["screen"]["radius"].get<float>(), std::fabs(rim.x - centre.x), 0.5f);
+        EXPECT_NEAR(c["screen"]["radius"].get<float>(), std::hypot(rim.x - centre.x, rim.y - centre.y), 0.5f);
     }
     EXPECT_GT(shown, 0);
 }
