@@ -141,7 +141,8 @@ std::vector<std::string> readabilityFaults(const std::vector<eng::UiCanvas*>& ca
 ReadabilityRules readabilityRules(eng::Vec2 screen) {
     ReadabilityRules r;
     r.screen = screen;
-    r.captions = {};
+    // Small words under a figure that say what it is.
+    r.captions = {"survivalBestCaption"};
     return r;
 }
 

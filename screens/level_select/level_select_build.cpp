@@ -106,7 +106,7 @@ LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerDat
             lu->uiData.button = bt;
         }
         // After the buttons: a button's level comes from its place among its siblings.
-        text(node(w, page, "chapterName", kTop, {0, -160}, {600, 50}), std::string("CHAPTER ") + pageNames[c - 1], 30,
+        text(node(w, page, "chapterName", kTop, {0, -160}, {600, 50}), std::string("CHAPTER ") + pageNames[c - 1], 40,
              kMuted);
     }
 
@@ -123,7 +123,7 @@ LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerDat
         image(dot, "page_dot_off");
     }
     snap->pageSelectionIcons = dots;
-    iconButton(w, view, "levelSelectHome", kTopLeft, {100, -100}, 120, "icon_home", [&nav] { nav.LoadHome(); });
+    iconButton(w, view, "levelSelectHome", kTopLeft, {100, -100}, 132, "icon_home", [&nav] { nav.LoadHome(); });
     return part;
 }
 
