@@ -142,7 +142,7 @@ ReadabilityRules readabilityRules(eng::Vec2 screen) {
     ReadabilityRules r;
     r.screen = screen;
     // Small words under a figure that say what it is.
-    r.captions = {"survivalBestCaption"};
+    r.captions = {"survivalBestCaption", "scoreText"};
     return r;
 }
 
