@@ -27,6 +27,7 @@
 #include "scene/game.h"
 #include "scene/layout_rules.h"
 #include "scene/level_bot.h"
+#include "scene/readability.h"
 #include "screens/level_select/level_select.h"
 #include "screens/ui_control.h"
 
@@ -169,8 +170,8 @@ private:
 
     eng::Vec2 centre() const { return at(0.5f, 0.5f); }
     eng::Vec2 at(float x, float y) const {
-        const auto& cam = game_.world.camera();
-        return {x * float(cam.pixelWidth), y * float(cam.pixelHeight)};
+        eng::Vec2 out = game_.world.camera().outputSize();
+        return {x * out.x, y * out.y};
     }
 
     void tap(eng::Vec2 px) {
@@ -459,6 +460,18 @@ private:
         return all;
     }
 
+    std::string expectReadable(const std::string& rest) {
+        if (!rest.empty()) return "expect-readable takes no argument";
+        eng::Vec2 screen = eng::uiOutputSize(game_.world);
+        if (!scene::phoneShape(screen)) return {};
+        std::vector<std::string> faults =
+            scene::readabilityFaults(game_.ui->canvases(), scene::readabilityRules(screen));
+        if (faults.empty()) return {};
+        std::string all = std::to_string(faults.size()) + " faults of size or contrast:";
+        for (const std::string& f : faults) all += "\n  " + f;
+        return all;
+    }
+
     std::string dump(const std::string&) {
         out_ << dumpState(game_) << "\n";
         return {};
@@ -578,14 +591,17 @@ const std::vector<Command>& Runner::commands() {
         {{"level", "N", "start level N as its level button does, and wait until it plays"}, &Runner::level},
         {{"dump", "",
           "print one JSON object of the state: screen code, time left, shots, score, each clock (child index, "
-          "active, isActive, position, scale, speed, fade, pulse), the obstacles, the point, texts of named "
-          "objects"},
+          "active, isActive, position, scale, speed, fade, pulse, and on screen its centre and radius in pixels), "
+          "the obstacles, the point, texts of named objects, and each named UI element's rectangle on screen in "
+          "pixels (left, top, width, height)"},
          &Runner::dump},
         {{"expect-dump", "/POINTER VALUE",
           "check one value of what dump prints, found by its JSON pointer (/clocks/0/scale/0); numbers agree to "
           "0.0001"},
          &Runner::expectDump},
-        {{"hash", "", "print a hash of the state of play that dump prints (all of it but the texts)"}, &Runner::hash},
+        {{"hash", "",
+          "print a hash of the state of play that dump prints (all of it but the texts and what is on screen)"},
+         &Runner::hash},
         {{"expect-hash", "HEX", "check the hash of the state (the golden runs keep one)"}, &Runner::expectHash},
         {{"clock", "YYYY-MM-DDTHH:MM:SS | +H",
           "the wall clock stands at that local time, or moves on H hours (the day check at start-up has already "
@@ -597,6 +613,11 @@ const std::vector<Command>& Runner::commands() {
         {{"expect-layout", "",
           "check that every UI element on show lies on the screen and covers no sibling it may not"},
          &Runner::expectLayout},
+        {{"expect-readable", "",
+          "at a phone's shape (one side 16:9 of the other or longer), check that every button on show has a touch "
+          "area of 48 dp on both sides, every text 14 dp (captions 12) and a contrast of 4.5:1 against what is "
+          "behind it; the short side of the screen is 400 dp"},
+         &Runner::expectReadable},
         {{"screenshot", "FILE", "draw the frame into a PNG (software renderer)"}, &Runner::screenshot},
     };
     return table;

@@ -7,7 +7,9 @@
 
 #include "engine/physics/physics.h"
 #include "engine/store/sqlite_settings.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_focus.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "gameplay/clock.h"
@@ -15,6 +17,7 @@
 #include "gameplay/level_control.h"
 #include "gameplay/point.h"
 #include "progress/stored_values.h"
+#include "scene/field_view.h"
 #include "screens/ui_control.h"
 
 namespace clockhop {
@@ -189,6 +192,31 @@ nlohmann::ordered_json playJson(Game& game) {
 
 std::string dumpState(Game& game) {
     nlohmann::ordered_json j = playJson(game);
+    // Where each clock stands on the screen, in output pixels (y down): what a test of the
+    // layout reads. Kept out of the state's hash, which does not depend on the window.
+    if (eng::SceneObject* list = game.scene.play.listClock) {
+        auto& clocks = j["clocks"];
+        for (std::size_t i = 0; i < list->childCount() && i < clocks.size(); ++i) {
+            eng::SceneObject* c = list->child(i);
+            scene::ScreenCircle at = scene::clockOnScreen(game.world, *c);
+            clocks[i]["screen"] = {{"centre", {at.centre.x, at.centre.y}}, {"radius", at.radius}};
+        }
+    }
+    // Each named UI element on show: its rectangle on the screen in output pixels (left, top,
+    // width, height; y down). The first of a name counts, as for the texts.
+    nlohmann::ordered_json rects = nlohmann::ordered_json::object();
+    if (game.ui)
+        for (eng::UiCanvas* canvas : game.ui->canvases()) {
+            std::vector<eng::UiRect*> all;
+            canvas->object().getComponentsInChildren<eng::UiRect>(all);
+            for (auto* r : all) {
+                const std::string& name = r->object().name();
+                if (name.empty() || rects.contains(name)) continue;
+                eng::UiBox b = r->pixelBounds();
+                rects[name] = {b.x, b.y, b.w, b.h};
+            }
+        }
+    j["ui"] = rects;
     nlohmann::ordered_json texts = nlohmann::ordered_json::object();
     std::vector<eng::UiText*> all;
     if (game.scene.canvas) game.scene.canvas->getComponentsInChildren<eng::UiText>(all);

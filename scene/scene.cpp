@@ -55,6 +55,10 @@ public:
     void onStart() override { fit(); }
     void fit() {
         auto& cam = world().camera();
+        // A tall screen shows the field turned a quarter, so that it fills the screen; the field
+        // itself, and everything played on it, stays as it is.
+        eng::Vec2 out = cam.outputSize();
+        cam.setQuarterTurn(out.y > out.x);
         float aspect = cam.aspect();
         const float halfWidth = 6.5f + 0.8f, halfHeight = 5.0f;  // 4.2 + 0.8 fits the usual 5
         cam.orthographicSize = aspect > 0 && halfHeight * aspect < halfWidth ? halfWidth / aspect : halfHeight;
@@ -90,18 +94,20 @@ private:
 
 }  // namespace
 
-// A short message at the bottom of the screen: the platform's toast on the desktop.
+// A short message near the top of the screen: the platform's toast on the desktop. It hangs under
+// the row of corner buttons, clear of every button of every screen (the loss screen's and the
+// home screen's lie at the bottom), and is narrower than the narrowest canvas (1080 units).
 void buildToast(eng::World& w, eng::SceneObject* canvas) {
     eng::SceneObject* holder = fill(w, canvas, "toast");
     auto* view = holder->addComponent<ToastView>();
-    eng::SceneObject* panel = node(w, holder, "toastPanel", kBottom, {0, 150}, {1100, 90}, false);
-    image(panel, "panel_dark", {1, 1, 1, 0.95f});
+    eng::SceneObject* panel = node(w, holder, "toastPanel", kTop, {0, -280}, {960, 110}, false);
+    image(panel, "panel_dark", {1, 1, 1, 1});
     view->panel = panel;
-    view->label = text(node(w, panel, "toastText", kCentre, {0, 0}, {1040, 80}), "", 34, kInk,
+    view->label = text(node(w, panel, "toastText", kCentre, {0, 0}, {900, 96}), "", 42, kInk,
                        eng::UiAlign::MiddleCenter, "regular");
     view->label->horizontalFit = eng::UiHorizontalFit::Wrap;
     view->label->bestFit = true;
-    view->label->minSize = 20;
+    view->label->minSize = 38;  // 14 dp on a phone
     w.platform().toast = [view](const std::string& m) { view->show(m); };
 }
 

@@ -220,7 +220,8 @@ void UiControl::GameOver() {
     destroyNamed(world(), "Engine(Clone)");
     if (parts.pause) {
         parts.pause->toggle(true);
-        parts.pause->showLossLook();
+        // The clock ran out, or the last shot flew past every clock.
+        parts.pause->showLossLook(control && control->timeGame <= 0 ? "TIME'S UP" : "MISSED");
     }
     // Every loss brings back the retry button (a restart fade or a retry hid it) and offers the
     // continue when it can. The loss has sounded already through "gameover": no second clip.

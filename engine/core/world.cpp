@@ -4,19 +4,39 @@
 #include <atomic>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace eng {
 
 Vec2 Camera::worldToScreen(Vec2 w) const {
     float vx = (w.x - position.x) / (2 * halfWidth()) + 0.5f;
     float vy = 0.5f - (w.y - position.y) / (2 * orthographicSize);
-    return {vx * float(pixelWidth), vy * float(pixelHeight)};
+    Vec2 view{vx * float(pixelWidth), vy * float(pixelHeight)};
+    // Turned: the view's right edge is the output's top, its top edge the output's left.
+    if (quarterTurn_) return {view.y, float(pixelWidth) - view.x};
+    return view;
 }
 
 Vec2 Camera::screenToWorld(Vec2 px) const {
+    if (quarterTurn_) px = {float(pixelWidth) - px.y, px.x};
     float vx = pixelWidth > 0 ? px.x / float(pixelWidth) : 0.5f;
     float vy = pixelHeight > 0 ? px.y / float(pixelHeight) : 0.5f;
     return {position.x + (vx - 0.5f) * 2 * halfWidth(), position.y + (0.5f - vy) * 2 * orthographicSize};
+}
+
+void Camera::setQuarterTurn(bool on) {
+    if (on == quarterTurn_) return;
+    quarterTurn_ = on;
+    std::swap(pixelWidth, pixelHeight);
+}
+
+void Camera::setOutputSize(int width, int height) {
+    pixelWidth = quarterTurn_ ? height : width;
+    pixelHeight = quarterTurn_ ? width : height;
+}
+
+Vec2 Camera::outputSize() const {
+    return quarterTurn_ ? Vec2{float(pixelHeight), float(pixelWidth)} : Vec2{float(pixelWidth), float(pixelHeight)};
 }
 
 void Log::info(const std::string& line) {

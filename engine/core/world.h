@@ -31,15 +31,31 @@ struct Time {
 };
 
 // Orthographic camera centred on its position; pixel y grows downwards.
+//
+// The view may be turned a quarter (on a tall output, to show a wide field whole): the world's x
+// then runs up the output and its y to the left. The pixel size is the view's, as if the output
+// were turned back to lie wide: with the turn it is the output's height by its width, so that
+// what the camera sees in world units does not change with the turn.
 struct Camera {
-    float orthographicSize = 5;  // half the visible height in world units
+    float orthographicSize = 5;  // half the view's height in world units
     Vec2 position{};
     int pixelWidth = 1920;
     int pixelHeight = 1080;
     float aspect() const { return pixelHeight > 0 ? float(pixelWidth) / float(pixelHeight) : 1.0f; }
     float halfWidth() const { return orthographicSize * aspect(); }
+    // World to output pixels and back, with the turn.
     Vec2 worldToScreen(Vec2 w) const;
     Vec2 screenToWorld(Vec2 px) const;
+
+    bool quarterTurn() const { return quarterTurn_; }
+    // Turns the view or turns it back; the pixel size follows.
+    void setQuarterTurn(bool on);
+    // The output's size in pixels (the pixel size without the turn).
+    void setOutputSize(int width, int height);
+    Vec2 outputSize() const;
+
+private:
+    bool quarterTurn_ = false;
 };
 
 class Log {

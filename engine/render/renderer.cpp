@@ -119,9 +119,14 @@ void Renderer::addLayer(int order, Layer draw) {
 Affine2 Renderer::worldToPixels(const World& w) const {
     // The world hands out its camera only for writing; this only reads it.
     const Camera& cam = const_cast<World&>(w).camera();
-    float width = float(graphics_ ? graphics_->outputWidth() : cam.pixelWidth);
-    float height = float(graphics_ ? graphics_->outputHeight() : cam.pixelHeight);
+    float width = graphics_ ? float(graphics_->outputWidth()) : cam.outputSize().x;
+    float height = graphics_ ? float(graphics_->outputHeight()) : cam.outputSize().y;
     if (cam.orthographicSize <= 0 || height <= 0) return {0, 0, 0, 0, width / 2, height / 2};
+    if (cam.quarterTurn()) {
+        // Turned a quarter: the view's height is the output's width; world x runs up, y to the left.
+        float k = width / (2 * cam.orthographicSize);
+        return {0, -k, -k, 0, width / 2 + cam.position.y * k, height / 2 + cam.position.x * k};
+    }
     // The visible height is twice the orthographic size; pixel y grows downwards.
     float k = height / (2 * cam.orthographicSize);
     return {k, 0, 0, -k, width / 2 - cam.position.x * k, height / 2 + cam.position.y * k};
@@ -133,8 +138,7 @@ void Renderer::draw(World& w) {
     Graphics& g = *graphics_;
     int width = g.outputWidth(), height = g.outputHeight();
     if (width <= 0 || height <= 0) return;  // a minimised window has nothing to draw into
-    w.camera().pixelWidth = width;
-    w.camera().pixelHeight = height;
+    w.camera().setOutputSize(width, height);
 
     g.beginFrame(clearColor);
     g.setClip(nullptr);

@@ -20,8 +20,8 @@ namespace {
 
 Vec2 outputOf(World& world, Graphics* g) {
     if (g && g->outputWidth() > 0 && g->outputHeight() > 0) return {float(g->outputWidth()), float(g->outputHeight())};
-    const Camera& cam = world.camera();
-    return {float(cam.pixelWidth), float(cam.pixelHeight)};
+    // On a turned field the camera's pixel size is the view's; the output's is the screen's.
+    return world.camera().outputSize();
 }
 
 }  // namespace

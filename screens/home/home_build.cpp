@@ -99,26 +99,27 @@ Buttons buildRest(eng::World& w, HomeScreen& home, const std::string& storePacka
     shape->add(totals->getComponent<eng::UiRect>(), spot(kBottom, {0, 150}, {900, 70}),
                spot(kTop, {0, -720}, {900, 70}));
     image(totals, "panel_dark", {1, 1, 1, 0.85f});
-    home.totalScore = text(node(w, totals, "totalScore", kCentre, {-120, 0}, {560, 60}), "TOTAL SCORE: 0", 34);
+    home.totalScore = text(node(w, totals, "totalScore", kCentre, {-120, 0}, {560, 60}), "TOTAL SCORE: 0", 40);
     image(node(w, totals, "totalStarsIcon", kCentre, {250, 2}, {54, 54}), "star_on");
     home.totalStars = text(node(w, totals, "totalStars", kCentre, {330, 0}, {120, 60}), "0", 38, kWarm);
 
-    // Top left: the windows of the home screen; top right: how to play.
-    b.optionsButton = iconButton(w, homeRoot, "optionsButton", kTopLeft, {100, -100}, 120, "icon_options", nullptr);
-    b.shopButton = iconButton(w, homeRoot, "shopButton", kTopLeft, {250, -100}, 120, "icon_shop", nullptr);
-    b.authorButton = iconButton(w, homeRoot, "authorButton", kTopLeft, {400, -100}, 120, "icon_author", nullptr);
-    eng::SceneObject* options = node(w, homeRoot, "optionsMenu", kTopRight, {-100, -100}, {130, 130});
+    // Top left: the windows of the home screen (upgrades and statistics, the shop, the author);
+    // top right: how to play. Every button is at least 48 dp on a phone (2.7 units a dp).
+    b.optionsButton = iconButton(w, homeRoot, "optionsButton", kTopLeft, {100, -100}, 132, "icon_upgrade", nullptr);
+    b.shopButton = iconButton(w, homeRoot, "shopButton", kTopLeft, {250, -100}, 132, "icon_shop", nullptr);
+    b.authorButton = iconButton(w, homeRoot, "authorButton", kTopLeft, {400, -100}, 132, "icon_author", nullptr);
+    eng::SceneObject* options = node(w, homeRoot, "optionsMenu", kTopRight, {-100, -100}, {140, 140});
     b.infoHolder = options;
-    b.infoButton = iconButton(w, options, "infoButton", kCentre, {0, 0}, 120, "icon_info", nullptr);
+    b.infoButton = iconButton(w, options, "infoButton", kCentre, {0, 0}, 132, "icon_info", nullptr);
 
     // The two corner groups: a toggle, and the buttons that fade in above it.
     // Bottom left: sound and music (each with its off mark) and the store link.
     eng::SceneObject* settings = node(w, homeRoot, "settingsButton", kBottomLeft, {110, 110}, {150, 150});
     auto* groupA = settings->addComponent<FadingButtonGroup>();
     home.settingsGroup = groupA;
-    iconButton(w, settings, "settingsToggle", kCentre, {0, 0}, 130, "icon_menu", [groupA] { groupA->buttonShow(); });
+    iconButton(w, settings, "settingsToggle", kCentre, {0, 0}, 132, "icon_options", [groupA] { groupA->buttonShow(); });
     auto groupButton = [&](eng::SceneObject* group, const std::string& name, float up, const std::string& icon) {
-        eng::UiButton* button = iconButton(w, group, name, kCentre, {0, up}, 110, icon, nullptr);
+        eng::UiButton* button = iconButton(w, group, name, kCentre, {0, up}, 132, icon, nullptr);
         button->interactable = false;  // the group starts hidden
         return button;
     };
@@ -130,9 +131,9 @@ Buttons buildRest(eng::World& w, HomeScreen& home, const std::string& storePacka
         return mark;
     };
     b.soundButton = groupButton(settings, "soundButton", 160, "icon_sound_on");
-    b.musicButton = groupButton(settings, "musicButton", 300, "icon_music_on");
+    b.musicButton = groupButton(settings, "musicButton", 310, "icon_music_on");
     // The store link is a word on a pill: the group fades the pill and its word (`more`).
-    b.storeButton = labelButton(w, settings, "storeButton", kCentre, {40, 430}, {230, 96}, "STORE", nullptr);
+    b.storeButton = labelButton(w, settings, "storeButton", kCentre, {40, 450}, {240, 132}, "STORE", nullptr);
     b.storeButton->interactable = false;
     b.soundOff = offMark(b.soundButton, "soundOff");
     b.musicOff = offMark(b.musicButton, "musicOff");
@@ -159,10 +160,9 @@ Buttons buildRest(eng::World& w, HomeScreen& home, const std::string& storePacka
     eng::SceneObject* achLeader = node(w, homeRoot, "ach&leaderButton", kBottomRight, {-110, 110}, {150, 150});
     auto* groupB = achLeader->addComponent<FadingButtonGroup>();
     home.recordsGroup = groupB;
-    iconButton(w, achLeader, "achToggle", kCentre, {0, 0}, 130, "icon_achievements",
-               [groupB] { groupB->buttonShow(); });
+    iconButton(w, achLeader, "achToggle", kCentre, {0, 0}, 132, "medal_best", [groupB] { groupB->buttonShow(); });
     b.achievementsButton = groupButton(achLeader, "achievementsButton", 160, "icon_achievements");
-    b.leaderboardsButton = groupButton(achLeader, "leaderboardsButton", 300, "icon_leaderboard");
+    b.leaderboardsButton = groupButton(achLeader, "leaderboardsButton", 310, "icon_leaderboard");
     groupB->button1 = b.achievementsButton;
     groupB->button2 = b.leaderboardsButton;
     groupB->image1 = b.achievementsButton->object().findChild("achievementsButtonIcon");

@@ -64,8 +64,8 @@ public:
     virtual bool sliding() const = 0;
     // The pause look: "PAUSE", the play-on buttons, the slides at their start.
     virtual void showPauseLook() = 0;
-    // The loss look: "FAILED" and the loss buttons.
-    virtual void showLossLook() = 0;
+    // The loss look: "FAILED" with its reason under it ("MISSED", "TIME'S UP") and the loss buttons.
+    virtual void showLossLook(const std::string& reason) = 0;
     // The play-on buttons are what the screen shows.
     virtual bool showsPlayOn() const = 0;
     // The loss buttons: the retry, and the continue offer in the field's colour when there is one.

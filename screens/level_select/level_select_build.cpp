@@ -39,6 +39,23 @@ void LevelSelectScreen::refresh() {
         if (auto* button = o->getComponent<LevelUi>()) button->refresh();
 }
 
+namespace {
+
+// A text whose size follows the canvas's shape, beside the elements a shape layout moves.
+class ShapeFontSize : public eng::Component {
+public:
+    eng::UiShapeLayout* shape = nullptr;
+    eng::UiText* text = nullptr;
+    int wide = 0, tall = 0;
+    void onStart() override { apply(); }
+    void onFrame(float) override { apply(); }
+    void apply() {
+        if (shape && text) text->fontSize = shape->tall() ? tall : wide;
+    }
+};
+
+}  // namespace
+
 LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerData* data, Navigator& nav) {
     eng::SceneObject* view = fill(w, canvas, "Scroll View");
     // On a tall screen a page is upright: three columns of five rows, the arrows beside the dots.
@@ -81,10 +98,11 @@ LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerDat
             int col = k % 5, row = k / 5;
             eng::SceneObject* b = w.createObject("levelButton", page);
             Vec2 wideAt{float(col - 2) * 250.0f, 170.0f - float(row) * 235.0f};
-            Vec2 tallAt{float(k % 3 - 1) * 320.0f, 520.0f - float(k / 3) * 260.0f};
+            // Tall: larger tiles, so that the best score on them reads at a phone's sizes.
+            Vec2 tallAt{float(k % 3 - 1) * 340.0f, 530.0f - float(k / 3) * 270.0f};
             place(b, kCentre, wideAt, {200, 200});
             shape->add(b->getComponent<eng::UiRect>(), Spot{kCentre, wideAt, {200, 200}},
-                       Spot{kCentre, tallAt, {200, 200}});
+                       Spot{kCentre, tallAt, {300, 250}});
             b->setTag("level");
             auto* face = image(b, "level_button", eng::Color::white(), true);
             auto* lu = b->addComponent<LevelUi>();
@@ -101,14 +119,20 @@ LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerDat
             }
             // The best score on a dark band, readable on every tile's colour (the current one is gold).
             eng::SceneObject* score = node(w, b, "scoreText", kCentre, {0, -70}, {172, 30});
-            image(score, "panel_dark", {1, 1, 1, 0.85f});
-            text(score, "HIGH SCORE: 0", 17, kInk, eng::UiAlign::MiddleCenter, "regular");
+            shape->add(score->getComponent<eng::UiRect>(), Spot{kCentre, {0, -70}, {172, 30}},
+                       Spot{kCentre, {0, -88}, {280, 48}});
+            image(score, "panel_dark", {1, 1, 1, 0.95f});
+            auto* scoreSize = score->addComponent<ShapeFontSize>();
+            scoreSize->shape = shape;
+            scoreSize->text = text(score, "HIGH SCORE: 0", 17, kInk, eng::UiAlign::MiddleCenter, "regular");
+            scoreSize->wide = 17;
+            scoreSize->tall = 34;
             image(node(w, b, "lock", kCentre, {0, -50}, {60, 60}, false), "icon_lock", {1, 1, 1, 0.85f});
             auto* bt = button(b, [lu] { lu->ButtonLevel(); });
             lu->uiData.button = bt;
         }
         // After the buttons: a button's level comes from its place among its siblings.
-        text(node(w, page, "chapterName", kTop, {0, -160}, {600, 50}), std::string("CHAPTER ") + pageNames[c - 1], 30,
+        text(node(w, page, "chapterName", kTop, {0, -160}, {600, 50}), std::string("CHAPTER ") + pageNames[c - 1], 40,
              kMuted);
     }
 
@@ -125,7 +149,7 @@ LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerDat
         image(dot, "page_dot_off");
     }
     snap->pageSelectionIcons = dots;
-    iconButton(w, view, "levelSelectHome", kTopLeft, {100, -100}, 120, "icon_home", [&nav] { nav.LoadHome(); });
+    iconButton(w, view, "levelSelectHome", kTopLeft, {100, -100}, 132, "icon_home", [&nav] { nav.LoadHome(); });
     return part;
 }
 

@@ -28,10 +28,10 @@ ModeMenu* build(eng::World& w, eng::SceneObject* homeRoot, Navigator& nav) {
     button(pb, [play] { play->onPlayClick(); });
 
     auto* story = labelButton(
-        w, homeRoot, "campaignButton", kCentre, {-400, -90}, {400, 120}, "CAMPAIGN", [&nav] { nav.LoadLevelMenu(); },
+        w, homeRoot, "campaignButton", kCentre, {-400, -90}, {400, 132}, "CAMPAIGN", [&nav] { nav.LoadLevelMenu(); },
         false, "icon_campaign");
     auto* survival = labelButton(
-        w, homeRoot, "survivalButton", kCentre, {400, -90}, {400, 120}, "SURVIVAL", [&nav] { nav.SurvivalButton(); },
+        w, homeRoot, "survivalButton", kCentre, {400, -90}, {400, 132}, "SURVIVAL", [&nav] { nav.SurvivalButton(); },
         false, "icon_survival");
     play->story = story;
     play->survival = survival;
@@ -42,14 +42,14 @@ ModeMenu* build(eng::World& w, eng::SceneObject* homeRoot, Navigator& nav) {
     play->rightLine = node(w, homeRoot, "rightLine", kCentre, {160, -90}, {60, 6});
     image(play->rightLine, kFlat, {1, 1, 1, 0});
     // Tall: campaign and survival stacked under the play button, the lines joining them downwards.
-    shape->add(story->object().getComponent<eng::UiRect>(), spot(kCentre, {-400, -90}, {400, 120}),
-               spot(kCentre, {0, -330}, {440, 120}));
-    shape->add(survival->object().getComponent<eng::UiRect>(), spot(kCentre, {400, -90}, {400, 120}),
-               spot(kCentre, {0, -490}, {440, 120}));
+    shape->add(story->object().getComponent<eng::UiRect>(), spot(kCentre, {-400, -90}, {400, 132}),
+               spot(kCentre, {0, -330}, {440, 132}));
+    shape->add(survival->object().getComponent<eng::UiRect>(), spot(kCentre, {400, -90}, {400, 132}),
+               spot(kCentre, {0, -500}, {440, 132}));
     shape->add(play->leftLine->getComponent<eng::UiRect>(), spot(kCentre, {-160, -90}, {60, 6}),
                spot(kCentre, {0, -238}, {6, 44}));
     shape->add(play->rightLine->getComponent<eng::UiRect>(), spot(kCentre, {160, -90}, {60, 6}),
-               spot(kCentre, {0, -410}, {6, 28}));
+               spot(kCentre, {0, -415}, {6, 28}));
 
     return menu;
 }

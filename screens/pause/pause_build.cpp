@@ -54,14 +54,16 @@ void PauseScreen::showPauseLook() {
         if (auto* text = title->getComponent<eng::UiText>()) text->text = "PAUSE";
         if (auto* rect = title->getComponent<eng::UiRect>()) rect->setOffsetMin({rect->offsetMin().x, 300});
     }
+    if (reason) reason->text.clear();
     setActive(playOn, true);
     setActive(lost, false);
     if (pauseToggle) pauseToggle->offsets = {};
 }
 
-void PauseScreen::showLossLook() {
+void PauseScreen::showLossLook(const std::string& why) {
     if (title)
         if (auto* text = title->getComponent<eng::UiText>()) text->text = "FAILED";
+    if (reason) reason->text = why;
     setActive(playOn, false);
     setActive(lost, true);
 }
@@ -114,8 +116,8 @@ PauseScreen* buildScreen(eng::World& w, eng::SceneObject* canvas, PauseToggle* t
     auto* ribbonRect = ribbon->addComponent<eng::UiRect>();
     ribbonRect->setAnchors({0, 1}, {1, 1});
     ribbonRect->setPivot({0.5f, 0});
-    ribbonRect->setSizeDelta({0, 170});
-    ribbonRect->setAnchoredPosition({0, -725});
+    ribbonRect->setSizeDelta({0, 230});
+    ribbonRect->setAnchoredPosition({0, -785});
     image(ribbon, kFlat, {0.02f, 0.04f, 0.10f, 0.78f});
     eng::SceneObject* titleObj = w.createObject("pauseTitle", screen);
     auto* titleRect = titleObj->addComponent<eng::UiRect>();
@@ -124,6 +126,9 @@ PauseScreen* buildScreen(eng::World& w, eng::SceneObject* canvas, PauseToggle* t
     titleRect->setOffsetMin({-450, 300});
     text(titleObj, "PAUSE", 110, kInk, eng::UiAlign::LowerCenter);
     part->title = titleObj;
+    // Under the title on the loss screen: one line on why ("MISSED", "TIME'S UP"); it rides with
+    // the title as it slides.
+    part->reason = text(node(w, titleObj, "lossReason", kBottom, {0, -45}, {900, 60}), "", 44, kWarm);
 
     // The panel fills the screen; its lower edge (the slide's "bottom") rises from 200 below
     // the screen to the screen's edge, and the card rides on it.
@@ -145,19 +150,19 @@ PauseScreen* buildScreen(eng::World& w, eng::SceneObject* canvas, PauseToggle* t
     place(card, kBottom, {0, 20}, {980, 262}, {0.5f, 0});
     image(card, "panel", {1, 1, 1, 0.96f});
     // Playing on: resume, restart, level select.
-    eng::SceneObject* resume = node(w, card, "resumeGroup", kCentre, {0, 0}, {900, 240});
+    eng::SceneObject* resume = node(w, card, "resumeGroup", kCentre, {0, 0}, {940, 240});
     labelButton(
-        w, resume, "resumeButton", kCentre, {-310, 0}, {290, 120}, "PLAY", [toggle] { toggle->toggle(); }, true,
+        w, resume, "resumeButton", kCentre, {-315, 0}, {300, 132}, "PLAY", [toggle] { toggle->toggle(); }, true,
         "icon_play");
     labelButton(
-        w, resume, "pauseRestart", kCentre, {0, 0}, {290, 120}, "RESTART",
+        w, resume, "pauseRestart", kCentre, {0, 0}, {310, 132}, "RESTART",
         [&nav] {
             nav.ResetButton();
             nav.closePauseScreen();
         },
         false, "icon_restart");
     labelButton(
-        w, resume, "pauseMenuButton", kCentre, {310, 0}, {290, 120}, "LEVELS", [&nav] { nav.MenuButton(); }, false,
+        w, resume, "pauseMenuButton", kCentre, {315, 0}, {300, 132}, "LEVELS", [&nav] { nav.MenuButton(); }, false,
         "icon_menu");
     // After a loss: restart, level select, continue by video.
     eng::SceneObject* lost = node(w, card, "lostGroup", kCentre, {0, 0}, {900, 240}, false);

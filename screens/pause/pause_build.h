@@ -8,6 +8,7 @@
 
 namespace eng {
 class UiButton;
+class UiText;
 class World;
 }  // namespace eng
 
@@ -29,6 +30,7 @@ public:
     eng::SceneObject* screen = nullptr;  // "pauseScreen"
     PauseToggle* pauseToggle = nullptr;
     eng::SceneObject* title = nullptr;
+    eng::UiText* reason = nullptr;       // "lossReason": why the level was lost, under the title
     eng::SceneObject* playOn = nullptr;  // the play-on buttons
     eng::SceneObject* lost = nullptr;    // the loss buttons
     eng::UiButton* restart = nullptr;
@@ -40,7 +42,7 @@ public:
     void release() override;
     bool sliding() const override;
     void showPauseLook() override;
-    void showLossLook() override;
+    void showLossLook(const std::string& reason) override;
     bool showsPlayOn() const override;
     void showLossButtons(bool on, bool offerContinue, const eng::Color& tint) override;
     bool wantsFrames() const override { return false; }

@@ -124,13 +124,13 @@ void buildRest(eng::World& w, eng::SceneObject* canvas, HudScreen& hud) {
     eng::SceneObject* scorePanel = node(w, survival, "survivalScorePanel", kTop, {0, -70}, {520, 100});
     image(scorePanel, "panel_dark", {1, 1, 1, 0.9f});
     hud.score = text(node(w, scorePanel, "survivalCurrentScore", kCentre, {0, 0}, {500, 90}), "SCORE: 0", 50);
-    text(node(w, survival, "survivalBestCaption", kTopLeft, {40 + 100 + 70, -138}, {140, 30}), "BEST", 26, kMuted,
+    text(node(w, survival, "survivalBestCaption", kTopLeft, {40 + 100 + 70, -140}, {160, 40}), "BEST", 34, kMuted,
          eng::UiAlign::MiddleLeft);
     hud.survivalStrip = survival;
-    eng::SceneObject* quick = node(w, canvas, "quickShotLabel", kBottomLeft, {200, 60}, {360, 60}, false);
-    text(quick, "QUICK SHOT +2", 30, kWarm);
-    eng::SceneObject* longLabel = node(w, canvas, "longShotLabel", kBottomRight, {-200, 60}, {360, 60}, false);
-    text(longLabel, "LONG SHOT +3", 30, kWarm);
+    eng::SceneObject* quick = node(w, canvas, "quickShotLabel", kBottomLeft, {220, 60}, {400, 60}, false);
+    text(quick, "QUICK SHOT +2", 40, kWarm);
+    eng::SceneObject* longLabel = node(w, canvas, "longShotLabel", kBottomRight, {-220, 60}, {400, 60}, false);
+    text(longLabel, "LONG SHOT +3", 40, kWarm);
     hud.quickShotLabel = quick;
     hud.longShotLabel = longLabel;
 }

@@ -26,7 +26,7 @@ LevelCompleteWindow* build(eng::World& w, eng::SceneObject* canvas, const Setup&
     auto* stars = backdrop->addComponent<LevelCompleteStars>();
     stars->levelsThreshold = setup.levelsThreshold;
     stars->play = setup.play;
-    eng::SceneObject* window = node(w, backdrop, "levelCompleteWindow", kCentre, {0, 0}, {900, 720});
+    eng::SceneObject* window = node(w, backdrop, "levelCompleteWindow", kCentre, {0, 0}, {1000, 720});
     window->setLocalScale({0, 0, 0});
     image(window, "panel");
     text(node(w, window, "levelCompleteTitle", kTop, {0, -90}, {800, 100}), "LEVEL COMPLETE", 64, kWarm);
@@ -51,7 +51,7 @@ LevelCompleteWindow* build(eng::World& w, eng::SceneObject* canvas, const Setup&
     stars->star3 = starObjs[2];
     stars->score = text(node(w, window, "levelScore", kCentre, {0, -60}, {800, 80}), "SCORE: 0", 56);
     stars->highScore =
-        text(node(w, window, "levelHighScore", kCentre, {0, -130}, {800, 60}), "HIGH SCORE: 0", 34, kMuted);
+        text(node(w, window, "levelHighScore", kCentre, {0, -130}, {800, 60}), "HIGH SCORE: 0", 40, kMuted);
     // The milestones the window checks once it has counted the score up: 50 and
     // 450 stars, 100 and 9000 hits, the first four ids of the service settings.
     stars->ach = canvas->addComponent<AchievementChecks>();
@@ -69,7 +69,7 @@ LevelCompleteWindow* build(eng::World& w, eng::SceneObject* canvas, const Setup&
     lc->s2 = ringParents[1];
     lc->s3 = ringParents[2];
     auto next = labelButton(
-        w, window, "nextButton", kBottom, {225, 110}, {310, 120}, "NEXT",
+        w, window, "nextButton", kBottom, {320, 110}, {300, 132}, "NEXT",
         [&nav, lc] {
             // The next level opens the window again (through ShowWin): close it after.
             nav.NextButton();
@@ -78,14 +78,17 @@ LevelCompleteWindow* build(eng::World& w, eng::SceneObject* canvas, const Setup&
         true, "icon_next");
     lc->next = next;
     labelButton(
-        w, window, "winRestart", kBottom, {-95, 110}, {270, 120}, "AGAIN",
+        w, window, "winRestart", kBottom, {-15, 110}, {280, 132}, "AGAIN",
         [&nav, lc] {
             lc->closeOptions();
             nav.levelWinReset();
             nav.ResetButton();
         },
         false, "icon_restart");
-    iconButton(w, window, "winMenu", kBottom, {-335, 110}, 120, "icon_menu", [&nav] { nav.MenuButton(); });
+    // The level select, labelled as on the pause and loss screens.
+    labelButton(
+        w, window, "winMenu", kBottom, {-340, 110}, {310, 132}, "LEVELS", [&nav] { nav.MenuButton(); }, false,
+        "icon_menu");
     return lc;
 }
 

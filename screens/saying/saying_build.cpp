@@ -42,7 +42,7 @@ void build(eng::World& w, eng::SceneObject* canvas, const QuoteTable& quotes, en
     eng::SceneObject* window = node(w, fit, "quoteWindow", kCentre, {0, 0}, {1120, 560});
     image(window, "panel", eng::Color::white(), true);
     image(node(w, window, "quoteIcon", kTop, {0, -85}, {96, 96}), "icon_quote");
-    text(node(w, window, "quoteTitle", kTop, {0, -170}, {900, 60}), "SAYING OF THE DAY", 40, kWarm);
+    text(node(w, window, "quoteTitle", kTop, {0, -170}, {900, 60}), "SAYING OF THE DAY", 46, kWarm);
 
     eng::UiText* saying = text(node(w, window, "quoteText", kCentre, {0, -70}, {920, 240}), quotes.defaultQuote, 50,
                                kInk, eng::UiAlign::MiddleCenter, "regular");
@@ -50,7 +50,7 @@ void build(eng::World& w, eng::SceneObject* canvas, const QuoteTable& quotes, en
     saying->bestFit = true;  // a long saying gets smaller rather than spilling out
     saying->minSize = 28;
 
-    iconButton(w, window, "quoteClose", kTopRight, {-20, -20}, 110, "icon_close", [q] { q->close(); });
+    iconButton(w, window, "quoteClose", kTopRight, {-20, -20}, 150, "icon_close", [q] { q->close(); });
 
     q->window = window;
     q->options = backdrop;

@@ -46,6 +46,8 @@ void SurvivalOverWindow::open(int runScore, int bestScore) {
     setEnabled(true);
     if (score) score->text = "SCORE: " + std::to_string(runScore);
     if (best) best->text = "HIGH SCORE: " + std::to_string(bestScore);
+    // The best shown is the one before this run; the mark says when the run beat it.
+    if (newBest) newBest->setActive(runScore > bestScore);
 }
 void SurvivalOverWindow::closeOptions() { start = false; }
 

@@ -16,6 +16,7 @@ class SurvivalOverWindow : public eng::Component, public screens::SurvivalOverPa
 public:
     eng::UiText* score = nullptr;
     eng::UiText* best = nullptr;
+    eng::SceneObject* newBest = nullptr;  // "survivalNewBest": shown when the run beat the best before it
     eng::SceneObject* window = nullptr;
     eng::SceneObject* options = nullptr;
     eng::UiRect* windowRect = nullptr;

@@ -25,12 +25,14 @@ SurvivalOverWindow* build(eng::World& w, eng::SceneObject* canvas, Navigator& na
     image(sWindow, "panel");
     text(node(w, sWindow, "survivalOverTitle", kTop, {0, -90}, {800, 100}), "GAME OVER", 64, kWarm);
     so->score = text(node(w, sWindow, "survivalScore", kCentre, {0, 40}, {800, 90}), "SCORE: 0", 60);
-    so->best = text(node(w, sWindow, "survivalHighScore", kCentre, {0, -50}, {800, 60}), "HIGH SCORE: 0", 36, kMuted);
+    so->best = text(node(w, sWindow, "survivalHighScore", kCentre, {0, -50}, {800, 60}), "HIGH SCORE: 0", 40, kMuted);
+    so->newBest = node(w, sWindow, "survivalNewBest", kCentre, {0, 135}, {600, 60}, false);
+    text(so->newBest, "NEW BEST", 44, kInk);
     labelButton(
-        w, sWindow, "survivalRestart", kBottom, {150, 110}, {330, 120}, "AGAIN", [&nav] { nav.ResetButton(); }, true,
+        w, sWindow, "survivalRestart", kBottom, {170, 110}, {330, 132}, "AGAIN", [&nav] { nav.ResetButton(); }, true,
         "icon_restart");
     labelButton(
-        w, sWindow, "survivalHome", kBottom, {-200, 110}, {300, 120}, "HOME", [&nav] { nav.LoadLevelMenu(); }, false,
+        w, sWindow, "survivalHome", kBottom, {-190, 110}, {320, 132}, "HOME", [&nav] { nav.LoadLevelMenu(); }, false,
         "icon_home");
     so->window = sWindow;
     so->options = sBackdrop;

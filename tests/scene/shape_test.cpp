@@ -3,7 +3,9 @@
 // nothing cut off or covered, in the arrangement of their shape.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/ui/ui_rect.h"
@@ -75,6 +77,44 @@ TEST_P(WindowShape, HomeAndLevelSelectAreWholeAndApart) {
     click("campaignButton");
     frames(60);
     expectClean("level select");
+}
+
+// The dump says where things are on the screen: a clock's centre and radius are the camera's own
+// mapping of its position and rim, and a tap inside a button's rectangle presses that button.
+TEST_P(WindowShape, TheDumpSaysWhereThingsStandOnScreen) {
+    build();
+    frames(60);
+    click("quoteClose");
+    frames(30);
+    auto home = nlohmann::json::parse(dumpState(*game));
+    ASSERT_TRUE(home["ui"].contains("playButton"));
+    auto r = home["ui"]["playButton"];
+    eng::Vec2 middle{r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2};
+    EXPECT_GT(r[2].get<float>(), 0);
+    game->world.input().pointerDown(middle);
+    frames(1);
+    game->world.input().pointerUp(middle);
+    frames(30);
+    EXPECT_TRUE(find("campaignButton") && find("campaignButton")->activeInHierarchy());
+    auto modes = nlohmann::json::parse(dumpState(*game));
+    EXPECT_GT(modes["ui"]["campaignButton"][2].get<float>(), 0) << "the unfolded mode has a size on screen";
+
+    startLevel(150);
+    auto play = nlohmann::json::parse(dumpState(*game));
+    const auto& cam = game->world.camera();
+    int shown = 0;
+    for (const auto& c : play["clocks"]) {
+        if (!c["active"].get<bool>()) continue;
+        ++shown;
+        eng::Vec2 at{c["position"][0].get<float>(), c["position"][1].get<float>()};
+        float radiusWorld = 10.0f * std::fabs(c["scale"][0].get<float>());
+        eng::Vec2 centre = cam.worldToScreen(at);
+        eng::Vec2 rim = cam.worldToScreen({at.x + radiusWorld, at.y});
+        EXPECT_NEAR(c["screen"]["centre"][0].get<float>(), centre.x, 0.5f);
+        EXPECT_NEAR(c["screen"]["centre"][1].get<float>(), centre.y, 0.5f);
+        EXPECT_NEAR(c["screen"]["radius"].get<float>(), std::hypot(rim.x - centre.x, rim.y - centre.y), 0.5f);
+    }
+    EXPECT_GT(shown, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShape,

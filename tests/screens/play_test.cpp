@@ -67,6 +67,7 @@ TEST_F(PlayTest, CountdownShowsEverySecondThenLosesAtZero) {
     EXPECT_FALSE(control().object().activeSelf());
     frames(30);
     EXPECT_EQ(textOf("pauseTitle"), "FAILED");
+    EXPECT_EQ(textOf("lossReason"), "TIME'S UP");
     EXPECT_FALSE(ui().canPlay);
 }
 
@@ -117,6 +118,12 @@ TEST_F(PlayTest, LostShotWithTwoShotsContinuesWithOneLoses) {
     EXPECT_EQ(control().state.numOfBullets, 0);
     EXPECT_FALSE(control().object().activeSelf());
     EXPECT_EQ(textOf("pauseTitle"), "FAILED");
+    EXPECT_EQ(textOf("lossReason"), "MISSED");
+    // Played again, the pause screen says nothing of a loss.
+    auto* reason = find("lossReason")->getComponent<eng::UiText>();
+    ui().ResetButton();
+    frames(30);
+    EXPECT_EQ(reason->text, "");
 }
 
 TEST_F(PlayTest, FourClocksAreWonOnTheThirdClockReached) {

@@ -13,6 +13,7 @@
 #include "screens/pause/pause.h"
 #include "screens/play_hud/restart_fade.h"
 #include "screens/results/results.h"
+#include "screens/survival_over/survival_over.h"
 #include "screens/ui_control.h"
 #include "tests/common/scene_fixture.h"
 
@@ -366,6 +367,26 @@ TEST_F(BackKeyTest, QuitsOnlyOnASecondPressWithinASecond) {
     seconds(0.5);
     pressBack();
     EXPECT_TRUE(host->quitRequested());
+}
+
+TEST_F(ScreensTest, SurvivalOverMarksARunThatBeatTheBest) {
+    build();
+    frames(2);
+    auto* window = find("Canvas")->getComponent<SurvivalOverWindow>();
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        int score, best;
+        bool marked;
+    };
+    for (Case c : {Case{55, 0, true}, Case{30, 55, false}, Case{55, 55, false}, Case{56, 55, true}}) {
+        window->open(c.score, c.best);
+        frames(1);
+        // The texts stay as they were: the run's score and the best before it.
+        EXPECT_EQ(window->score->text, "SCORE: " + std::to_string(c.score));
+        EXPECT_EQ(window->best->text, "HIGH SCORE: " + std::to_string(c.best));
+        ASSERT_NE(window->newBest, nullptr);
+        EXPECT_EQ(window->newBest->activeSelf(), c.marked) << c.score << " over " << c.best;
+    }
 }
 
 }  // namespace

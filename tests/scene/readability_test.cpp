@@ -1,0 +1,134 @@
+// The size and contrast check of the screens: a thumb's touch area, a readable text size and
+// contrast, in dp with the short side of the screen taken as 400 dp.
+#include "scene/readability.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+#include "tests/common/scene_fixture.h"
+
+using namespace clockhop;
+
+namespace {
+
+TEST(Readability, ContrastIsTheRatioOfRelativeLuminances) {
+    struct Case {
+        eng::Color a, b;
+        float want;
+    };
+    const Case cases[] = {
+        {eng::Color::white(), eng::Color::black(), 21.0f},
+        {eng::Color::black(), eng::Color::white(), 21.0f},
+        {{0.5f, 0.2f, 0.9f, 1}, {0.5f, 0.2f, 0.9f, 1}, 1.0f},
+        // Grey #767676 on white: just over the 4.5 of small text.
+        {{118 / 255.0f, 118 / 255.0f, 118 / 255.0f, 1}, eng::Color::white(), 4.54f},
+        // White on a light orange: far under it.
+        {eng::Color::white(), {1.0f, 0.75f, 0.45f, 1}, 1.6f},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(scene::contrastRatio(c.a, c.b), c.want, 0.05f);
+}
+
+TEST(Readability, DpFollowTheShortSideAndPhonesAreLong) {
+    EXPECT_FLOAT_EQ(scene::pixelsPerDp({1080, 1920}), 2.7f);
+    EXPECT_FLOAT_EQ(scene::pixelsPerDp({1920, 1080}), 2.7f);
+    EXPECT_FLOAT_EQ(scene::pixelsPerDp({720, 1560}), 1.8f);
+    EXPECT_TRUE(scene::phoneShape({1080, 2340}));
+    EXPECT_TRUE(scene::phoneShape({1280, 720}));
+    EXPECT_TRUE(scene::phoneShape({2560, 1080}));
+    EXPECT_FALSE(scene::phoneShape({1024, 768}));
+    EXPECT_FALSE(scene::phoneShape({1000, 1000}));
+}
+
+// A panel of our own on the real canvas at a phone's size: a button and a text on a plain colour.
+class ReadabilityOnScreen : public testing_support::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        eng::HeadlessOptions o;
+        o.width = 1080;
+        o.height = 1920;
+        o.graphics = true;
+        host.reset();
+        host = std::make_unique<eng::HeadlessHost>(game->world, o);
+        build();
+        frames(2);
+        panel = game->world.createObject("testPanel", game->scene.canvas);
+        auto* r = panel->addComponent<eng::UiRect>();
+        r->setLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 800}, {});
+        panelImage = panel->addComponent<eng::UiImage>();
+        panelImage->color = {1.0f, 0.75f, 0.45f, 1};
+        button = game->world.createObject("testButton", panel);
+        button->addComponent<eng::UiRect>()->setLayout({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {300, 60}, {0, 20});
+        button->addComponent<eng::UiImage>();
+        button->addComponent<eng::UiButton>();
+        label = game->world.createObject("testLabel", panel);
+        label->addComponent<eng::UiRect>()->setLayout({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {700, 100}, {0, -20});
+        text = label->addComponent<eng::UiText>();
+        text->text = "HIGH SCORE: 0";
+        text->fontSize = 24;
+        text->color = eng::Color::white();
+        frames(1);
+    }
+    std::string faultsOf(const std::string& name) {
+        std::string all;
+        for (const auto& f :
+             scene::readabilityFaults(game->ui->canvases(), scene::readabilityRules(eng::uiOutputSize(game->world))))
+            if (f.find(name) != std::string::npos) all += f + "\n";
+        return all;
+    }
+    eng::SceneObject *panel = nullptr, *button = nullptr, *label = nullptr;
+    eng::UiImage* panelImage = nullptr;
+    eng::UiText* text = nullptr;
+};
+
+TEST_F(ReadabilityOnScreen, NamesWhatIsTooSmallOrTooFaint) {
+    // The canvas is 1080 units wide on a 1080 px screen: 2.7 units a dp.
+    std::string button0 = faultsOf("testButton"), label0 = faultsOf("testLabel");
+    EXPECT_NE(button0.find("touch area"), std::string::npos) << button0;  // 60 units = 22 dp
+    EXPECT_NE(label0.find("dp, under 14"), std::string::npos) << label0;  // 24 units = 8.9 dp
+    EXPECT_NE(label0.find("contrast"), std::string::npos) << label0;      // white on light orange
+
+    button->getComponent<eng::UiRect>()->setSizeDelta({300, 130});  // 48.1 dp
+    text->fontSize = 38;                                            // 14.1 dp
+    text->color = {0.25f, 0.12f, 0.0f, 1};                          // dark brown on light orange
+    frames(1);
+    EXPECT_EQ(faultsOf("testButton"), "");
+    EXPECT_EQ(faultsOf("testLabel"), "");
+
+    // A caption may be smaller, down to 12 dp; a button out of sight or faded out is not counted.
+    text->fontSize = 33;  // 12.2 dp
+    frames(1);
+    EXPECT_NE(faultsOf("testLabel"), "");
+    auto rules = scene::readabilityRules(eng::uiOutputSize(game->world));
+    rules.captions = {"testLab*"};
+    bool any = false;
+    for (const auto& f : scene::readabilityFaults(game->ui->canvases(), rules))
+        any = any || f.find("testLabel") != std::string::npos;
+    EXPECT_FALSE(any);
+    button->getComponent<eng::UiRect>()->setSizeDelta({40, 40});
+    button->setActive(false);
+    frames(1);
+    EXPECT_EQ(faultsOf("testButton"), "");
+}
+
+TEST_F(ReadabilityOnScreen, TextOnArtIsNotJudgedByTheArtsTint) {
+    // White on white art: the art's own colours are not known here, so no contrast is claimed.
+    panelImage->sprite = "panel_dark";
+    panelImage->color = eng::Color::white();
+    text->fontSize = 40;
+    frames(1);
+    EXPECT_EQ(faultsOf("testLabel"), "");
+    // A plain colour drawn over the art is known again.
+    panelImage->sprite.clear();
+    panelImage->color = eng::Color::white();
+    frames(1);
+    EXPECT_NE(faultsOf("testLabel").find("contrast"), std::string::npos);
+}
+
+}  // namespace
