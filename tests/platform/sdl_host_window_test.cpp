@@ -211,7 +211,10 @@ TEST_F(WindowFixture, ControllerButtonsAndTheLeftStickReachTheInput) {
 }
 
 TEST_F(WindowFixture, AControllerPluggedInWhileTheGameRunsIsOpenedAndClosed) {
-    // SDL's virtual controller stands in for one plugged in.
+    // SDL's virtual controller stands in for one plugged in. SDL drops a controller's events while
+    // its window lacks the focus, which a virtual display on a busy machine may hand over late:
+    // this test is about plugging in and out, so let them through whatever the focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                            SDL_CONTROLLER_BUTTON_MAX, 0);
     if (device < 0) GTEST_SKIP() << "no virtual controller: " << SDL_GetError();
