@@ -1131,6 +1131,7 @@ void SqliteSettings::write(const std::string& key, Value value) {
             if (writeFailing_) note("Saving works again; the changes that had to wait are saved now.");
             writeFailing_ = false;
             unsaved_.clear();
+            tellCommitted();
         } else {
             unsaved_.insert(key);
             if (!writeFailing_) {
@@ -1202,6 +1203,7 @@ bool SqliteSettings::backupNow() {
             note("A backup of your saved progress could not be made (" + error + ").");
             return false;
         }
+        tellCommitted();
         return true;
     } catch (...) {
         note("A backup of your saved progress could not be made: the device ran out of memory.");
@@ -1332,6 +1334,7 @@ void SqliteSettings::saveRecords() {
         recordsFailing_ = false;
         unsavedAchievements_.clear();
         unsavedBoards_.clear();
+        tellCommitted();
         return;
     }
     if (!recordsFailing_) note("A record could not be saved (" + error + "); it is tried again with the next one.");
