@@ -5,6 +5,7 @@
 // - a scenario script played in the page (from the address) wins level 1, and a reload
 //   keeps the win;
 // - at a phone's size (412 x 915 at 2.625 device pixels, touch) it shows home and level 1;
+// - a touch tap fires the shot, the page hidden pauses a level, quitting says it has closed;
 // - its second load works with the server gone (the service worker's copy).
 // It prints the first visit's transfer and the time to the first frame.
 //
@@ -214,6 +215,21 @@ async function run() {
         await page.close();
       }
     }
+
+    // --- quitting: the progress saved, the frames stopped, the page says so ------------------
+    page = await openPage(browser, desktop);
+    await page.goto(url, { waitUntil: 'load' });
+    await firstFrame(page);
+    await new Promise((r) => setTimeout(r, 500));
+    await page.keyboard.press('Escape');
+    await new Promise((r) => setTimeout(r, 150));
+    await page.keyboard.press('Escape');
+    await page.waitForFunction("!document.getElementById('notice').hidden", { timeout: 20000 }).catch(() => {});
+    const closed = await page.evaluate("document.getElementById('notice').hidden ? '' : document.getElementById('noticeText').textContent");
+    check(closed === 'Clockhop has closed. Your progress is saved.', `Escape twice quits and the page says so ("${closed}")`);
+    await page.waitForFunction('!Module.clockhopCopying', { timeout: 10000 }).catch(() => {});
+    check(page.errors.length === 0, `quitting: no console error${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
+    await page.close();
 
     // --- offline: the server gone, the page starts from the worker's copy ------------------
     server.kill('SIGTERM');
