@@ -70,6 +70,7 @@
 
   var full = document.getElementById('fullscreen');
   if (!document.fullscreenEnabled) full.hidden = true;
+  setTimeout(function () { full.classList.add('faint'); }, 4000);
   full.onclick = function () {
     if (document.fullscreenElement) document.exitFullscreen();
     else document.documentElement.requestFullscreen().catch(function () {});

@@ -178,7 +178,8 @@ async function run() {
         } else {
           await firstFrame(page);
         }
-        await new Promise((r) => setTimeout(r, 700));
+        // The home screen fades in for a moment after its first frame.
+        await new Promise((r) => setTimeout(r, script ? 700 : 2500));
         if (name === 'phone' && screen === 'level1') {
           // A tap of a finger fires the shot as a click does; the page hidden pauses the level.
           const before = await state(page);
