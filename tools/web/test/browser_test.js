@@ -6,6 +6,7 @@
 //   keeps the win;
 // - at a phone's size (412 x 915 at 2.625 device pixels, touch) it shows home and level 1;
 // - a touch tap fires the shot, the page hidden pauses a level, quitting says it has closed;
+// - without the browser's storage it plays and says once that nothing is saved;
 // - its second load works with the server gone (the service worker's copy).
 // It prints the first visit's transfer and the time to the first frame.
 //
@@ -216,6 +217,17 @@ async function run() {
         await page.close();
       }
     }
+
+    // --- a browser that keeps no storage: the game plays without saving and says so once ------
+    page = await openPage(browser, desktop);
+    await page.evaluateOnNewDocument(() => { Object.defineProperty(window, 'indexedDB', { value: undefined }); });
+    await page.goto(url, { waitUntil: 'load' });
+    await firstFrame(page);
+    await new Promise((r) => setTimeout(r, 500));
+    const told = page.lines.filter((l) => /^clockhop: your progress cannot be kept in this browser/.test(l));
+    check(told.length === 1, `without storage the page says once that it plays without saving (${told.length} times: ${told[0]})`);
+    check(page.errors.length === 0, `without storage: no console error${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
+    await page.close();
 
     // --- quitting: the progress saved, the frames stopped, the page says so ------------------
     page = await openPage(browser, desktop);
