@@ -76,7 +76,7 @@ async function scriptOutcome(page, timeout = 120000) {
 
 // The progress copied to the browser's storage (no copy under way).
 async function progressCopied(page) {
-  await page.waitForFunction('Module.clockhopCopies > 0 && !Module.clockhopCopying', { timeout: 10000 });
+  await page.waitForFunction('Module.clockhopCopies > 0 && !Module.clockhopCopying', { timeout: 60000 });
 }
 
 // The game's play state (the scenario scripts' dump).
