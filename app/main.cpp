@@ -13,6 +13,9 @@
 #include <system_error>
 #include <vector>
 
+#ifdef CLOCKHOP_BROWSER_PAGE
+#include "app/browser.h"
+#endif
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/player_folder.h"
@@ -232,6 +235,10 @@ int main(int argc, char** argv) {
         std::printf("%s\n", versionText().c_str());
         return 0;
     }
+#ifdef CLOCKHOP_BROWSER_PAGE
+    // The page unpacked the data into /clockhop and mounted the browser's storage on /save.
+    if (!opts->headless) return runInBrowser(*opts, "/clockhop", "/save");
+#endif
     std::string looked;
     const std::string resources = paths::resourceFolder(&looked);
     if (resources.empty()) return refuse("cannot find the game's data (looked in " + looked + ")");

@@ -149,6 +149,7 @@ void SqliteSettings::commit(bool durable) {
         unsavedBoards_.clear();
         if (writeFailing_) tell("Saving works again: your progress is saved.");
         writeFailing_ = false;
+        tellCommitted();
         return;
     }
     ++failedCommits_;

@@ -67,6 +67,7 @@
 #include <vector>
 
 #include "engine/core/settings.h"
+#include "engine/store/commit_listener.h"
 #include "engine/store/records.h"
 #include "engine/store/save_moments.h"
 #include "engine/store/store_reports.h"
@@ -148,6 +149,10 @@ public:
         lastBackupAt_.reset();
     }
 
+    // Told after every change committed to the file (never for a store in
+    // memory); nullptr: nobody. The listener must outlive the store or be unset.
+    void setCommitListener(CommitListener* listener) { commitListener_ = listener; }
+
     // What happened since the store was opened: at open, and any write or
     // backup that failed. Empty after a plain open of a healthy or new file.
     const std::vector<std::string>& messages() const { return messages_; }
@@ -216,6 +221,10 @@ private:
     std::function<double()> secondsClock_;
     std::optional<double> lastBackupAt_;
     bool backupPending_ = false;
+    CommitListener* commitListener_ = nullptr;
+    void tellCommitted() {
+        if (commitListener_ && persistent_) commitListener_->committed();
+    }
 };
 
 }  // namespace eng

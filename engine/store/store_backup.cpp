@@ -73,6 +73,7 @@ bool SqliteSettings::backupNow() {
             note("A backup of your saved progress could not be made (" + error + ").");
             return false;
         }
+        tellCommitted();
         return true;
     } catch (...) {
         note("A backup of your saved progress could not be made: the device ran out of memory.");

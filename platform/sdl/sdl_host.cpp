@@ -174,9 +174,12 @@ bool SdlHost::runFrame() {
     // vsync, a driver that ignores it, a minimised window) the loop sleeps out
     // the rest of the display's refresh interval, never running faster than
     // the target frame rate.
+#ifndef __EMSCRIPTEN__
     double spent = double(SDL_GetPerformanceCounter() - start) / frequency;
     double wait = frameInterval() - spent;
     if (wait > 0.001) SDL_Delay(Uint32(wait * 1000.0));
+#endif
+    // In a browser the page calls each frame when the display is ready for one.
     return !quitting_;
 }
 
@@ -344,6 +347,15 @@ void SdlHost::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     minimised_ = false;
                     break;
+#ifdef __EMSCRIPTEN__
+                // The page hidden (another tab, the phone's home screen) is a window put away.
+                case SDL_WINDOWEVENT_HIDDEN:
+                    setFocused(false);
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    setFocused(true);
+                    break;
+#endif
                 default:
                     break;
             }

@@ -1,0 +1,271 @@
+#!/usr/bin/env node
+// The game's page in a real browser: Debian's chromium, headless, driven by puppeteer-core,
+// on a server of our own on 127.0.0.1 (a free port). It checks that
+// - the page loads with no console error and draws its first frame;
+// - a scenario script played in the page (from the address) wins level 1, and a reload
+//   keeps the win;
+// - at a phone's size (412 x 915 at 2.625 device pixels, touch) it shows home and level 1;
+// - a touch tap fires the shot, the page hidden pauses a level, quitting says it has closed;
+// - without the browser's storage it plays and says once that nothing is saved;
+// - its second load works with the server gone (the service worker's copy).
+// It prints the first visit's transfer and the time to the first frame.
+//
+//   node browser_test.js PAGE_DIR SCRIPTS_DIR [SHOTS_DIR]
+// NODE_PATH must hold puppeteer-core (tools/install-deps.sh --web or the test's set-up).
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [pageDir, scriptsDir, shotsDir] = process.argv.slice(2);
+if (!pageDir || !scriptsDir) {
+  console.error('usage: browser_test.js PAGE_DIR SCRIPTS_DIR [SHOTS_DIR]');
+  process.exit(2);
+}
+const here = __dirname;
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+}
+
+function startServer() {
+  const server = spawn(process.execPath, [path.join(here, '..', 'serve.js'), '--port', '0', '--mount',
+    `/scripts/=${scriptsDir}`, '--mount', `/web-scripts/=${here}`, pageDir], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      if (m) resolve({ server, url: m[1] });
+    });
+    server.on('exit', (code) => reject(new Error(`the server ended (${code})`)));
+  });
+}
+
+// A page that records its console: errors (and uncaught exceptions, failed requests) apart.
+async function openPage(browser, viewport) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  // The tab in front, as a player's: a page in the background loses its focus, which pauses a level.
+  await page.bringToFront();
+  page.lines = [];
+  page.errors = [];
+  page.on('console', (m) => {
+    const text = m.text();
+    page.lines.push(text);
+    if (m.type() === 'error') page.errors.push(text);
+  });
+  page.on('pageerror', (e) => page.errors.push(`uncaught: ${e.message}`));
+  page.on('requestfailed', (r) => page.errors.push(`request failed: ${r.url()} ${r.failure() && r.failure().errorText}`));
+  return page;
+}
+
+async function firstFrame(page, timeout = 30000) {
+  await page.waitForFunction('window.Module && Module.clockhopFirstFrameAt', { timeout });
+  return page.evaluate('Module.clockhopFirstFrameAt');
+}
+
+// The outcome of a script played in the page, from its last line.
+async function scriptOutcome(page, timeout = 120000) {
+  await page.waitForFunction(() => window.__clockhopScriptDone, { timeout }).catch(() => {});
+  return page.lines.find((l) => /^clockhop: script (passed|failed)/.test(l)) || 'no outcome';
+}
+
+// The progress copied to the browser's storage (no copy under way).
+async function progressCopied(page) {
+  await page.waitForFunction('Module.clockhopCopies > 0 && !Module.clockhopCopying', { timeout: 60000 });
+}
+
+// The game's play state (the scenario scripts' dump).
+async function state(page) {
+  return JSON.parse(await page.evaluate("Module.UTF8ToString(Module._clockhop_state())"));
+}
+
+// Polls the play state until `done` holds (at most a minute); the last state read.
+async function until(page, done) {
+  let now = await state(page);
+  for (let i = 0; i < 240 && !done(now); i++) {
+    await new Promise((r) => setTimeout(r, 250));
+    now = await state(page);
+  }
+  return now;
+}
+
+async function shot(page, name) {
+  if (!shotsDir) return;
+  fs.mkdirSync(shotsDir, { recursive: true });
+  await page.screenshot({ path: path.join(shotsDir, `${name}.png`) });
+}
+
+async function run() {
+  const { server, url } = await startServer();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'clockhop-browser-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CLOCKHOP_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--disable-gpu-sandbox',
+      '--autoplay-policy=no-user-gesture-required'],
+  });
+  const desktop = { width: 1280, height: 720, deviceScaleFactor: 1 };
+  const phone = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+  // The script's last line ends the wait.
+  const watchScript = (page) => page.on('console', (m) => {
+    if (/^clockhop: script (passed|failed)/.test(m.text())) page.evaluate('window.__clockhopScriptDone = true').catch(() => {});
+  });
+  try {
+    // --- first visit: no console error, a first frame, its transfer and time -------------
+    let page = await openPage(browser, desktop);
+    const cdp = await page.target().createCDPSession();
+    await cdp.send('Network.enable');
+    let transferred = 0;
+    cdp.on('Network.loadingFinished', (e) => { transferred += e.encodedDataLength; });
+    await page.goto(url, { waitUntil: 'load' });
+    const firstAt = await firstFrame(page);
+    await page.waitForFunction('navigator.serviceWorker.controller !== null || true');
+    await new Promise((r) => setTimeout(r, 1500));
+    const picture = await page.screenshot({ encoding: 'binary' });
+    check(picture.length > 30000, `the first frame is drawn (a screenshot of ${picture.length} bytes)`);
+    await shot(page, 'desktop-home');
+    console.log(`first visit: ${(transferred / 1e6).toFixed(2)} MB transferred, first frame at ${firstAt.toFixed(0)} ms`);
+    console.log(`art set: ${await page.evaluate('Module.clockhopArt')}`);
+    check(page.errors.length === 0, `no console error on the first load${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
+    // The worker keeps every file before the network may go.
+    await page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      for (let i = 0; i < 100; i++) {
+        const names = await caches.keys();
+        for (const n of names) {
+          const c = await caches.open(n);
+          if (await c.match(window.Module.clockhopArt + '.data')) return;
+        }
+        await new Promise((r) => setTimeout(r, 200));
+      }
+      void reg;
+    });
+    await page.close();
+
+    // --- a script wins level 1 in the page; a reload keeps the win -------------------------
+    page = await openPage(browser, desktop);
+    watchScript(page);
+    await page.goto(`${url}?seed=3&script=web-scripts/wins_level1.txt`, { waitUntil: 'load' });
+    let outcome = await scriptOutcome(page);
+    check(outcome === 'clockhop: script passed', `wins_level1.txt played in the page: ${outcome}`);
+    if (outcome !== 'clockhop: script passed') console.log(page.lines.join('\n'));
+    await progressCopied(page);
+    await page.close();
+    page = await openPage(browser, desktop);
+    watchScript(page);
+    await page.goto(`${url}?script=web-scripts/kept_win.txt`, { waitUntil: 'load' });
+    outcome = await scriptOutcome(page);
+    check(outcome === 'clockhop: script passed', `after a reload the win is kept: ${outcome}`);
+    check(page.errors.length === 0, `no console error while scripts play${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
+    await page.close();
+
+    // --- the screens, at 1280 x 720 and at a phone's size ----------------------------------
+    for (const [name, viewport] of [['desktop', desktop], ['phone', phone]]) {
+      for (const [screen, script] of [['home', null], ['level1', 'to_level1.txt'], ['loss', 'to_loss.txt'],
+        ['complete', 'to_complete.txt']]) {
+        if (name === 'desktop' && screen === 'home') continue;  // taken on the first visit
+        page = await openPage(browser, viewport);
+        watchScript(page);
+        await page.goto(script ? `${url}?seed=3&script=web-scripts/${script}` : url, { waitUntil: 'load' });
+        if (script) {
+          outcome = await scriptOutcome(page);
+          check(outcome === 'clockhop: script passed', `${name}: ${script}: ${outcome}`);
+        } else {
+          await firstFrame(page);
+        }
+        // The home screen fades in for a moment after its first frame.
+        await new Promise((r) => setTimeout(r, script ? 700 : 2500));
+        if (name === 'phone' && screen === 'level1') {
+          // A tap of a finger fires the shot as a click does; the page hidden pauses the level.
+          const before = await state(page);
+          await page.touchscreen.tap(206, 600);
+          await new Promise((r) => setTimeout(r, 300));
+          const after = await state(page);
+          check(!before.point.active && after.point.active, `phone: a touch tap fires the shot (in flight: ${before.point.active} -> ${after.point.active})`);
+          await shot(page, 'phone-level1-tapped');
+          await page.close();
+          page = await openPage(browser, viewport);
+          watchScript(page);
+          await page.goto(`${url}?seed=3&script=web-scripts/${script}`, { waitUntil: 'load' });
+          await scriptOutcome(page);
+          const playing = await state(page);
+          // Game time, not the wall's: a phone's screen drawn in software takes a while a frame.
+          const playedOn = await until(page, (now) => now.timeLeft < playing.timeLeft);
+          check(playedOn.timeLeft < playing.timeLeft, `phone: level 1 plays on after its script (time left ${playing.timeLeft} then ${playedOn.timeLeft})`);
+          const other = await browser.newPage();
+          await other.bringToFront();
+          await new Promise((r) => setTimeout(r, 500));
+          await page.bringToFront();
+          await other.close();
+          const back = await state(page);
+          // Two seconds of frames later the time left has not moved.
+          const later = await until(page, (now) => now.pageFrames >= back.pageFrames + 120);
+          check(later.pageFrames >= back.pageFrames + 120 && later.playing && later.timeLeft === back.timeLeft,
+            `phone: the page hidden pauses the level (time left ${back.timeLeft}, ${later.pageFrames - back.pageFrames} frames later ${later.timeLeft})`);
+        }
+        const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+        if (name === 'phone') check(size[0] === 1082 && size[1] === 2402 || size[0] === 1081 && size[1] === 2401 || (size[0] > 1000 && size[1] > 2300),
+          `phone: ${screen}: the canvas has the phone's pixels (${size.join('x')})`);
+        check(page.errors.length === 0, `${name}: ${screen}: no console error${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
+        await shot(page, `${name}-${screen}`);
+        await page.close();
+      }
+    }
+
+    // --- a browser that keeps no storage: the game plays without saving and says so once ------
+    page = await openPage(browser, desktop);
+    await page.evaluateOnNewDocument(() => { Object.defineProperty(window, 'indexedDB', { value: undefined }); });
+    await page.goto(url, { waitUntil: 'load' });
+    await firstFrame(page);
+    await new Promise((r) => setTimeout(r, 500));
+    const told = page.lines.filter((l) => /^clockhop: your progress cannot be kept in this browser/.test(l));
+    check(told.length === 1, `without storage the page says once that it plays without saving (${told.length} times: ${told[0]})`);
+    check(page.errors.length === 0, `without storage: no console error${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
+    await page.close();
+
+    // --- quitting: the progress saved, the frames stopped, the page says so ------------------
+    page = await openPage(browser, desktop);
+    await page.goto(url, { waitUntil: 'load' });
+    await firstFrame(page);
+    await new Promise((r) => setTimeout(r, 500));
+    await page.keyboard.press('Escape');
+    await new Promise((r) => setTimeout(r, 150));
+    await page.keyboard.press('Escape');
+    await page.waitForFunction("!document.getElementById('notice').hidden", { timeout: 20000 }).catch(() => {});
+    const closed = await page.evaluate("document.getElementById('notice').hidden ? '' : document.getElementById('noticeText').textContent");
+    check(closed === 'Clockhop has closed. Your progress is saved.', `Escape twice quits and the page says so ("${closed}")`);
+    await page.waitForFunction('!Module.clockhopCopying', { timeout: 10000 }).catch(() => {});
+    check(page.errors.length === 0, `quitting: no console error${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
+    await page.close();
+
+    // --- offline: the server gone, the page starts from the worker's copy ------------------
+    server.kill('SIGTERM');
+    await new Promise((r) => server.once('exit', r));
+    page = await openPage(browser, desktop);
+    await page.goto(url, { waitUntil: 'load' });
+    const offlineAt = await firstFrame(page).catch(() => null);
+    check(offlineAt !== null, `with the server gone the page starts (first frame at ${offlineAt && offlineAt.toFixed(0)} ms)`);
+    check(page.errors.length === 0, `offline: no console error${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
+    await page.close();
+  } finally {
+    await browser.close();
+    server.kill('SIGTERM');
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  if (failures.length) {
+    console.log(`${failures.length} check(s) failed`);
+    process.exit(1);
+  }
+  console.log('all browser checks passed');
+}
+
+run().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,58 @@
+#!/usr/bin/env node
+// The page's first visit, measured in headless chromium: the bytes that came over the network
+// (as the server compressed them) and the time from the page's start of loading to the game's
+// first frame, for a 1280 x 720 screen and a phone's (412 x 915 at 2.625), each in a fresh
+// profile, RUNS times. Prints one JSON object.
+//
+//   node measure.js PAGE_DIR [RUNS]      (NODE_PATH must hold puppeteer-core)
+'use strict';
+const { spawn } = require('child_process');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [pageDir, runsArg] = process.argv.slice(2);
+const runs = Number(runsArg || 3);
+
+async function main() {
+  const server = spawn(process.execPath, [path.join(__dirname, '..', 'serve.js'), '--port', '0', pageDir],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve) => {
+    let out = '';
+    server.stdout.on('data', (d) => { out += d; const m = /serving (\S+)/.exec(out); if (m) resolve(m[1]); });
+  });
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CLOCKHOP_CHROMIUM || '/usr/bin/chromium', headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
+  });
+  const screens = {
+    desktop: { width: 1280, height: 720, deviceScaleFactor: 1 },
+    phone: { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
+  };
+  const result = {};
+  try {
+    for (const [name, viewport] of Object.entries(screens)) {
+      result[name] = { bytes: [], firstFrameMs: [] };
+      for (let i = 0; i < runs; i++) {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setViewport(viewport);
+        const cdp = await page.target().createCDPSession();
+        await cdp.send('Network.enable');
+        await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+        let bytes = 0;
+        cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+        await page.goto(url, { waitUntil: 'load' });
+        await page.waitForFunction('window.Module && Module.clockhopFirstFrameAt', { timeout: 60000 });
+        result[name].firstFrameMs.push(Math.round(await page.evaluate('Module.clockhopFirstFrameAt')));
+        result[name].bytes.push(bytes);
+        result[name].art = await page.evaluate('Module.clockhopArt');
+        await context.close();
+      }
+    }
+  } finally {
+    await browser.close();
+    server.kill('SIGTERM');
+  }
+  console.log(JSON.stringify(result));
+}
+main().catch((e) => { console.error(e); process.exit(1); });
