@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,75 @@ TEST(SceneObject, TransformsComposeThroughParents) {
     c->setPosition({0, 0});
     EXPECT_NEAR(c->position().x, 0, 1e-5);
     EXPECT_NEAR(c->position().y, 0, 1e-5);
+}
+
+// The world matrix is kept between calls: after any change, at any level of the chain, it
+// must be the one worked out afresh from the local values, bit for bit.
+TEST(SceneObject, KeptWorldMatrixFollowsEveryChangeAboveAndBelow) {
+    World w;
+    auto* top = w.createObject("top");
+    auto* mid = w.createObject("mid", top);
+    auto* low = w.createObject("low", mid);
+    auto* other = w.createObject("other");
+    other->setLocalPosition({-3, 4});
+    other->setLocalRotation(30);
+    top->setLocalPosition({2, 1});
+    mid->setLocalScale({2, 0.5f, 1});
+    low->setLocalPosition({1, -1});
+    auto fresh = [&](const SceneObject* o) {
+        std::vector<const SceneObject*> chain;
+        for (const SceneObject* q = o; q; q = q->parent()) chain.push_back(q);
+        Affine2 m;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) m = m * (*it)->localMatrix();
+        return m;
+    };
+    auto same = [](const Affine2& a, const Affine2& b) {
+        return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"top moves",
+         [&] {
+             top->setLocalPosition({5, -2});
+         }},
+        {"top turns", [&] { top->setLocalRotation(37); }},
+        {"top turns by a step", [&] { top->rotateZ(-12.5f); }},
+        {"top turns with its euler",
+         [&] {
+             top->setLocalEuler({0, 0, 80});
+         }},
+        {"mid scales",
+         [&] {
+             mid->setLocalScale({3, 3, 1});
+         }},
+        {"mid placed in the world",
+         [&] {
+             mid->setPosition({1, 1});
+         }},
+        {"mid turned in the world", [&] { mid->setRotation(10); }},
+        {"low moves",
+         [&] {
+             low->setLocalPosition({0.25f, 2});
+         }},
+        {"mid moves to another parent, keeping its place", [&] { mid->setParent(other, true); }},
+        {"mid moves back, keeping its local values", [&] { mid->setParent(top, false); }},
+        {"mid goes to the top", [&] { mid->setParent(nullptr, true); }},
+        {"the one above it now moves",
+         [&] {
+             other->setLocalPosition({9, 9});
+         }},
+    };
+    for (const Change& c : changes) {
+        for (const SceneObject* o : {top, mid, low, other}) (void)o->worldMatrix();  // keep all four
+        c.apply();
+        for (const SceneObject* o : {top, mid, low, other}) {
+            EXPECT_TRUE(same(o->worldMatrix(), fresh(o))) << c.what << ": " << o->name();
+            EXPECT_EQ(o->position().x, fresh(o).tx) << c.what << ": " << o->name();
+        }
+    }
 }
 
 TEST(SceneObject, ReparentingKeepsWorldPlacementOrLocalValues) {
