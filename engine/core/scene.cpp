@@ -47,7 +47,10 @@ void SceneObject::refreshActivity() {
 }
 
 void SceneObject::syncComponents() {
-    if (world_->building()) return;
+    if (world_->building()) {
+        world_->syncAfterBuild(*this);
+        return;
+    }
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (c->removed_) continue;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -239,6 +240,45 @@ TEST(SceneObject, TemplatesMakeNamedClonesWithHooksAfterWiring) {
     EXPECT_EQ(copy->parent(), holder);
     EXPECT_EQ(j, (std::vector<std::string>{"t:create", "t:enable"}));
     EXPECT_EQ(w.instantiate("missing"), nullptr);
+}
+
+// A build brings up to date only the part of the scene it made, but every change it held
+// back gets its hooks at its end, in hierarchy order: the clone's parts, an object it woke
+// elsewhere, a component it switched on, and one it added to an object already there.
+TEST(SceneObject, HooksHeldBackByABuildAllRunAtItsEndInHierarchyOrder) {
+    World w;
+    std::vector<std::string> j;
+    auto* early = w.createObject("early");
+    auto* sleeper = w.createObject("sleeper", nullptr, false);
+    sleeper->addComponent<Journal>(&j, "sleeper");
+    auto* off = w.createObject("off")->addComponent<Journal>(&j, "off");
+    off->setEnabled(false);
+    auto* late = w.createObject("late");
+    w.registerTemplate("inner", [&](World& world, SceneObject* parent) {
+        auto* o = world.createObject("inner", parent);
+        o->addComponent<Journal>(&j, "inner");
+        world.createObject("innerChild", o)->addComponent<Journal>(&j, "innerChild");
+        return o;
+    });
+    w.registerTemplate("waker", [&](World& world, SceneObject* parent) {
+        auto* o = world.createObject("waker", parent);
+        o->addComponent<Journal>(&j, "waker");
+        sleeper->setActive(true);
+        off->setEnabled(true);
+        early->addComponent<Journal>(&j, "early");
+        return o;
+    });
+    j.clear();
+    ASSERT_NE(w.instantiate("inner", late), nullptr);
+    EXPECT_EQ(j, (std::vector<std::string>{"inner:create", "inner:enable", "innerChild:create", "innerChild:enable"}));
+    j.clear();
+    ASSERT_NE(w.instantiate("waker", late), nullptr);
+    EXPECT_EQ(j, (std::vector<std::string>{"early:create", "early:enable", "sleeper:create", "sleeper:enable",
+                                           "off:enable", "waker:create", "waker:enable"}));
+    j.clear();
+    w.step(0.1f);
+    for (const char* who : {"early", "sleeper", "off", "inner", "innerChild", "waker"})
+        EXPECT_NE(std::find(j.begin(), j.end(), std::string(who) + ":frame"), j.end()) << who;
 }
 
 // getComponent remembers what it found; adding, removing and destroying
