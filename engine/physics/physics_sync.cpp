@@ -187,7 +187,11 @@ void PhysicsSystem::Impl::visit(SceneObject& o, std::span<Component* const> part
             mover = static_cast<PhysicsBody*>(part);
     }
 
-    BodyRec& r = recordFor(o);
+    // The objects mostly come in the order of the last pass: its record at this place is
+    // taken without a look-up when it is this object's.
+    const std::size_t place = next.size();
+    BodyRec* known = place < order.size() ? order[place] : nullptr;
+    BodyRec& r = known && known->object == &o && known->id != 0 && known->ref.get() == &o ? *known : recordFor(o);
     r.seen = true;
     r.order = next.size();
     next.push_back(&r);
