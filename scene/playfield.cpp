@@ -1,6 +1,8 @@
 #include "scene/playfield.h"
 
 #include <cmath>
+#include <limits>
+#include <memory>
 
 #include "effects/effects.h"
 #include "engine/core/animator.h"
@@ -70,16 +72,33 @@ eng::SceneObject* buildTrail(eng::World& world, eng::SceneObject* parent) {
 
 }  // namespace
 
+// The rings of a field breathe together: one beat, worked out once a frame for all of them.
+class ClockBeat {
+public:
+    float at(double time) {
+        if (!(time == time_)) {
+            time_ = time;
+            beat_ = 0.5f + 0.5f * float(std::sin(time * 5.0));
+        }
+        return beat_;
+    }
+
+private:
+    double time_ = std::numeric_limits<double>::quiet_NaN();
+    float beat_ = 0;
+};
+
 // A warm ring that breathes around the active clock, so that it is found at a glance whatever
 // its size among the others. It only draws; play never reads it.
 class ActiveClockMark : public eng::Component {
 public:
     ClockControl* clock = nullptr;
     eng::SpriteView* ring = nullptr;
+    std::shared_ptr<ClockBeat> clockBeat;
     void onFrame(float) override {
-        if (!clock || !ring) return;
+        if (!clock || !ring || !clockBeat) return;
         bool on = clock->clockData.isActive;
-        float beat = 0.5f + 0.5f * float(std::sin(world().time().unscaledTime * 5.0));
+        float beat = clockBeat->at(world().time().unscaledTime);
         ring->color = {1.0f, 0.78f, 0.32f, on ? 0.55f + 0.35f * beat : 0.0f};
         float k = 1.0f + 0.06f * beat;
         ring->object().setLocalScale({k, k, 1});
@@ -89,7 +108,8 @@ public:
 void registerPlayTemplates(eng::World& w, GameManagerData* data, const Config& cfg) {
     w.registerTemplate("Engine", [](eng::World& world, eng::SceneObject* parent) { return buildTrail(world, parent); });
     // One clock: a 20-unit bubble at scale 1.
-    w.registerTemplate("clock", [data, cfg](eng::World& world, eng::SceneObject* parent) {
+    auto beat = std::make_shared<ClockBeat>();
+    w.registerTemplate("clock", [data, cfg, beat](eng::World& world, eng::SceneObject* parent) {
         eng::SceneObject* clock = world.createObject("clock", parent);
         auto* anim = clock->addComponent<eng::Animator>();
         anim->addClip("start", popClip);
@@ -130,6 +150,7 @@ void registerPlayTemplates(eng::World& w, GameManagerData* data, const Config& c
         auto* marker = clock->addComponent<ActiveClockMark>();
         marker->clock = cc;
         marker->ring = markRing;
+        marker->clockBeat = beat;
         clock->setLocalScale({0.05f, 0.05f, 1});
         return clock;
     });

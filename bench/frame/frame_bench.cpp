@@ -3,7 +3,7 @@
 // And a frame of the last level as it plays, started as its level button
 // starts it (screens, countdown, fading and pulsing clocks), on one core:
 // with its own nine clocks and with its layout swapped for a grid of 30, 60
-// and 120, each beside Box2D alone stepping the same sensors on the same
+// and 64 (the most a layout may hold), each beside Box2D alone stepping the same sensors on the same
 // fixed steps (the pulsing ones resized in place), for what a clock adds.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -17,6 +17,7 @@
 
 #include "engine/physics/physics.h"
 #include "gameplay/clock.h"
+#include "gameplay/layout.h"
 #include "gameplay/level_control.h"
 #include "platform/headless/headless_host.h"
 #include "scene/game.h"
@@ -89,6 +90,12 @@ struct Level150 {
             game.texts.addFolder(folder.string());
         }
         start();
+        // A layout the game refuses leaves an empty field, whose frames would be measured
+        // as if they were play.
+        const std::size_t field = game.scene.play.control->object().childCount();
+        if (clocks > 0 && field < std::size_t(clocks))
+            error = "the game played " + std::to_string(field) + " of a layout of " + std::to_string(clocks) +
+                    " clocks (the most a layout may hold is " + std::to_string(kLayoutMaxClocks) + ")";
     }
     ~Level150() {
         if (!folder.empty()) std::filesystem::remove_all(folder);
@@ -129,7 +136,7 @@ BENCHMARK(BM_PlayLevel150);
 
 // Level 150 on a grid of state.range(0) clocks (9 is the level's own count).
 void BM_PlayLevel150Clocks(benchmark::State& state) { playLevel150(state, int(state.range(0))); }
-BENCHMARK(BM_PlayLevel150Clocks)->Arg(9)->Arg(30)->Arg(60)->Arg(120);
+BENCHMARK(BM_PlayLevel150Clocks)->Arg(9)->Arg(30)->Arg(60)->Arg(64);
 
 // Box2D alone with the sensors the game has while it plays level 150 (on a
 // grid of state.range(0) clocks; 0: its own layout). One play of the game is
@@ -250,7 +257,7 @@ void box2dAloneLevel150(benchmark::State& state, int clocks) {
 }
 
 void BM_Box2dAloneLevel150(benchmark::State& state) { box2dAloneLevel150(state, int(state.range(0))); }
-BENCHMARK(BM_Box2dAloneLevel150)->Arg(0)->Arg(9)->Arg(30)->Arg(60)->Arg(120);
+BENCHMARK(BM_Box2dAloneLevel150)->Arg(0)->Arg(9)->Arg(30)->Arg(60)->Arg(64);
 
 }  // namespace
 

@@ -47,7 +47,10 @@ void SceneObject::refreshActivity() {
 }
 
 void SceneObject::syncComponents() {
-    if (world_->building()) return;
+    if (world_->building()) {
+        world_->syncAfterBuild(*this);
+        return;
+    }
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (c->removed_) continue;
@@ -93,6 +96,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     std::unique_ptr<SceneObject> self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
+    localChanged_ = true;
     newParent->children_.push_back(std::move(self));
     if (keepWorld) {
         setPosition(oldPos);
@@ -100,6 +104,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         Vec2 ps = newParent->lossyScale();
         localScale_.x = ps.x != 0 ? oldScale.x / ps.x : oldScale.x;
         localScale_.y = ps.y != 0 ? oldScale.y / ps.y : oldScale.y;
+        localChanged_ = true;
     }
     refreshActivity();
     world_->relistSubtree(*this);
@@ -125,7 +130,24 @@ Affine2 SceneObject::localMatrix() const {
     return Affine2::trs(localPos_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
 }
 
-Affine2 SceneObject::worldMatrix() const { return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix(); }
+const Affine2& SceneObject::worldMatrix() const {
+    if (!parent_) {
+        if (localChanged_) {
+            worldMatrix_ = localMatrix();
+            localChanged_ = false;
+            ++worldVersion_;
+        }
+        return worldMatrix_;
+    }
+    const Affine2& above = parent_->worldMatrix();
+    if (localChanged_ || parentVersion_ != parent_->worldVersion_) {
+        worldMatrix_ = above * localMatrix();
+        parentVersion_ = parent_->worldVersion_;
+        localChanged_ = false;
+        ++worldVersion_;
+    }
+    return worldMatrix_;
+}
 
 Vec3 SceneObject::position() const {
     Vec2 p = parent_ ? parent_->worldMatrix().apply(localPos_.xy()) : localPos_.xy();
@@ -135,6 +157,7 @@ Vec3 SceneObject::position() const {
 }
 
 void SceneObject::setPosition(Vec3 p) {
+    localChanged_ = true;
     if (!parent_) {
         localPos_ = p;
         return;
@@ -151,7 +174,10 @@ float SceneObject::rotation() const {
     return r;
 }
 
-void SceneObject::setRotation(float deg) { localEuler_.z = deg - (parent_ ? parent_->rotation() : 0.0f); }
+void SceneObject::setRotation(float deg) {
+    localEuler_.z = deg - (parent_ ? parent_->rotation() : 0.0f);
+    localChanged_ = true;
+}
 
 bool SceneObject::scaledAway() const {
     for (const SceneObject* q = this; q; q = q->parent_)

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects and components: the tree every part of the game lives in.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -137,23 +138,38 @@ public:
 
     // Transform. Rotation is Euler degrees; the 2D scene turns only about z.
     Vec3 localPosition() const { return localPos_; }
-    void setLocalPosition(Vec3 p) { localPos_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPos_ = p;
+        localChanged_ = true;
+    }
     Vec3 localEuler() const { return localEuler_; }
-    void setLocalEuler(Vec3 e) { localEuler_ = e; }
+    void setLocalEuler(Vec3 e) {
+        localEuler_ = e;
+        localChanged_ = true;
+    }
     float localRotation() const { return localEuler_.z; }
-    void setLocalRotation(float deg) { localEuler_.z = deg; }
+    void setLocalRotation(float deg) {
+        localEuler_.z = deg;
+        localChanged_ = true;
+    }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
         const bool wasFlat = flat(localScale_);
         localScale_ = s;
+        localChanged_ = true;
         if (wasFlat != flat(s)) flatnessChanged(wasFlat);
     }
     // This object, or one above it, has a scale of zero on an axis: nothing of it can be seen.
     bool scaledAway() const;
-    void rotateZ(float deg) { localEuler_.z += deg; }
+    void rotateZ(float deg) {
+        localEuler_.z += deg;
+        localChanged_ = true;
+    }
 
     Affine2 localMatrix() const;
-    Affine2 worldMatrix() const;
+    // Kept from the last call until this object's local values, its parent or a world
+    // matrix above it change: most objects stand still most frames.
+    const Affine2& worldMatrix() const;
     Vec3 position() const;
     void setPosition(Vec3 p);
     float rotation() const;  // world z angle, degrees
@@ -240,6 +256,12 @@ private:
     Vec3 localPos_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
+    // The world matrix as last worked out; it holds while localChanged_ is false and the
+    // parent's worldVersion_ is still parentVersion_ (every recomputation counts up).
+    mutable Affine2 worldMatrix_{};
+    mutable std::uint64_t worldVersion_ = 0;
+    mutable std::uint64_t parentVersion_ = 0;
+    mutable bool localChanged_ = true;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

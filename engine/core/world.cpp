@@ -142,7 +142,28 @@ SceneObject* World::instantiate(const std::string& name, Vec3 position, float ro
 }
 
 void World::endBuild() {
-    if (building_ > 0 && --building_ == 0) root_->refreshActivity();
+    if (building_ <= 0 || --building_ > 0) return;
+    // What the build made or changed mostly stands under one object (a template's clone):
+    // only that part of the scene is brought up to date, in hierarchy order, as the whole
+    // scene would be; anything else waited outside it, and the whole scene is.
+    std::vector<SceneObject*> waited;
+    waited.swap(waitingForBuild_);
+    auto under = [](const SceneObject* o, const SceneObject* top) {
+        for (; o; o = o->parent_)
+            if (o == top) return true;
+        return false;
+    };
+    SceneObject* top = waited.empty() ? nullptr : waited.front();
+    for (SceneObject* o : waited) {
+        if (under(o, top)) continue;
+        if (under(top, o)) {
+            top = o;
+            continue;
+        }
+        top = root_.get();
+        break;
+    }
+    if (top) top->refreshActivity();
 }
 
 void World::removeSystem(System* s) {

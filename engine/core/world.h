@@ -194,6 +194,10 @@ public:
     void inheritedStateChanged() { ++inheritedVersion_; }
 
     // Used by scene objects.
+    // An object whose components' hooks wait for the end of the build: endBuild runs them
+    // from the object at the top of all that waited (the whole scene when they do not
+    // stand under one).
+    void syncAfterBuild(SceneObject& o) { waitingForBuild_.push_back(&o); }
     void queueStart(Component* c);
     void componentGone(Component* c);
     // Puts a component into the lists it belongs in now, or takes it out.
@@ -252,6 +256,7 @@ private:
     std::unique_ptr<SceneObject> root_;
     std::map<std::string, TemplateFactory> templates_;
     int building_ = 0;
+    std::vector<SceneObject*> waitingForBuild_;  // objects whose hooks the build held back
     bool inFrame_ = false;
     Time time_;
     Random random_;

@@ -76,6 +76,9 @@ struct BodyRec {
     // the game's own sine and cosine. Box2D's own (its sinf and cosf, which
     // differ between maths libraries) only finds candidates in its broad phase.
     b2Transform pose{b2Vec2(0, 0), b2Rot(0)};
+    // The angle, in degrees, whose sine and cosine pose.q holds (bit for bit); none yet.
+    std::uint32_t poseDegreesBits = 0;
+    bool poseTurned = false;
 };
 
 struct Candidate {

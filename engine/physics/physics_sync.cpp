@@ -3,6 +3,8 @@
 // objects have them now.
 #include "engine/physics/physics_records.h"
 
+#include <bit>
+#include <cstdint>
 #include <span>
 
 #include "engine/core/portable_math.h"
@@ -14,10 +16,17 @@ using namespace physics_detail;
 void PhysicsSystem::Impl::setPose(BodyRec& r, Vec2 position, float degrees) {
     b2Vec2 p = toB2(position);
     float a = degrees * kDegToRad;
-    const portable::SinCos turn = portable::sinCosDegrees(degrees);
     r.pose.p = p;
-    r.pose.q.s = float(turn.sin);
-    r.pose.q.c = float(turn.cos);
+    // Most bodies keep their angle from step to step: the turn is worked out again only
+    // when it changed.
+    const auto bits = std::bit_cast<std::uint32_t>(degrees);
+    if (!r.poseTurned || bits != r.poseDegreesBits) {
+        const portable::SinCos turn = portable::sinCosDegrees(degrees);
+        r.pose.q.s = float(turn.sin);
+        r.pose.q.c = float(turn.cos);
+        r.poseDegreesBits = bits;
+        r.poseTurned = true;
+    }
     const b2Vec2& now = r.body->GetPosition();
     if (now.x != p.x || now.y != p.y || r.body->GetAngle() != a) r.body->SetTransform(p, a);
 }
@@ -178,7 +187,11 @@ void PhysicsSystem::Impl::visit(SceneObject& o, std::span<Component* const> part
             mover = static_cast<PhysicsBody*>(part);
     }
 
-    BodyRec& r = recordFor(o);
+    // The objects mostly come in the order of the last pass: its record at this place is
+    // taken without a look-up when it is this object's.
+    const std::size_t place = next.size();
+    BodyRec* known = place < order.size() ? order[place] : nullptr;
+    BodyRec& r = known && known->object == &o && known->id != 0 && known->ref.get() == &o ? *known : recordFor(o);
     r.seen = true;
     r.order = next.size();
     next.push_back(&r);

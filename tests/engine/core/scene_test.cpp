@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,75 @@ TEST(SceneObject, TransformsComposeThroughParents) {
     EXPECT_NEAR(c->position().y, 0, 1e-5);
 }
 
+// The world matrix is kept between calls: after any change, at any level of the chain, it
+// must be the one worked out afresh from the local values, bit for bit.
+TEST(SceneObject, KeptWorldMatrixFollowsEveryChangeAboveAndBelow) {
+    World w;
+    auto* top = w.createObject("top");
+    auto* mid = w.createObject("mid", top);
+    auto* low = w.createObject("low", mid);
+    auto* other = w.createObject("other");
+    other->setLocalPosition({-3, 4});
+    other->setLocalRotation(30);
+    top->setLocalPosition({2, 1});
+    mid->setLocalScale({2, 0.5f, 1});
+    low->setLocalPosition({1, -1});
+    auto fresh = [&](const SceneObject* o) {
+        std::vector<const SceneObject*> chain;
+        for (const SceneObject* q = o; q; q = q->parent()) chain.push_back(q);
+        Affine2 m;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) m = m * (*it)->localMatrix();
+        return m;
+    };
+    auto same = [](const Affine2& a, const Affine2& b) {
+        return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"top moves",
+         [&] {
+             top->setLocalPosition({5, -2});
+         }},
+        {"top turns", [&] { top->setLocalRotation(37); }},
+        {"top turns by a step", [&] { top->rotateZ(-12.5f); }},
+        {"top turns with its euler",
+         [&] {
+             top->setLocalEuler({0, 0, 80});
+         }},
+        {"mid scales",
+         [&] {
+             mid->setLocalScale({3, 3, 1});
+         }},
+        {"mid placed in the world",
+         [&] {
+             mid->setPosition({1, 1});
+         }},
+        {"mid turned in the world", [&] { mid->setRotation(10); }},
+        {"low moves",
+         [&] {
+             low->setLocalPosition({0.25f, 2});
+         }},
+        {"mid moves to another parent, keeping its place", [&] { mid->setParent(other, true); }},
+        {"mid moves back, keeping its local values", [&] { mid->setParent(top, false); }},
+        {"mid goes to the top", [&] { mid->setParent(nullptr, true); }},
+        {"the one above it now moves",
+         [&] {
+             other->setLocalPosition({9, 9});
+         }},
+    };
+    for (const Change& c : changes) {
+        for (const SceneObject* o : {top, mid, low, other}) (void)o->worldMatrix();  // keep all four
+        c.apply();
+        for (const SceneObject* o : {top, mid, low, other}) {
+            EXPECT_TRUE(same(o->worldMatrix(), fresh(o))) << c.what << ": " << o->name();
+            EXPECT_EQ(o->position().x, fresh(o).tx) << c.what << ": " << o->name();
+        }
+    }
+}
+
 TEST(SceneObject, ReparentingKeepsWorldPlacementOrLocalValues) {
     World w;
     auto* p = w.createObject("p");
@@ -169,6 +240,45 @@ TEST(SceneObject, TemplatesMakeNamedClonesWithHooksAfterWiring) {
     EXPECT_EQ(copy->parent(), holder);
     EXPECT_EQ(j, (std::vector<std::string>{"t:create", "t:enable"}));
     EXPECT_EQ(w.instantiate("missing"), nullptr);
+}
+
+// A build brings up to date only the part of the scene it made, but every change it held
+// back gets its hooks at its end, in hierarchy order: the clone's parts, an object it woke
+// elsewhere, a component it switched on, and one it added to an object already there.
+TEST(SceneObject, HooksHeldBackByABuildAllRunAtItsEndInHierarchyOrder) {
+    World w;
+    std::vector<std::string> j;
+    auto* early = w.createObject("early");
+    auto* sleeper = w.createObject("sleeper", nullptr, false);
+    sleeper->addComponent<Journal>(&j, "sleeper");
+    auto* off = w.createObject("off")->addComponent<Journal>(&j, "off");
+    off->setEnabled(false);
+    auto* late = w.createObject("late");
+    w.registerTemplate("inner", [&](World& world, SceneObject* parent) {
+        auto* o = world.createObject("inner", parent);
+        o->addComponent<Journal>(&j, "inner");
+        world.createObject("innerChild", o)->addComponent<Journal>(&j, "innerChild");
+        return o;
+    });
+    w.registerTemplate("waker", [&](World& world, SceneObject* parent) {
+        auto* o = world.createObject("waker", parent);
+        o->addComponent<Journal>(&j, "waker");
+        sleeper->setActive(true);
+        off->setEnabled(true);
+        early->addComponent<Journal>(&j, "early");
+        return o;
+    });
+    j.clear();
+    ASSERT_NE(w.instantiate("inner", late), nullptr);
+    EXPECT_EQ(j, (std::vector<std::string>{"inner:create", "inner:enable", "innerChild:create", "innerChild:enable"}));
+    j.clear();
+    ASSERT_NE(w.instantiate("waker", late), nullptr);
+    EXPECT_EQ(j, (std::vector<std::string>{"early:create", "early:enable", "sleeper:create", "sleeper:enable",
+                                           "off:enable", "waker:create", "waker:enable"}));
+    j.clear();
+    w.step(0.1f);
+    for (const char* who : {"early", "sleeper", "off", "inner", "innerChild", "waker"})
+        EXPECT_NE(std::find(j.begin(), j.end(), std::string(who) + ":frame"), j.end()) << who;
 }
 
 // getComponent remembers what it found; adding, removing and destroying
