@@ -187,7 +187,10 @@ async function run() {
           await page.touchscreen.tap(206, 600);
           await new Promise((r) => setTimeout(r, 300));
           const after = await state(page);
-          check(!before.point.active && after.point.active, `phone: a touch tap fires the shot (in flight: ${before.point.active} -> ${after.point.active})`);
+          // Fired, the shot is in flight, or has already reached a clock or been lost.
+          const fired = after.point.active || after.clocksLeft < before.clocksLeft || after.shots < before.shots ||
+                        after.screen !== before.screen;
+          check(!before.point.active && fired, `phone: a touch tap fires the shot (in flight: ${before.point.active} -> ${after.point.active}, clocks left ${before.clocksLeft} -> ${after.clocksLeft}, shots ${before.shots} -> ${after.shots})`);
           await shot(page, 'phone-level1-tapped');
           await page.close();
           page = await openPage(browser, viewport);
