@@ -46,12 +46,6 @@ const char* const kMigrations[] = {
 // Migrations of servers started together wait for each other on this lock.
 constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7735061)";
 
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
 class Result {
 public:
     explicit Result(PGresult* r) : r_(r) {}
@@ -180,7 +174,7 @@ public:
         bool duplicate = false;
         Result r =
             c->query("INSERT INTO players (id, name, name_key, secret_sha256, created_ms) VALUES ($1, $2, $3, $4, $5)",
-                     {p.id, p.name, lowerAscii(p.name), p.secretSha256, std::to_string(atMs)}, &duplicate);
+                     {p.id, p.name, nameKey(p.name), p.secretSha256, std::to_string(atMs)}, &duplicate);
         return !duplicate;
     }
 

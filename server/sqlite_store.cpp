@@ -40,12 +40,6 @@ const char* const kMigrations[] = {
        CREATE INDEX attempts_by_player ON attempts (player, at_ms);)",
 };
 
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) : db_(db) {
@@ -128,7 +122,7 @@ public:
     bool addPlayer(const Player& p, long long atMs) override {
         std::lock_guard<std::mutex> lock(m_);
         Statement st(db_, "INSERT INTO players (id, name, name_key, secret_sha256, created_ms) VALUES (?, ?, ?, ?, ?)");
-        st.bind(1, p.id).bind(2, p.name).bind(3, lowerAscii(p.name)).bind(4, p.secretSha256).bind(5, atMs);
+        st.bind(1, p.id).bind(2, p.name).bind(3, nameKey(p.name)).bind(4, p.secretSha256).bind(5, atMs);
         return st.stepUnlessDuplicate();
     }
 

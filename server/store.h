@@ -72,4 +72,11 @@ std::unique_ptr<Store> openSqlite(const std::string& path, std::string* error);
 // poolSize connections, one for each request that may use the database at once.
 std::unique_ptr<Store> openPostgres(const std::string& conninfo, int poolSize, std::string* error);
 
+// The key a display name is unique by, whatever its case: every store keeps the same one.
+inline std::string nameKey(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return name;
+}
+
 }  // namespace server
