@@ -26,6 +26,16 @@ public:
     // Progress of one achievement, in percent (100 completes it).
     virtual bool reportProgress(const std::string& achievementId, double percent, Done done) = 0;
     virtual bool reportScore(const std::string& leaderboardId, long long score, Done done) = 0;
+    // A run has ended (never a watched replay): its board ("level-N" or
+    // "survival"), its score and its replay's text. A service without shared
+    // boards cannot be reached for it.
+    virtual bool reportRun(const std::string& board, long long score, const std::string& replayText, Done done) {
+        (void)board;
+        (void)score;
+        (void)replayText;
+        (void)done;
+        return false;
+    }
     virtual bool showAchievements() = 0;
     // All leaderboards.
     virtual bool showLeaderboards() = 0;
