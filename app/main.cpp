@@ -27,6 +27,9 @@
 #include "platform/sdl/sdl_offscreen.h"
 #include "scene/game.h"
 #include "screens/ui_control.h"
+#ifdef CLOCKHOP_ONLINE
+#include "services/curl_transport.h"
+#endif
 
 using namespace clockhop;
 
@@ -95,6 +98,15 @@ private:
     float dt_;
 };
 
+// The shared boards' part of the setup: the server and name given, and a way to reach it.
+void addOnline(GameSetup& setup, const Options& o) {
+    setup.server = o.server;
+    setup.playerName = o.name;
+#ifdef CLOCKHOP_ONLINE
+    setup.transport = std::make_unique<services::CurlTransport>();
+#endif
+}
+
 int refuse(const std::string& message) {
     std::fprintf(stderr, "clockhop: %s\n", message.c_str());
     return 2;
@@ -127,6 +139,7 @@ int runHeadless(const Options& o, const std::string& resources) {
     std::optional<std::string> script;
     if (!o.script.empty() && !(script = readScript(o.script, &error))) return refuse(error);
     GameSetup setup{resources, o.save, o.seed, o.seedGiven, nullptr, nullptr, eng::parseIso(o.now)};
+    addOnline(setup, o);
     if (!game.build(std::move(setup), &error)) return refuse(error);
     for (const auto& m : game.storeMessages) std::fprintf(stderr, "clockhop: %s\n", m.c_str());
     if (script) return runScriptText(game, host, *script, o.script, std::cout);
@@ -194,6 +207,7 @@ int runWindow(const Options& o, const std::string& resources) {
         return 1;
     }
     GameSetup setup{resources, save, o.seed, o.seedGiven, nullptr, nullptr, eng::parseIso(o.now)};
+    addOnline(setup, o);
     if (!game.build(std::move(setup), &error)) return refuse(error);
     if (!notice.empty()) game.storeMessages.insert(game.storeMessages.begin(), notice);
     for (const auto& m : game.storeMessages) {

@@ -10,6 +10,7 @@
 #include "app/build_info.h"
 #include "app/script.h"
 #include "engine/core/wall_clock.h"
+#include "services/online_game_service.h"
 
 using namespace clockhop;
 
@@ -31,8 +32,9 @@ bool toFloat(const std::string& s, float& out) {
 }
 
 // The options that take the next word as their value.
-constexpr std::array<std::string_view, 9> kWithValue = {
-    "--level", "--frames", "--dt", "--size", "--seed", "--script", "--screenshot", "--save", "--now",
+constexpr std::array<std::string_view, 11> kWithValue = {
+    "--level",      "--frames", "--dt",  "--size",   "--seed", "--script",
+    "--screenshot", "--save",   "--now", "--server", "--name",
 };
 // The tools' options that take a value, so that a value is not taken for an option.
 constexpr std::array<std::string_view, 6> kToolsWithValue = {
@@ -93,6 +95,10 @@ std::string usage() {
            "  --screenshot FILE           headless: write the last frame as a PNG\n"
            "  --save DIR                  folder of the settings database\n"
            "  --now YYYY-MM-DDTHH:MM:SS   the local date and time the game sees (it then stands still)\n"
+           "  --server URL                send runs to the shared boards of the clockhop-server at URL\n"
+           "                              (kept for later starts; --server off: local scores only)\n"
+           "  --name NAME                 your name on the shared boards (kept; 3-16 letters, digits,\n"
+           "                              single spaces, - _ .)\n"
            "  --check-levels [OPTION]...  the level checker (clockhop-levelcheck): play every\n"
            "                              level with the level bots and report\n"
            "    --levels A-B              only these levels (or one: --levels N)\n"
@@ -171,6 +177,21 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             const std::string* v = value("now");
             if (!v || !eng::parseIso(*v)) return fail("--now needs a local date and time as YYYY-MM-DDTHH:MM:SS");
             o.now = *v;
+        } else if (a == "--server") {
+            const std::string* v = value("server");
+            std::string why;
+            if (*v == "off") {
+                o.server = "off";
+            } else if (auto address = services::serverAddress(*v, &why)) {
+                o.server = *address;
+            } else {
+                return fail("--server needs the address of a clockhop-server (or off): " + why + ", not " + quoted(*v));
+            }
+        } else if (a == "--name") {
+            const std::string* v = value("name");
+            if (std::string why = services::displayNameProblem(*v); !why.empty())
+                return fail("--name cannot be " + quoted(*v) + ": " + why);
+            o.name = *v;
         } else if (a == "--seed") {
             const std::string* v = value("seed");
             unsigned n = 0;

@@ -20,6 +20,8 @@ struct Options {
     std::string save;                 // --save DIR: where the settings database lives
     std::string screenshot;           // --screenshot FILE
     std::string now;                  // --now YYYY-MM-DDTHH:MM:SS: the wall clock stands there
+    std::string server;               // --server URL|off: the shared boards' server, kept for later starts
+    std::string name;                 // --name NAME: the player's name on the shared boards, kept
     // --check-levels or --edit-level: the tool program of its own (clockhop-levelcheck or
     // clockhop-editor) that the whole command line is handed to; the rest is left to it.
     std::string tool;

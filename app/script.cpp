@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/sound_source.h"
@@ -195,6 +197,21 @@ private:
         if (!parseNumber(rest, s) || s < 0) return "wait-seconds needs a number of seconds";
         double until = game_.world.time().unscaledTime + s;
         while (!stopped_ && game_.world.time().unscaledTime + 1e-9 < until) frame();
+        return {};
+    }
+
+    std::string waitOnline(const std::string& rest) {
+        if (!rest.empty()) return "wait-online takes nothing after it";
+        services::OnlineGameService* online = game_.onlineService.get();
+        if (!online) return "the game has no online service (give --server URL)";
+        // Real time: the server answers at its own pace, whatever the frames do.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!stopped_ && !online->settled()) {
+            if (std::chrono::steady_clock::now() > until)
+                return "the online service still had requests on their way after 10 s";
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         return {};
     }
 
@@ -557,6 +574,10 @@ const std::vector<Command>& Runner::commands() {
     static const std::vector<Command> table = {
         {{"wait", "N", "run N frames"}, &Runner::wait},
         {{"wait-seconds", "S", "run S seconds of frames"}, &Runner::waitSeconds},
+        {{"wait-online", "",
+          "run frames, for up to 10 s of real time, until the online service has sent and read what it can (its "
+          "queue sent, the boards read, or the server away until its next try)"},
+         &Runner::waitOnline},
         {{"tap", "[X Y]", "pointer press and release at the screen centre, or at X, Y in 0..1 of the screen"},
          &Runner::tapCommand},
         {{"click", "NAME", "press and release on the active, clickable object NAME (an error if it is not)"},

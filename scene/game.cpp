@@ -30,6 +30,8 @@ void Game::setClock(eng::LocalTime t) {
 }
 
 Game::~Game() {
+    // A run just ended gets a moment to reach the server; what is left stays queued.
+    if (onlineService) onlineService->close(kOnlineCloseSeconds);
     // The last frame's writes are kept while the game can still say so.
     if (answers_.saved) {
         answers_.saved->commitNow();
@@ -85,13 +87,16 @@ bool Game::build(GameSetup setup, std::string* error) {
         }
         localService = std::make_unique<services::LocalGameService>(world, *records, config.records);
         gameService = localService.get();
+        if (!startOnline(setup, error)) return false;
     }
     scene::Services services;
     services.gameService = gameService;
     services.localService = localService.get();
+    services.onlineService = onlineService.get();
     services.purchase = &purchase;
     scene = scene::build(world, config, services);
     answers_.service = localService.get();
+    answers_.online = onlineService.get();
     if (auto* saved = dynamic_cast<eng::SqliteSettings*>(store.get())) {
         teller_.world = &world;
         saved->setReports(&teller_);
@@ -102,8 +107,41 @@ bool Game::build(GameSetup setup, std::string* error) {
     return true;
 }
 
+bool Game::startOnline(GameSetup& setup, std::string* error) {
+    namespace keys = services::online_keys;
+    if (!setup.playerName.empty()) store->setString(keys::name, setup.playerName);
+    if (!setup.server.empty()) store->setString(keys::server, setup.server == "off" ? "" : setup.server);
+    const std::string kept = store->getString(keys::server);
+    if (kept.empty()) return true;
+    std::string why;
+    auto address = services::serverAddress(kept, &why);
+    if (!address) {
+        storeMessages.push_back("the saved server address \"" + kept + "\" is no address (" + why +
+                                "); showing local scores only");
+        return true;
+    }
+    if (!setup.transport) {
+        if (!setup.server.empty()) {
+            if (error) *error = "this build of the game has no online service (it was built without libcurl)";
+            return false;
+        }
+        return true;
+    }
+    transport = std::move(setup.transport);
+    onlineService = std::make_unique<services::OnlineGameService>(world, *store, *localService, *transport, *address);
+    onlineService->tell = [this](const std::string& line) {
+        std::fprintf(stderr, "clockhop: %s\n", line.c_str());
+        if (world.platform().toast) world.platform().toast(line);
+    };
+    gameService = onlineService.get();
+    return true;
+}
+
 void Game::ServiceAnswers::draw(eng::World&) {
-    if (service) service->pump();
+    if (online)
+        online->pump();
+    else if (service)
+        service->pump();
     if (saved) saved->commitFrame();
 }
 

@@ -16,6 +16,7 @@
 #include "services/game_service.h"
 #include "services/local_game_service.h"
 #include "services/local_purchase.h"
+#include "services/online_game_service.h"
 
 namespace eng {
 class PhysicsSystem;
@@ -37,6 +38,13 @@ struct GameSetup {
     services::GameService* gameService = nullptr;
     // The wall clock stands at this time instead of the system's (tests, scripts, --now).
     std::optional<eng::LocalTime> now;
+    // How the online service reaches a server; without one the game keeps local scores only.
+    std::unique_ptr<services::HttpTransport> transport;
+    // A server address (serverAddress()) kept in the setting "onlineServer" for this start and
+    // the later ones, or "off" to clear it; empty: the setting stays as it is.
+    std::string server;
+    // A display name for the shared boards, kept in the setting "onlineName"; empty: unchanged.
+    std::string playerName;
 };
 
 class Game {
@@ -60,6 +68,9 @@ public:
     // The game service: our own, keeping the records in the settings database
     // beside the keys and answering on a later frame; or the one the setup gave.
     std::unique_ptr<services::LocalGameService> localService;
+    // With a server set (and a transport): the online service in front of the local one.
+    std::unique_ptr<services::HttpTransport> transport;
+    std::unique_ptr<services::OnlineGameService> onlineService;
     services::GameService* gameService = nullptr;
     // Star packs: asked for in the shop, granted after one confirmation in the game.
     LocalPurchase purchase;
@@ -69,10 +80,16 @@ public:
     void setClock(eng::LocalTime t);
 
 private:
+    // How long the end of the game waits for the server to take what is queued, in seconds.
+    static constexpr double kOnlineCloseSeconds = 2;
+    // The online service, when a server is set (given now or kept from before) and can be reached.
+    bool startOnline(GameSetup& setup, std::string* error);
+
     // Once a frame, after the frame's hooks, the local service answers what is
     // due; then the frame's writes to the saved progress are committed together.
     struct ServiceAnswers : eng::System {
         services::LocalGameService* service = nullptr;
+        services::OnlineGameService* online = nullptr;  // pumps the local service itself
         eng::SqliteSettings* saved = nullptr;
         void draw(eng::World&) override;
     } answers_;

@@ -18,6 +18,7 @@ class PurchaseService;
 namespace services {
 class GameService;
 class LocalGameService;
+class OnlineGameService;
 }  // namespace services
 class PauseToggle;
 
@@ -40,6 +41,8 @@ struct Services {
     // The game's own service when it is the one answering: the record screens
     // show what it keeps, and it asks for them and tells of new achievements.
     services::LocalGameService* localService = nullptr;
+    // In front of it when a server is set: the leaderboards show its shared boards.
+    services::OnlineGameService* onlineService = nullptr;
     PurchaseService* purchase = nullptr;
 };
 

@@ -18,6 +18,8 @@ packages=(
   # --- clockhop-server: HTTP, device-secret hashes, PostgreSQL's client library ---
   libcpp-httplib-dev libssl-dev libpq-dev
   # --- end clockhop-server ---
+  # the game's online service reaches clockhop-server through libcurl (not in the web build)
+  libcurl4-openssl-dev
 )
 test_mode=no
 web_mode=no

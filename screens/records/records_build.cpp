@@ -9,6 +9,7 @@
 #include "screens/records/records_buttons.h"
 #include "screens/records/records_view.h"
 #include "services/local_game_service.h"
+#include "services/online_game_service.h"
 
 namespace clockhop {
 
@@ -74,6 +75,11 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
                        eng::UiAlign::MiddleLeft);
     view->summary = text(node(w, panel, "achievementsSummary", kTopRight, {-190 - 260, -82}, {520, 60}), "", 32, kMuted,
                          eng::UiAlign::MiddleRight);
+    // Whose scores the leaderboards show: this device's only, or every player's on the server.
+    view->source = text(node(w, panel, "leaderboardsSource", kTopRight, {-190 - 260, -82}, {520, 60}), "", 32, kMuted,
+                        eng::UiAlign::MiddleRight);
+    view->source->bestFit = true;
+    view->source->minSize = 22;
     iconButton(w, panel, "recordsClose", kTopRight, {-92, -82}, 110, "icon_close", [world = &w, view] {
         clickSound(*world);
         view->close();
@@ -124,8 +130,13 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
             e.medal = node(w, row, named("Medal"), kLeft, {34, 1}, {46, 46}, false);
             image(e.medal, "medal_best")->preserveAspect = true;
             e.rank = text(node(w, row, named("Rank"), kLeft, {86, 0}, {52, 48}), "", 30, kMuted);
+            e.rank->bestFit = true;  // a shared board's rank may run to five digits
+            e.rank->minSize = 16;
             e.score = leftText(w, row, named("Score"), 126, 0, {260, 48}, "", 32, kInk);
+            // The date of a local entry, the player's name on a shared board.
             e.date = rightText(w, row, named("Date"), 22, 0, {240, 48}, "", 28, kMuted, "regular");
+            e.date->bestFit = true;
+            e.date->minSize = 20;
             c.entries.push_back(e);
         }
         view->boards.push_back(c);
@@ -147,12 +158,18 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
     // outlive the scene, its hooks find the view gone and do nothing.
     if (services::LocalGameService* local = setup.localService) {
         const eng::ObjectRef alive(holder);
+        services::OnlineGameService* online = setup.onlineService;
         local->onShowAchievements = [alive, view, local] {
             if (alive) view->showAchievements(local->achievements());
         };
-        local->onShowLeaderboards = [alive, view, local] {
-            if (alive) view->showLeaderboards(local->leaderboards());
+        // With a server, the local boards show while the shared ones are asked for.
+        local->onShowLeaderboards = [alive, view, local, online] {
+            if (alive) view->showLeaderboards(local->leaderboards(), online ? kConnecting : kLocalScoresOnly);
         };
+        if (online)
+            online->onBoards = [alive, view](const services::SharedBoards& shared) {
+                if (alive) view->showSharedLeaderboards(shared);
+            };
         local->onAchievementUnlocked = [alive, view](const services::AchievementState& a) {
             if (alive) view->achievementUnlocked(a);
         };

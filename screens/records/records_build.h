@@ -15,6 +15,7 @@ namespace clockhop {
 namespace services {
 class GameService;
 class LocalGameService;
+class OnlineGameService;
 }  // namespace services
 
 namespace screens::records {
@@ -26,6 +27,8 @@ struct Setup {
     // The game's own service when it is the one answering: the screens show what it keeps.
     services::LocalGameService* localService = nullptr;
     std::string totalScoreLeaderboard;
+    // In front of the local one when a server is set: the leaderboards show its shared boards.
+    services::OnlineGameService* onlineService = nullptr;
 };
 
 void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup);

@@ -57,6 +57,41 @@ std::vector<EntryLook> boardLook(const services::LeaderboardState& board) {
     return out;
 }
 
+std::string sharedSource(const std::string& playerName) {
+    return playerName.empty() ? std::string("SHARED BOARDS") : "SHARED BOARDS - " + playerName;
+}
+
+std::vector<SharedLineLook> sharedLook(const services::SharedBoard& board, std::size_t rows) {
+    auto look = [](const services::SharedEntry& e) {
+        return SharedLineLook{std::to_string(e.rank), e.name, std::to_string(e.score), e.mine, e.rank == 1, false};
+    };
+    std::vector<SharedLineLook> out;
+    const auto& top = board.top;
+    const auto& around = board.around;
+    if (rows == 0) return out;
+    // The player stands among the first rows (or has no line): those are the board.
+    if (around.empty() || around.back().rank <= int(std::min(rows, top.size())) || around.size() + 1 >= rows) {
+        for (std::size_t i = 0; i < top.size() && i < rows; ++i) out.push_back(look(top[i]));
+        return out;
+    }
+    std::size_t first = rows - 1 - around.size();
+    // No gap to show when the rows around follow straight on: one more first row instead.
+    const bool joined = around.front().rank <= int(first) + 2;
+    if (joined) ++first;
+    for (std::size_t i = 0; i < top.size() && i < first && top[i].rank < around.front().rank; ++i)
+        out.push_back(look(top[i]));
+    if (!joined) out.push_back({"", "", "...", false, false, true});
+    for (const auto& e : around)
+        if (out.size() < rows) out.push_back(look(e));
+    return out;
+}
+
+std::string sharedTitle(const services::SharedBoard& board) {
+    std::string title = board.board == "survival" ? std::string("Survival") : "Level " + board.board.substr(6);
+    const long long n = board.players;
+    return title + " - " + std::to_string(n) + (n == 1 ? " player" : " players");
+}
+
 std::string unlockedSummary(const std::vector<services::AchievementState>& all) {
     const auto done = std::count_if(all.begin(), all.end(), [](const auto& a) { return a.completed; });
     return std::to_string(done) + " OF " + std::to_string(all.size()) + " UNLOCKED";
@@ -70,6 +105,7 @@ void RecordsView::open(Page p) {
     show(achievementsPage, p == Page::Achievements);
     show(leaderboardsPage, p == Page::Leaderboards);
     show(summary ? &summary->object() : nullptr, p == Page::Achievements);
+    show(source ? &source->object() : nullptr, p == Page::Leaderboards);
     setText(title, p == Page::Achievements ? "ACHIEVEMENTS" : "LEADERBOARDS");
     if (titleIcon) titleIcon->sprite = p == Page::Achievements ? "icon_achievements" : "icon_leaderboard";
 }
@@ -92,7 +128,8 @@ void RecordsView::showAchievements(const std::vector<services::AchievementState>
     open(Page::Achievements);
 }
 
-void RecordsView::showLeaderboards(const std::vector<services::LeaderboardState>& all) {
+void RecordsView::showLeaderboards(const std::vector<services::LeaderboardState>& all, const std::string& sourceLine) {
+    setText(source, sourceLine);
     for (std::size_t b = 0; b < boards.size(); ++b) {
         const BoardColumn& column = boards[b];
         const std::vector<EntryLook> lines = b < all.size() ? boardLook(all[b]) : std::vector<EntryLook>{};
@@ -111,6 +148,36 @@ void RecordsView::showLeaderboards(const std::vector<services::LeaderboardState>
         }
     }
     open(Page::Leaderboards);
+}
+
+void RecordsView::showSharedLeaderboards(const services::SharedBoards& shared) {
+    if (page_ != Page::Leaderboards) return;
+    if (!shared.reached) {
+        setText(source, kOfflineLocalScores);
+        return;
+    }
+    setText(source, sharedSource(shared.playerName));
+    for (std::size_t b = 0; b < boards.size(); ++b) {
+        const BoardColumn& column = boards[b];
+        const bool has = b < shared.boards.size();
+        const std::vector<SharedLineLook> lines =
+            has ? sharedLook(shared.boards[b], column.entries.size()) : std::vector<SharedLineLook>{};
+        setText(column.title, has ? sharedTitle(shared.boards[b]) : "");
+        show(column.empty, lines.empty());
+        for (std::size_t i = 0; i < column.entries.size(); ++i) {
+            const EntryRow& row = column.entries[i];
+            show(row.row, i < lines.size());
+            if (i >= lines.size()) continue;
+            const SharedLineLook& line = lines[i];
+            setText(row.rank, line.rank);
+            setText(row.score, line.score);
+            setColor(row.score, line.mine ? statusColor : doneColor);
+            setText(row.date, line.name);
+            show(row.medal, line.first);
+            if (row.highlight)
+                row.highlight->color = line.mine ? bestRowColor : line.gap ? eng::Color{1, 1, 1, 0} : rowColor;
+        }
+    }
 }
 
 void RecordsView::close() {

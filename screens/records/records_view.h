@@ -15,6 +15,7 @@
 #include "engine/core/scene.h"
 #include "services/exit_on_double_tap.h"
 #include "services/local_game_service.h"
+#include "services/online_game_service.h"
 
 namespace eng {
 class UiImage;
@@ -43,6 +44,28 @@ struct EntryLook {
 };
 // The lines of a board, best first, no more than a board keeps.
 std::vector<EntryLook> boardLook(const services::LeaderboardState& board);
+
+// The line over the leaderboards that says whose scores they are.
+inline constexpr const char* kLocalScoresOnly = "LOCAL SCORES ONLY";
+inline constexpr const char* kConnecting = "CONNECTING TO SERVER...";
+inline constexpr const char* kOfflineLocalScores = "OFFLINE - SHOWING LOCAL SCORES";
+// "SHARED BOARDS - Ana Bell", or "SHARED BOARDS" before the player has a name there.
+std::string sharedSource(const std::string& playerName);
+
+// What one line of a shared board shows: its rank, the player's name and score; a gap
+// line ("...") stands between the first rows and the rows around the player.
+struct SharedLineLook {
+    std::string rank, name, score;
+    bool mine = false;   // the player's own line, marked
+    bool first = false;  // rank 1: the medal
+    bool gap = false;
+};
+// The lines of a shared board in `rows` lines at most: the first rows, and, when the
+// player stands below them, as many first rows as leave room for a gap line and the rows
+// around the player.
+std::vector<SharedLineLook> sharedLook(const services::SharedBoard& board, std::size_t rows);
+// "Level 3 - 52 players", "Survival - 1 player".
+std::string sharedTitle(const services::SharedBoard& board);
 
 // "2 OF 5 UNLOCKED"
 std::string unlockedSummary(const std::vector<services::AchievementState>& all);
@@ -80,6 +103,7 @@ public:
     eng::UiText* title = nullptr;
     eng::UiImage* titleIcon = nullptr;
     eng::UiText* summary = nullptr;  // how many achievements are unlocked; achievements page only
+    eng::UiText* source = nullptr;   // whose scores the leaderboards show; leaderboards page only
     std::vector<AchievementRow> achievementRows;
     std::vector<BoardColumn> boards;
     eng::Color doneColor = eng::Color::white();     // a completed achievement's name
@@ -97,7 +121,12 @@ public:
     float bannerSeconds = 3.0f;  // standing still, between the slides
 
     void showAchievements(const std::vector<services::AchievementState>& all);
-    void showLeaderboards(const std::vector<services::LeaderboardState>& all);
+    // The local boards, under a line that says so (`sourceLine`).
+    void showLeaderboards(const std::vector<services::LeaderboardState>& all,
+                          const std::string& sourceLine = kLocalScoresOnly);
+    // The shared boards in place of the local ones, when the leaderboards page is open;
+    // when they could not be read the local ones stay, said to be shown offline.
+    void showSharedLeaderboards(const services::SharedBoards& shared);
     void close();
     Page page() const { return page_; }
 

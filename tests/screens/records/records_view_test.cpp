@@ -85,6 +85,64 @@ TEST(RecordsLook, ABoardShowsItsKeptEntriesBestFirstAndMarksOnlyTheBest) {
     EXPECT_EQ(lines.back().rank, std::to_string(eng::RecordStore::kEntriesKept));
 }
 
+// A shared board of `players` entries, ranked by place, the player at `mine` (0: none),
+// read as the server gives it: the first ten and two either side of the player.
+services::SharedBoard sharedBoard(int players, int mine) {
+    services::SharedBoard b;
+    b.board = "level-3";
+    b.players = players;
+    auto entry = [mine](int rank) {
+        return services::SharedEntry{rank, "P" + std::to_string(rank), 5000 - rank, rank == mine};
+    };
+    for (int r = 1; r <= std::min(players, 10); ++r) b.top.push_back(entry(r));
+    if (mine > 0) {
+        for (int r = std::max(1, mine - 2); r <= std::min(players, mine + 2); ++r) b.around.push_back(entry(r));
+        b.rank = mine;
+    }
+    return b;
+}
+
+TEST(RecordsLook, ASharedBoardShowsTheFirstRowsAndThoseAroundThePlayerInTenLines) {
+    struct Case {
+        int players, mine;
+        std::string ranks;  // the lines' ranks, "." for the gap line
+    };
+    const Case cases[] = {
+        {0, 0, ""},
+        {3, 0, "1 2 3"},
+        {40, 0, "1 2 3 4 5 6 7 8 9 10"},
+        {40, 1, "1 2 3 4 5 6 7 8 9 10"},
+        {40, 8, "1 2 3 4 5 6 7 8 9 10"},
+        {40, 9, "1 2 3 4 . 7 8 9 10 11"},  // the player's rows reach past the tenth
+        {40, 20, "1 2 3 4 . 18 19 20 21 22"},
+        {40, 40, "1 2 3 4 5 6 . 38 39 40"},  // the last: only two rows around it
+        {12, 11, "1 2 3 4 5 . 9 10 11 12"},
+        {40, 7, "1 2 3 4 5 6 7 8 9 10"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<SharedLineLook> lines = sharedLook(sharedBoard(c.players, c.mine), 10);
+        std::string ranks;
+        for (const SharedLineLook& l : lines) {
+            ranks += (ranks.empty() ? "" : " ") + (l.gap ? std::string(".") : l.rank);
+            if (l.gap) {
+                EXPECT_EQ(l.score, "...");
+                continue;
+            }
+            EXPECT_EQ(l.name, "P" + l.rank);
+            EXPECT_EQ(l.mine, l.rank == std::to_string(c.mine)) << l.rank;
+            EXPECT_EQ(l.first, l.rank == "1");
+        }
+        EXPECT_LE(lines.size(), 10u);
+        EXPECT_EQ(ranks, c.ranks) << c.players << " players, the player at " << c.mine;
+    }
+    EXPECT_EQ(sharedTitle(sharedBoard(52, 3)), "Level 3 - 52 players");
+    services::SharedBoard survival = sharedBoard(1, 1);
+    survival.board = "survival";
+    EXPECT_EQ(sharedTitle(survival), "Survival - 1 player");
+    EXPECT_EQ(sharedSource("Ana Bell"), "SHARED BOARDS - Ana Bell");
+    EXPECT_EQ(sharedSource(""), "SHARED BOARDS");
+}
+
 // A view with its objects as the scene gives them: five achievement rows, two
 // boards of the kept length, and the banner.
 class RecordsViewTest : public ::testing::Test {
@@ -96,6 +154,7 @@ protected:
         view->title = textOn(view->screen, "recordsTitle");
         view->titleIcon = world.createObject("icon", view->screen)->addComponent<eng::UiImage>();
         view->summary = textOn(view->screen, "summary");
+        view->source = textOn(view->screen, "source");
         view->achievementsPage = world.createObject("achievementsPage", view->screen);
         view->leaderboardsPage = world.createObject("leaderboardsPage", view->screen, false);
         for (int i = 0; i < 5; ++i) {
@@ -220,6 +279,48 @@ TEST_F(RecordsViewTest, TheLeaderboardsPageShowsTheEntriesAndMarksTheBest) {
     EXPECT_EQ(second.entries[1].rank->text, "2");
     EXPECT_EQ(second.entries[1].highlight->color, view->rowColor);
     EXPECT_EQ(second.entries[1].score->color, view->doneColor);
+}
+
+TEST_F(RecordsViewTest, TheSharedBoardsTakeThePlaceOfTheLocalOnesOrTheLineSaysOffline) {
+    LeaderboardState total{"t", "Total Score", {{8800, "2026-12-23T20:05:49"}}};
+    // Not open: nothing to show them in.
+    services::SharedBoards shared{true, "Ana Bell", {sharedBoard(40, 20), sharedBoard(0, 0)}};
+    view->showSharedLeaderboards(shared);
+    EXPECT_EQ(view->page(), RecordsView::Page::None);
+
+    view->showLeaderboards({total, {}}, kConnecting);
+    EXPECT_TRUE(view->source->object().activeSelf());
+    EXPECT_EQ(view->source->text, "CONNECTING TO SERVER...");
+    view->showSharedLeaderboards(shared);
+    EXPECT_EQ(view->source->text, "SHARED BOARDS - Ana Bell");
+    const auto& board = view->boards[0];
+    EXPECT_EQ(board.title->text, "Level 3 - 40 players");
+    EXPECT_EQ(board.entries[0].rank->text, "1");
+    EXPECT_EQ(board.entries[0].date->text, "P1");  // the name where a local entry has its date
+    EXPECT_TRUE(board.entries[0].medal->activeSelf());
+    EXPECT_EQ(board.entries[4].score->text, "...");
+    EXPECT_FALSE(board.entries[4].medal->activeSelf());
+    const auto& mine = board.entries[7];
+    EXPECT_EQ(mine.rank->text, "20");
+    EXPECT_EQ(mine.highlight->color, view->bestRowColor);
+    EXPECT_EQ(mine.score->color, view->statusColor);
+    EXPECT_EQ(board.entries[6].highlight->color, view->rowColor);
+    EXPECT_TRUE(board.entries[9].row->activeSelf());
+    EXPECT_TRUE(view->boards[1].empty->activeSelf());
+    EXPECT_FALSE(view->boards[1].entries[0].row->activeSelf());
+
+    // The server away: the local boards stay, said to be shown offline.
+    view->showLeaderboards({total, {}}, kConnecting);
+    view->showSharedLeaderboards({false, "", {}});
+    EXPECT_EQ(view->source->text, "OFFLINE - SHOWING LOCAL SCORES");
+    EXPECT_EQ(view->boards[0].title->text, "Total Score");
+    EXPECT_EQ(view->boards[0].entries[0].score->text, "8800");
+
+    // With no server at all the line says so from the start, and is not on the achievements page.
+    view->showLeaderboards({total, {}});
+    EXPECT_EQ(view->source->text, "LOCAL SCORES ONLY");
+    view->showAchievements({});
+    EXPECT_FALSE(view->source->object().activeSelf());
 }
 
 TEST_F(RecordsViewTest, TheBackKeyClosesAnOpenPageOnly) {
