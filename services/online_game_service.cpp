@@ -304,11 +304,11 @@ std::string OnlineGameService::secret() {
 }
 
 std::string OnlineGameService::displayName() {
-    const std::string chosen = settings_->getString(online_keys::name);
+    std::string chosen = settings_->getString(online_keys::name);
     if (!chosen.empty()) return chosen;
     // No name chosen: the one this device was registered with (again, should the server
     // have lost it), or a new one.
-    const std::string registered = settings_->getString(online_keys::playerName);
+    std::string registered = settings_->getString(online_keys::playerName);
     if (!registered.empty() && displayNameProblem(registered).empty()) return registered;
     if (defaultName_.empty()) {
         std::array<unsigned char, 4> b{};
@@ -413,7 +413,7 @@ void OnlineGameService::pump() {
         answers.swap(inbox_->answers);
     }
     for (auto& [n, a] : answers)
-        if (n == sent_ && busy_ != Busy::Idle) answered(std::move(a));
+        if (n == sent_ && busy_ != Busy::Idle) answered(a);
     next();
 }
 
@@ -434,7 +434,7 @@ void OnlineGameService::close(double budgetSeconds) {
             answers.swap(inbox_->answers);
         }
         for (auto& [n, a] : answers)
-            if (n == sent_ && busy_ != Busy::Idle) answered(std::move(a));
+            if (n == sent_ && busy_ != Busy::Idle) answered(a);
         due_.clear();
         if (busy_ != Busy::Idle) continue;
         // Only while the server answers: a server that is away is not waited for.
@@ -452,7 +452,7 @@ bool OnlineGameService::settled() const {
 
 double OnlineGameService::retryIn() const { return std::max(0.0, retryAt_ - seconds_()); }
 
-void OnlineGameService::answered(HttpAnswer a) {
+void OnlineGameService::answered(const HttpAnswer& a) {
     const Busy what = busy_;
     busy_ = Busy::Idle;
     if (a.status != 0 && a.status < 500) {

@@ -103,7 +103,7 @@ class OnlineGameService : public GameService {
 public:
     static constexpr std::size_t kMaxQueued = 20;
     static constexpr std::size_t kMaxQueueBytes = 1 << 20;
-    static constexpr std::size_t kMaxReplayBytes = 256 * 1024;  // the server's default body limit
+    static constexpr std::size_t kMaxReplayBytes = std::size_t(256) * 1024;  // the server's default body limit
     static constexpr int kMaxTries = 8;
     static constexpr double kFirstRetrySeconds = 2;
     static constexpr double kLongestRetrySeconds = 300;
@@ -181,7 +181,7 @@ private:
 
     void send(Busy what, const std::string& method, const std::string& path, std::string body);
     void next();
-    void answered(HttpAnswer a);
+    void answered(const HttpAnswer& a);
     void onInfo(const HttpAnswer& a);
     void onRegister(const HttpAnswer& a);
     void onRun(const HttpAnswer& a);

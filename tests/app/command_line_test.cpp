@@ -99,6 +99,14 @@ TEST_F(CommandLine, AnswersABadValueWithOneLineAndANonZeroExit) {
         {"--headless --script --check-levels", 2,
          "clockhop: cannot read the script --check-levels: No such file or directory", false},
         {"--levels 1-3", 2, "clockhop: unrecognized option '--levels'", true},
+        {"--headless --server ftp://boards", 2,
+         "clockhop: --server needs the address of a clockhop-server (or off): a server address begins with http:// "
+         "or https://, not 'ftp://boards'",
+         true},
+        {"--headless --server", 2, "clockhop: option '--server' needs a value", true},
+        {"--headless --name Al", 2, "clockhop: --name cannot be 'Al': a name has 3 to 16 characters", true},
+        {"--headless --name -Al-", 2,
+         "clockhop: --name cannot be '-Al-': a name begins and ends with a letter or a digit", true},
     };
     for (const Case& c : cases) {
         Outcome r = clockhop(c.args);

@@ -380,7 +380,7 @@ TEST_F(Online, OnlyARunThatBeatsWhatTheBoardHasIsQueuedAndTheQueueIsBounded) {
 
     // And the bytes: replays that would pass the bound push the oldest out.
     std::string big = replayOf("level-50");
-    big.insert(big.size() - 1, ",\"pad\":\"" + std::string(200 * 1024, 'x') + "\"");
+    big.insert(big.size() - 1, ",\"pad\":\"" + std::string(std::size_t(200) * 1024, 'x') + "\"");
     for (int level = 50; level < 56; ++level) {
         std::string r = big;
         r.replace(r.find("level-50"), 8, "level-" + std::to_string(level));
