@@ -20,6 +20,7 @@ class GameService;
 class LocalGameService;
 }  // namespace services
 class PauseToggle;
+class RunTape;
 
 namespace scene {
 
@@ -30,7 +31,8 @@ struct Handles {
     eng::SceneObject* canvas = nullptr;
     PauseToggle* pauseToggle = nullptr;
     eng::SceneObject* nextButton = nullptr;
-    eng::SceneObject* shoot = nullptr;  // the tap area that fires
+    eng::SceneObject* shoot = nullptr;       // the tap area that fires
+    eng::SceneObject* replayMark = nullptr;  // "REPLAY", shown while a kept run plays back
     screens::home::Buttons home;
 };
 
@@ -41,6 +43,8 @@ struct Services {
     // show what it keeps, and it asks for them and tells of new achievements.
     services::LocalGameService* localService = nullptr;
     PurchaseService* purchase = nullptr;
+    // Records the runs and plays kept ones back.
+    RunTape* tape = nullptr;
 };
 
 // Builds the whole scene on the home screen. The configuration (and its
