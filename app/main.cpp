@@ -25,6 +25,8 @@
 #include "platform/headless/headless_host.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_offscreen.h"
+#include "replay/player.h"
+#include "replay_format/replay.h"
 #include "scene/game.h"
 #include "screens/ui_control.h"
 #ifdef CLOCKHOP_ONLINE
@@ -127,7 +129,22 @@ int runTool(const Options& o, int argc, char** argv) {
     return refuse("cannot run " + path + ": " + std::strerror(errno));
 }
 
+// A replay played headless on a fresh game of its own, as the server plays it: one line of its
+// outcome, score and state hash. 0 when it played a finished run, 1 when its frames ran out first.
+int playReplayHeadless(const Options& o, const std::string& resources) {
+    std::string error;
+    auto run = replay::readFile(o.replay, &error);
+    if (!run) return refuse(error);
+    const replay::Result result = replay::play(*run, resources);
+    if (!result.ok) return refuse("cannot play the replay " + o.replay + ": " + result.error);
+    std::printf("%s %d %s\n", replay::outcomeName(result.outcome), result.score, result.hash.c_str());
+    if (result.outcome != replay::Outcome::Unfinished) return 0;
+    std::fprintf(stderr, "clockhop: the replay %s ran out of frames before its run ended\n", o.replay.c_str());
+    return 1;
+}
+
 int runHeadless(const Options& o, const std::string& resources) {
+    if (!o.replay.empty()) return playReplayHeadless(o, resources);
     Game game;
     eng::HeadlessOptions ho;
     ho.dt = o.dt;
@@ -175,15 +192,21 @@ int runWindow(const Options& o, const std::string& resources) {
     std::string error;
     std::optional<std::string> script;
     if (!o.script.empty() && !(script = readScript(o.script, &error))) return refuse(error);
-    // A script plays on a game of its own, as it does headless: its progress is not the player's.
-    std::string save = script ? o.save : saveFolder(o, &error);
+    std::optional<replay::Replay> watched;
+    if (!o.replay.empty() && !(watched = replay::readFile(o.replay, &error))) return refuse(error);
+    if (watched && watched->game != replay::gameVersion())
+        return refuse("cannot play the replay " + o.replay + ": it was recorded by version " + watched->game +
+                      " of the game; this is version " + replay::gameVersion());
+    // A script or a replay plays on a game of its own, as it does headless: its progress is not the player's.
+    const bool ownGame = script || watched;
+    std::string save = ownGame ? o.save : saveFolder(o, &error);
     if (!o.save.empty()) {
         // A folder named on the command line that cannot hold the progress is a bad value.
         if (std::string why = saveFolderProblem(save); !why.empty())
             return refuse("cannot keep the saved progress in " + save + ": " + why);
     }
     std::string notice;
-    if (o.save.empty() && !script) {
+    if (o.save.empty() && !ownGame) {
         // The player's own folder is missing or unusable: the game still plays, and says once
         // that this run's progress will not be kept.
         if (std::string why = save.empty() ? error : saveFolderProblem(save); !why.empty()) {
@@ -222,7 +245,15 @@ int runWindow(const Options& o, const std::string& resources) {
         WindowFrames frames(host, o.dt);
         return runScriptText(game, frames, *script, o.script, std::cout);
     }
-    if (o.level > 0) game.scene.ui->flow.startLevel(o.level);
+    if (watched) {
+        // The run plays at its own frame time, at the pace of real time; then the game goes on.
+        if (!ui->watchRun(*watched, Screen::Home)) return refuse("cannot play the replay " + o.replay);
+        WindowFrames frames(host, watched->frameTime);
+        while (game.tape.watching())
+            if (!frames.step()) return 0;
+    } else if (o.level > 0) {
+        game.scene.ui->flow.startLevel(o.level);
+    }
     host.run();
     if (auto* saved = dynamic_cast<eng::SqliteSettings*>(game.store.get())) saved->backupNow();
     // Everything is saved: the game ends without waiting for the sound device to close.

@@ -32,9 +32,9 @@ bool toFloat(const std::string& s, float& out) {
 }
 
 // The options that take the next word as their value.
-constexpr std::array<std::string_view, 11> kWithValue = {
-    "--level",      "--frames", "--dt",  "--size",   "--seed", "--script",
-    "--screenshot", "--save",   "--now", "--server", "--name",
+constexpr std::array<std::string_view, 12> kWithValue = {
+    "--level",      "--frames", "--dt",  "--size",   "--seed",   "--script",
+    "--screenshot", "--save",   "--now", "--replay", "--server", "--name",
 };
 // The tools' options that take a value, so that a value is not taken for an option.
 constexpr std::array<std::string_view, 6> kToolsWithValue = {
@@ -92,6 +92,8 @@ std::string usage() {
            "  --size WxH                  the window's size, or the headless screen's (default 1920x1080)\n"
            "  --seed N                    seed of the random source\n"
            "  --script FILE               play a scenario script: headless, or in the window to watch it\n"
+           "  --replay FILE               play a replay file: in the window to watch it, or headless to\n"
+           "                              print its outcome, score and state hash (exit 0: a finished run)\n"
            "  --screenshot FILE           headless: write the last frame as a PNG\n"
            "  --save DIR                  folder of the settings database\n"
            "  --now YYYY-MM-DDTHH:MM:SS   the local date and time the game sees (it then stands still)\n"
@@ -206,11 +208,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!v || !toFloat(*v, f) || !(f > 0 && f <= 1))
                 return fail("--dt needs a frame time above 0 and at most 1 second, not " + quoted(*v));
             o.dt = f;
-        } else if (a == "--script" || a == "--save" || a == "--screenshot") {
+        } else if (a == "--script" || a == "--save" || a == "--screenshot" || a == "--replay") {
             const std::string* v = value(a.c_str());
             if (!v || v->empty()) return fail(a + " needs a path");
             if (a == "--script")
                 o.script = *v;
+            else if (a == "--replay")
+                o.replay = *v;
             else if (a == "--save")
                 o.save = *v;
             else
@@ -220,5 +224,6 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return fail("unrecognized option " + quoted(a));
         }
     }
+    if (!o.replay.empty() && !o.script.empty()) return fail("--replay and --script cannot be played together");
     return o;
 }

@@ -17,6 +17,7 @@ struct Options {
     int width = 1920, height = 1080;  // --size WxH: the headless screen, or the window's size
     bool sizeGiven = false;           // the window opens at its own size unless --size is given
     std::string script;               // --script FILE
+    std::string replay;               // --replay FILE: a run played again from its replay
     std::string save;                 // --save DIR: where the settings database lives
     std::string screenshot;           // --screenshot FILE
     std::string now;                  // --now YYYY-MM-DDTHH:MM:SS: the wall clock stands there

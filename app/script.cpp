@@ -26,6 +26,7 @@
 #include "gameplay/level_control.h"
 #include "platform/headless/headless_host.h"
 #include "progress/game_data.h"
+#include "replay_format/replay.h"
 #include "scene/game.h"
 #include "scene/layout_rules.h"
 #include "scene/level_bot.h"
@@ -554,6 +555,18 @@ private:
         return {};
     }
 
+    std::string saveReplay(const std::string& rest) {
+        if (rest.empty()) return "save-replay needs a file";
+        const auto& run = game_.tape.lastRun();
+        if (!run) {
+            const std::string& why = game_.tape.notRecorded();
+            return "no run has been recorded to its end yet" + (why.empty() ? std::string() : " (" + why + ")");
+        }
+        std::string error;
+        if (!replay::writeFile(rest, *run, &error)) return error;
+        return {};
+    }
+
     std::string screenshot(const std::string& rest) {
         if (rest.empty()) return "screenshot needs a file";
         std::string error;
@@ -640,6 +653,10 @@ const std::vector<Command>& Runner::commands() {
           "behind it; the short side of the screen is 400 dp"},
          &Runner::expectReadable},
         {{"screenshot", "FILE", "draw the frame into a PNG (software renderer)"}, &Runner::screenshot},
+        {{"save-replay", "FILE",
+          "write the replay of the last run recorded to its end (a level or survival game asked for from its "
+          "button or `level N`) to FILE"},
+         &Runner::saveReplay},
     };
     return table;
 }

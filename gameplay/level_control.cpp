@@ -9,6 +9,7 @@
 #include "gameplay/clock.h"
 #include "gameplay/layout.h"
 #include "gameplay/point.h"
+#include "gameplay/run_tape.h"
 #include "gameplay/spawn_point.h"
 #include "progress/game_data.h"
 #include "services/game_service.h"
@@ -36,7 +37,11 @@ bool LevelControl::LoadScene() {
     }
     survival = false;
     Level = gameData->currentLevel;
-    if (!GetData()) return false;
+    if (!GetData()) {
+        if (tape) tape->left();
+        return false;
+    }
+    if (tape) tape->boardStarts();
     Reset();
     state.level = Level;
     int idx = Level - 1;
@@ -52,6 +57,7 @@ bool LevelControl::LoadScene() {
 }
 
 void LevelControl::RestartScene() {
+    if (tape) tape->boardStarts();
     state.level = Level;
     hazardSetUp().removeForRestart(Level);
     for (int i = 0; i < CountClockConst && std::size_t(i) < _transform->childCount(); ++i) {
@@ -90,6 +96,7 @@ eng::Routine LevelControl::UpdateTime() {
     if (point) point->object().setActive(false);
     if (uiControl) uiControl->showTime("0");
     stopAllRoutines();
+    if (tape) tape->ended(false, survival ? score : 0);
     if (uiControl) uiControl->GameOver();
     if (survival) SetHighScore();
     object().setActive(false);
@@ -108,6 +115,8 @@ void LevelControl::CheckWinGame() {
     }
     eng::momentWorthKeeping(world().settings());
     state.timeLeft = timeGame;
+    // The score the level-complete window counts up to.
+    if (tape) tape->ended(true, int(state.timeLeft * 200.0f));
     LoadWinGame();
     stopAllRoutines();
 }
@@ -122,6 +131,7 @@ void LevelControl::LoadGameOver() {
     state.numOfBullets -= 1;
     if (uiControl) uiControl->showShotsLeft(state.numOfBullets);
     if (state.numOfBullets < 1 || timeGame <= 0) {
+        if (tape) tape->ended(false, survival ? score : 0);
         if (uiControl) uiControl->GameOver();
         if (survival) SetHighScore();
         object().setActive(false);
@@ -143,6 +153,9 @@ void LevelControl::SetHighScore() {
 void LevelControl::levelWinReset() { gameData->currentLevel -= 1; }
 
 void LevelControl::InputControl() {
+    // While a kept run plays back, only its own taps reach play.
+    if (tape && tape->watching() && !tape->replayTapping()) return;
+    if (tape) tape->tap();
     if (!point || point->object().activeSelf()) return;  // a shot is in flight
     auto& store = world().settings();
     store.setInt(keys::totalBullets, keys::addSaturating(store.getInt(keys::totalBullets, 0), 1));
@@ -160,9 +173,10 @@ void LevelControl::InputControl() {
 
 void LevelControl::SurvivalGame() {
     int active = spawnPoint ? spawnPoint->active : 9;
-    // The grid is built by the first survival game and kept for later ones,
-    // which start where the previous game left its clocks.
-    if (spawnPoint && spawnPoint->Points.empty()) spawnPoint->SetPoint();
+    // The grid is built afresh for a game asked for from the menu, as a fresh game builds it (so
+    // that its replay starts from the same places); a game played again from the survival-over
+    // window starts where the previous game left its clocks.
+    if (spawnPoint && (spawnPoint->Points.empty() || (tape && tape->asking()))) spawnPoint->SetPoint();
     // Survival clocks neither fade nor pulse, whatever level was played before.
     hazards::clearClockModifiers(*_transform);
     int c = int(_transform->childCount());
@@ -179,6 +193,7 @@ void LevelControl::SurvivalGame() {
         }
     }
     CountClock = active;
+    if (tape) tape->boardStarts();
     Reset();
     score = 0;
     survival = true;

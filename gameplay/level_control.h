@@ -19,6 +19,7 @@ class ClockControl;
 class SoundManager;
 class SpawnPoint;
 class ShotPoint;
+class RunTape;
 namespace services {
 class GameService;
 }
@@ -44,6 +45,9 @@ public:
     int score = 0;
     // The numbers the play screen shows; the screens read them.
     PlayState state;
+
+    // Records the run (or plays a kept one back); wired by the scene, may be missing.
+    RunTape* tape = nullptr;
 
     // The game service and the survival identifiers, wired by the scene.
     services::GameService* gameService = nullptr;

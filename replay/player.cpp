@@ -60,6 +60,10 @@ bool Run::start(std::string* error) {
     store->setInt(keys::arrowSpeed, setup_.upgrades.handSpeed);
     GameSetup gs{resourceDir_, "", setup_.seed, true, std::move(store), nullptr, eng::parseIso(kReplayDay)};
     if (!game_->build(std::move(gs), error)) return false;
+    // The board draws from the replay's seed, as the run it recorded drew from it; this run is
+    // not recorded again, kept or reported.
+    game_->tape.nextSeed = setup_.seed;
+    game_->tape.ends = nullptr;
     UiControl* ui = game_->scene.ui;
     if (!ui || !game_->scene.play.control) {
         if (error) *error = "the scene has no screen controller or level controller";

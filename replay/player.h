@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "replay/replay.h"
+#include "replay_format/replay.h"
 
 namespace clockhop {
 class Game;

@@ -16,6 +16,7 @@
 #include "gameplay/hazard_behaviours.h"
 #include "gameplay/level_control.h"
 #include "gameplay/point.h"
+#include "progress/kept_runs.h"
 #include "progress/stored_values.h"
 #include "scene/field_view.h"
 #include "screens/ui_control.h"
@@ -39,6 +40,7 @@ Game::~Game() {
     }
     // The systems leave the world before the world goes.
     world.removeSystem(&answers_);
+    world.removeSystem(&tape);
     focus.reset();
     ui.reset();
 }
@@ -46,10 +48,9 @@ Game::~Game() {
 bool Game::build(GameSetup setup, std::string* error) {
     world.resourceDir = setup.resourceDir;
     if (setup.now) setClock(*setup.now);
-    if (setup.seedGiven)
-        world.random().seed(setup.seed);
-    else
-        world.random().seed(std::random_device{}());
+    const std::uint32_t seed = setup.seedGiven ? std::uint32_t(setup.seed) : std::uint32_t(std::random_device{}());
+    world.random().seed(seed);
+    tape.seeded(seed);
 
     if (!scene::loadConfig(setup.resourceDir + "/data", config, error)) return false;
 
@@ -68,6 +69,7 @@ bool Game::build(GameSetup setup, std::string* error) {
     if (!setup.store && !setup.saveDir.empty()) {
         if (std::string corrected = progress::checkStoredValues(*store); !corrected.empty())
             storeMessages.push_back(corrected);
+        if (std::string cleared = progress::checkKeptRuns(*store); !cleared.empty()) storeMessages.push_back(cleared);
     }
 
     physics = std::make_unique<eng::PhysicsSystem>(world);
@@ -77,6 +79,10 @@ bool Game::build(GameSetup setup, std::string* error) {
     ui->install();
     focus = std::make_unique<eng::UiFocus>(world);
     focus->install();
+    // After the UI's own turn: a replay's tap comes in the phase a player's tap comes in.
+    world.addSystem(&tape);
+    runTeller_.game = this;
+    tape.ends = &runTeller_;
 
     gameService = setup.gameService;
     if (!gameService) {
@@ -94,6 +100,7 @@ bool Game::build(GameSetup setup, std::string* error) {
     services.localService = localService.get();
     services.onlineService = onlineService.get();
     services.purchase = &purchase;
+    services.tape = &tape;
     scene = scene::build(world, config, services);
     answers_.service = localService.get();
     answers_.online = onlineService.get();
@@ -143,6 +150,15 @@ void Game::ServiceAnswers::draw(eng::World&) {
     else if (service)
         service->pump();
     if (saved) saved->commitFrame();
+}
+
+void Game::RunTeller::runEnded(const replay::Replay& run, bool won, int score) {
+    progress::keepIfBest(game->world.settings(), {run, won, score});
+    if (game->gameService) game->gameService->reportRun(run.board.name(), score, replay::toText(run), [](bool) {});
+}
+
+void Game::RunTeller::watchEnded() {
+    if (game->scene.ui) game->scene.ui->replayEnded();
 }
 
 void Game::StoreTeller::storeSays(const std::string& message) {

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/resources/text_assets.h"
 #include "engine/store/store_reports.h"
+#include "gameplay/run_tape.h"
 #include "scene/config.h"
 #include "scene/scene.h"
 #include "services/game_service.h"
@@ -63,6 +64,8 @@ public:
     std::unique_ptr<eng::UiSystem> ui;
     std::unique_ptr<eng::UiFocus> focus;  // keys and controllers between the buttons
     scene::Handles scene;
+    // Records every run asked for (the last one ended stays on it) and plays kept runs back.
+    RunTape tape{world};
     // Holds the records when the settings store cannot (a store of another kind).
     std::unique_ptr<eng::SqliteSettings> recordsOnly;
     // The game service: our own, keeping the records in the settings database
@@ -99,6 +102,13 @@ private:
         eng::World* world = nullptr;
         void storeSays(const std::string& message) override;
     } teller_;
+    // A recorded run that ended is kept when it is the board's best and told to the game service;
+    // a kept run played back that ended takes the player back.
+    struct RunTeller : RunEnds {
+        Game* game = nullptr;
+        void runEnded(const replay::Replay& run, bool won, int score) override;
+        void watchEnded() override;
+    } runTeller_;
 };
 
 // A JSON object of the play state, for scripts, tools and bug reports.

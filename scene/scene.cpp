@@ -5,6 +5,7 @@
 #include "engine/render/sprite_view.h"
 #include "engine/ui/ui_canvas.h"
 #include "gameplay/level_control.h"
+#include "gameplay/run_tape.h"
 #include "progress/sound_manager.h"
 #include "scene/start_fade.h"
 #include "screens/author/author_build.h"
@@ -181,6 +182,9 @@ Handles build(eng::World& w, Config& cfg, const Services& services) {
     router->totalScoreLeaderboard = cfg.leaderboardTotalScore;
     router->gameService = services.gameService;
     h.play.control->gameService = services.gameService;
+    router->tape = services.tape;
+    h.play.control->tape = services.tape;
+    if (services.tape) services.tape->control = h.play.control;
     auto* optionsMenu = canvas->addComponent<OptionsWindow>();
     router->parts.optionsWindow = optionsMenu;
     h.play.control->uiControl = router;
@@ -207,6 +211,14 @@ Handles build(eng::World& w, Config& cfg, const Services& services) {
     parts.hud = hud;
     h.shoot = hud->tapArea;
     h.pauseToggle = pauseButton.toggle;
+    pauseButton.toggle->tape = services.tape;
+    // While a kept run plays back, a mark says so (the bonus labels stay below it, the pause
+    // button and the survival score above it).
+    eng::SceneObject* mark = node(w, canvas, "ReplayMark", kBottom, {0, 150}, {300, 80}, false);
+    image(mark, "panel_dark", {1, 1, 1, 0.9f});
+    text(node(w, mark, "replayMarkText", kCentre, {0, 0}, {280, 70}), "REPLAY", 48, kWarm);
+    router->replayMark = mark;
+    h.replayMark = mark;
 
     screens::home::HomeScreen* home = screens::home::buildTop(w, canvas, *data);
     screens::mode_menu::ModeMenu* modeMenu = screens::mode_menu::build(w, home->root, *router);

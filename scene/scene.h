@@ -21,6 +21,7 @@ class LocalGameService;
 class OnlineGameService;
 }  // namespace services
 class PauseToggle;
+class RunTape;
 
 namespace scene {
 
@@ -31,7 +32,8 @@ struct Handles {
     eng::SceneObject* canvas = nullptr;
     PauseToggle* pauseToggle = nullptr;
     eng::SceneObject* nextButton = nullptr;
-    eng::SceneObject* shoot = nullptr;  // the tap area that fires
+    eng::SceneObject* shoot = nullptr;       // the tap area that fires
+    eng::SceneObject* replayMark = nullptr;  // "REPLAY", shown while a kept run plays back
     screens::home::Buttons home;
 };
 
@@ -44,6 +46,8 @@ struct Services {
     // In front of it when a server is set: the leaderboards show its shared boards.
     services::OnlineGameService* onlineService = nullptr;
     PurchaseService* purchase = nullptr;
+    // Records the runs and plays kept ones back.
+    RunTape* tape = nullptr;
 };
 
 // Builds the whole scene on the home screen. The configuration (and its

@@ -9,8 +9,11 @@
 #include "gameplay/clock.h"
 #include "gameplay/level_control.h"
 #include "gameplay/point.h"
+#include "gameplay/run_tape.h"
 #include "progress/game_data.h"
+#include "progress/kept_runs.h"
 #include "progress/keys.h"
+#include "progress/settings_overlay.h"
 #include "progress/sound_manager.h"
 #include "screens/kit/widget_steps.h"
 
@@ -46,6 +49,9 @@ void destroyObstacles(eng::World& w, eng::SceneObject& from) {
 
 }  // namespace
 
+UiControl::UiControl() = default;
+UiControl::~UiControl() = default;
+
 void UiControl::onStart() {
     auto& store = world().settings();
     world().time().targetFrameRate = 300;
@@ -63,7 +69,13 @@ void UiControl::onStart() {
 }
 
 void UiControl::pauseKey() {
-    if (!world().input().pausePressed() || !parts.pause || !parts.hud) return;
+    const bool pressed = world().input().pausePressed();
+    // The player's pause key leaves a kept run playing back; the run's own presses play on.
+    if (pressed && tape && tape->watching()) {
+        tape->stopWatching();
+        return;
+    }
+    if (!(pressed || (tape && tape->pauseKeyNow())) || !parts.pause || !parts.hud) return;
     if (parts.pause->paused()) {
         // Paused: the key plays on, as the pause screen's play button does (not on "FAILED").
         if (canPlay && parts.pause->showsPlayOn()) parts.pause->toggle();
@@ -203,12 +215,15 @@ void UiControl::showGameOverButtons(bool b) {
 
 void UiControl::WinGame() {
     ShowGamePlay(false);
+    // A kept run playing back ends where it began, with no window of its own.
+    if (tape && tape->watching()) return;
     ShowWin();
     if (soundManager) soundManager->PlayAudio(gameData->winClip);
 }
 
 void UiControl::GameOver() {
     ShowGamePlay(false);
+    if (tape && tape->watching()) return;
     if (control && control->survival) {
         ShowSurvivalOver(true);
         return;
@@ -316,6 +331,7 @@ void UiControl::onFocusLost() {
 }
 
 void UiControl::ResetButton() {
+    if (tape) tape->left();
     if (control) control->stopAllRoutines();
     restartVariables();
     playClick();
@@ -344,6 +360,7 @@ void UiControl::NextButton() {
 }
 
 void UiControl::MenuButton() {
+    if (tape) tape->left();
     if (control && control->survival) {
         flow.request(Screen::Home);
         control->survival = false;
@@ -368,6 +385,7 @@ void UiControl::MenuButton() {
 void UiControl::clearLevelHazards() { destroyObstacles(world(), world().root()); }
 
 void UiControl::LoadLevelMenu() {
+    if (tape) tape->left();
     if (control && control->survival) {
         control->survival = false;
         if (parts.SurvivalOverWindow) parts.SurvivalOverWindow->stop();
@@ -384,10 +402,13 @@ void UiControl::LoadLevelMenu() {
 
 void UiControl::SurvivalButton() {
     playClick();
+    // The survival game is asked for: it is recorded from here.
+    if (tape) tape->asked(replay::Board::endless());
     flow.request(Screen::Survival);
 }
 
 void UiControl::LoadHome() {
+    if (tape) tape->left();
     playClick();
     flow.request(Screen::Home);
 }
@@ -420,7 +441,95 @@ void ScreenFlow::startLevel(int n) {
     ui_.ShowHome(false);
     ui_.restartVariables();
     ui_.gameData->currentLevel = n;
+    // The level is asked for: it is recorded from here (or plays a kept run back).
+    if (ui_.tape) ui_.tape->asked(replay::Board::campaign(n));
     request(Screen::Campaign);
+}
+
+bool UiControl::hasKeptRun(bool survival, int level) {
+    if (!survival && (level < 1 || level > keys::kLevelCount)) return false;
+    return progress::keptRun(world().settings(), survival ? replay::Board::endless() : replay::Board::campaign(level))
+        .has_value();
+}
+
+bool UiControl::watchKept(bool survival, int level) {
+    if (!survival && (level < 1 || level > keys::kLevelCount)) return false;
+    const replay::Board board = survival ? replay::Board::endless() : replay::Board::campaign(level);
+    auto kept = progress::keptRun(world().settings(), board);
+    if (!kept) return false;
+    // Survival's best is watched from the records on the home screen, a level's from level select.
+    return watchRun(kept->replay, survival ? Screen::Home : Screen::LevelSelect);
+}
+
+bool UiControl::watchRun(const replay::Replay& run, Screen back) {
+    if (!tape || !control || tape->watching() || watchStore_ || flow.t()) return false;
+    const bool survival = run.board.survival;
+    std::string why;
+    if (!tape->watch(run, &why)) {
+        world().log().warn(why);
+        if (world().platform().toast) world().platform().toast("This replay cannot be played.");
+        return false;
+    }
+    // Play reads the run's own upgrades and writes nothing that lasts; it reports to no service.
+    beforeWatch_ = {&world().settings(),
+                    gameData->currentLevel,
+                    gameData->levelUnlock,
+                    gameData->highScore,
+                    control->gameService,
+                    gameService,
+                    back};
+    watchStore_ = std::make_unique<progress::SettingsOverlay>(world().settings());
+    const replay::Upgrades& u = run.upgrades;
+    watchStore_->setInt(keys::nb, u.shots);
+    watchStore_->setInt(keys::time, u.time);
+    watchStore_->setInt(keys::shotSpeed, u.shotSpeed);
+    watchStore_->setInt(keys::bubbleScale, u.bubbleSize);
+    watchStore_->setInt(keys::arrowSpeed, u.handSpeed);
+    world().setSettings(watchStore_.get());
+    control->gameService = nullptr;
+    gameService = nullptr;
+    setActive(replayMark, true);
+    if (survival) {
+        ShowHome(false);
+        SurvivalButton();
+    } else {
+        flow.startLevel(run.board.level);
+    }
+    return true;
+}
+
+void UiControl::replayEnded() {
+    if (!watchStore_) return;
+    // Play stops at once: nothing more of the run happens while the screen fades back.
+    if (control) {
+        control->stopAllRoutines();
+        control->object().setActive(false);
+        if (control->point) control->point->object().setActive(false);
+        control->RemoveBubbleScaler();
+        control->RemoveInvisibleBubbles();
+        control->survival = false;
+    }
+    destroyNamed(world(), "Engine(Clone)");
+    clearLevelHazards();
+    world().setSettings(beforeWatch_.store);
+    watchStore_.reset();
+    gameData->currentLevel = beforeWatch_.currentLevel;
+    gameData->levelUnlock = beforeWatch_.levelUnlock;
+    gameData->highScore = beforeWatch_.highScore;
+    if (control) control->gameService = beforeWatch_.playService;
+    gameService = beforeWatch_.service;
+    setActive(replayMark, false);
+    if (parts.pause) parts.pause->release();
+    if (parts.SurvivalOverWindow) parts.SurvivalOverWindow->stop();
+    if (parts.results) parts.results->stop();
+    world().time().timeScale = 1;
+    flow.request(beforeWatch_.from);
+}
+
+bool UiControl::takeBack() {
+    if (!tape || !tape->watching()) return false;
+    tape->stopWatching();
+    return true;
 }
 
 void UiControl::playClick() { screens::kit::play(screens::kit::clickSound(world())); }

@@ -3,17 +3,21 @@
 // change between the large screens runs through. It knows each screen only as the part the
 // screen's folder built (screens/kit/screen_part.h); the screens' buttons ask it for moves
 // through the navigator it implements. Play reports to it through PlayEvents.
+#include <memory>
 #include <string>
 
 #include "engine/core/scene.h"
 #include "gameplay/play_events.h"
+#include "replay_format/replay.h"
 #include "screens/kit/navigator.h"
 #include "screens/kit/screen_part.h"
 #include "screens/screen_flow.h"
+#include "services/exit_on_double_tap.h"
 #include "services/game_service.h"
 #include "services/rewarded_video.h"
 
 namespace eng {
+class SettingsStore;
 class SpriteView;
 class UiImage;
 }  // namespace eng
@@ -22,7 +26,11 @@ namespace clockhop {
 
 class GameManagerData;
 class LevelControl;
+class RunTape;
 class SoundManager;
+namespace progress {
+class SettingsOverlay;
+}
 
 // The screens the router enters and leaves, each built by its own folder; any may be missing.
 struct ScreenParts {
@@ -39,8 +47,11 @@ struct ScreenParts {
     screens::RestartFadePart* restartFade = nullptr;
 };
 
-class UiControl : public eng::Component, public PlayEvents, public screens::Navigator {
+class UiControl : public eng::Component, public PlayEvents, public screens::Navigator, public BackKeyTaker {
 public:
+    UiControl();
+    ~UiControl() override;
+
     ScreenParts parts;
     eng::SpriteView* background = nullptr;  // the field's background: the continue offer takes its colour
     LevelControl* control = nullptr;
@@ -56,6 +67,10 @@ public:
     RewardedVideo* ads = nullptr;
     services::GameService* gameService = nullptr;
     std::string totalScoreLeaderboard;
+    // Records each run asked for, and plays kept runs back; wired by the scene, may be missing.
+    RunTape* tape = nullptr;
+    // The "REPLAY" mark shown while a kept run plays back.
+    eng::SceneObject* replayMark = nullptr;
 
     // The one way screens change; it holds the pending screen and the fade's flag.
     ScreenFlow flow{*this};
@@ -105,6 +120,17 @@ public:
     bool canFreeze() const override { return canPlay; }
     void restartAtFadePeak() override { Reset(); }
     void continueAfterVideo() override;
+    bool hasKeptRun(bool survival, int level) override;
+    bool watchKept(bool survival, int level) override;
+    // Plays `run` back in the field (the kept run of a board, or a replay file); when it ends or is
+    // left, the screen `back` comes. False when it cannot be played.
+    bool watchRun(const replay::Replay& run, Screen back);
+
+    // A kept run playing back has ended, or the player left it: play stops, the progress is as it
+    // was, and the screen it was asked from comes back.
+    void replayEnded();
+    // The back key leaves a kept run playing back.
+    bool takeBack() override;
 
     // The window lost focus or went to the background: pause a running game.
     void onFocusLost();
@@ -120,6 +146,19 @@ private:
     void showGameOverButtons(bool b);
 
     eng::UiImage* transImage_ = nullptr;
+
+    // While a kept run plays back: play writes to this overlay of the player's store, and what
+    // play changes in memory and the services it reports to are put back when it ends.
+    std::unique_ptr<progress::SettingsOverlay> watchStore_;
+    struct BeforeWatch {
+        eng::SettingsStore* store = nullptr;
+        int currentLevel = 1;
+        int levelUnlock = 1;
+        int highScore = 0;
+        services::GameService* playService = nullptr;
+        services::GameService* service = nullptr;
+        Screen from = Screen::LevelSelect;
+    } beforeWatch_;
 };
 
 }  // namespace clockhop

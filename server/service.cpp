@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "replay/player.h"
-#include "replay/replay.h"
+#include "replay_format/replay.h"
 
 using namespace clockhop;
 

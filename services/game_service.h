@@ -29,11 +29,8 @@ public:
     // A run has ended (never a watched replay): its board ("level-N" or
     // "survival"), its score and its replay's text. A service without shared
     // boards cannot be reached for it.
-    virtual bool reportRun(const std::string& board, long long score, const std::string& replayText, Done done) {
-        (void)board;
-        (void)score;
-        (void)replayText;
-        (void)done;
+    virtual bool reportRun(const std::string& /*board*/, long long /*score*/, const std::string& /*replayText*/,
+                           Done /*done*/) {
         return false;
     }
     virtual bool showAchievements() = 0;

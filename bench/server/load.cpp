@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "replay/replay.h"
+#include "replay_format/replay.h"
 #include "tests/replay/recorded_runs.h"
 
 extern char** environ;

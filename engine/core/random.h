@@ -33,6 +33,8 @@ public:
     float unit();
     // The generator's next raw word, for a draw of one's own.
     std::uint32_t next() { return std::uint32_t(gen_()); }
+    // The same state: the same draws from here on.
+    bool operator==(const Random& o) const { return gen_ == o.gen_; }
 
     // The draws as functions of the raw words, for tests and tools that bring
     // their own words. `next` is called for each further word wanted.

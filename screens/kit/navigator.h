@@ -23,6 +23,10 @@ public:
     virtual void restartAtFadePeak() = 0;
     // A video shown from the loss screen ran to its end.
     virtual void continueAfterVideo() = 0;
+    // The replay of the best run of a level (or of survival) is kept and can be watched.
+    virtual bool hasKeptRun(bool survival, int level) = 0;
+    // Plays that kept run back in the field; false when there is none to play.
+    virtual bool watchKept(bool survival, int level) = 0;
 
 protected:
     ~Navigator() = default;

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_scroll.h"
 #include "engine/ui/ui_text.h"
+#include "gameplay/run_tape.h"
 
 namespace clockhop {
 
@@ -34,6 +35,11 @@ void PauseToggle::onStart() {
 void PauseToggle::toggle() {
     // The restart fade owns the screen while it runs.
     if (restartFade && restartFade->running()) return;
+    // A kept run playing back pauses only where its player paused; the player's own pause leaves it.
+    if (tape && tape->watching() && !tape->pauseKeyNow()) {
+        tape->stopWatching();
+        return;
+    }
     bool canPlay = !navigator || navigator->canFreeze();
     if (canPlay) world().time().timeScale = 0;
     if (dontPlaySound) {
@@ -52,6 +58,7 @@ void PauseToggle::toggle() {
     } else {
         p = false;
     }
+    if (tape) tape->pauseChanged(p);
 }
 
 void PauseSlide::findRects() {

@@ -12,6 +12,7 @@ class UiRect;
 namespace clockhop {
 
 class PauseSlide;
+class RunTape;
 
 // The two offsets of the slide, shared by every slide component of one pause screen:
 // each adds its step, and each places its own rectangles at the shared values.
@@ -30,6 +31,7 @@ public:
     PauseSlide* s = nullptr;
     eng::SceneObject* pauseScreen = nullptr;
     eng::SceneObject* pauseTextAndButtons = nullptr;
+    RunTape* tape = nullptr;  // records the pauses of a run; a kept run playing back is left instead
 
     void onStart() override;
     void toggle();

@@ -9,7 +9,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "replay/replay.h"
+#include "replay_format/replay.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "replay/player.h"
-#include "replay/replay.h"
+#include "replay_format/replay.h"
 
 namespace replaytest {
 

@@ -3,6 +3,8 @@
 #   programs: the game (app/) and each tool's program (tools/*/main.cpp, the editor's window)
 #   tools -> replay -> scene -> screens -> gameplay -> progress -> services -> effects -> engine
 # server/ (the boards' own program) stands on the replay, which plays a recorded run headless.
+# replay_format/ (the replay file and its recorder) stands on nothing of the game: play, the
+# screens and the assembly record with it, the player and the server read it.
 # The game includes no tool: the level checker and the level editor are programs of their own.
 # A tool's program shares only the programs' start with the game (app/paths.h, app/build_info.h,
 # app/player_folder.h). platform/ implements the engine's backends: the headless host is below
@@ -18,20 +20,21 @@
 # rule and fails when there is one.
 set -u
 cd "${1:-$(dirname "$0")/../..}" || exit 2
-game="scene screens gameplay progress services effects engine"
-below_screens="gameplay progress services effects engine"
+game="scene screens gameplay progress services effects engine replay_format"
+below_screens="gameplay progress services effects engine replay_format"
 shared_start="app/paths.h app/build_info.h app/player_folder.h"
 declare -A allowed=(
   [app]="app replay $game platform"
   [tool-program]="$shared_start tools replay $game platform/headless"
   [window-tool-program]="$shared_start tools replay $game platform"
   [tools]="tools replay $game platform/headless"
-  [server]="server replay progress engine/core"
+  [server]="server replay replay_format progress engine/core"
   [replay]="replay $game platform/headless"
   [scene]="$game"
   [screens]="screens/kit $below_screens"
-  [gameplay]="gameplay progress services effects engine"
-  [progress]="progress services effects engine"
+  [gameplay]="gameplay progress services effects engine replay_format"
+  [replay_format]="replay_format"
+  [progress]="progress services effects engine replay_format"
   [services]="services effects engine"
   [effects]="effects engine"
   [engine]="engine"
@@ -52,7 +55,7 @@ part_of() {
 # Game code: no platform library headers (a tool's program with a window is a program).
 is_game_code() {
   case "$(part_of "$1")" in
-    tools | replay | scene | screens | gameplay | progress | services | effects) return 0 ;;
+    tools | replay | replay_format | scene | screens | gameplay | progress | services | effects) return 0 ;;
     *) return 1 ;;
   esac
 }
@@ -98,6 +101,6 @@ while IFS= read -r file; do
     echo "game code includes a platform library above; only engine/, platform/ and the programs may"
     bad=1
   fi
-done < <(find app tools replay server scene screens gameplay progress services effects engine platform \
+done < <(find app tools replay replay_format server scene screens gameplay progress services effects engine platform \
   -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
 exit $bad

@@ -1,4 +1,4 @@
-#include "replay/replay.h"
+#include "replay_format/replay.h"
 
 #include <cerrno>
 #include <charconv>

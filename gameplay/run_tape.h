@@ -1,0 +1,122 @@
+#pragma once
+// The tape of the run being played: it records each campaign level and survival game as a replay
+// (replay_format/replay.h), or plays a kept replay back in the real field.
+//
+// A run is recorded as replay::Player plays it again on a fresh game: its frames count from the
+// moment the board is asked for (the level button, the survival button, the script's `level N`),
+// the fade into it included, and its random draws come from a seed of its own. A board asked for
+// before any draw keeps the game's own seed; otherwise the generator is seeded again with a seed
+// drawn for the run. A board that comes into play any other way (a restart, the next level, a
+// survival game played again) starts from where the last one left the field, which a fresh game
+// cannot rebuild: it is played but not recorded.
+//
+// Play and the screens tell the tape what happens; the tape tells its RunEnds when a recorded
+// run has ended. While a replay plays back, the taps are the replay's own and the player's are
+// ignored; its end is told too, and nothing of it is kept.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/world.h"
+#include "replay_format/replay.h"
+
+namespace clockhop {
+
+class LevelControl;
+
+// Told when a run on the tape has ended.
+class RunEnds {
+public:
+    virtual ~RunEnds() = default;
+    // A recorded run was played to its end: a level won or lost, a survival game over. `score`
+    // is the won level's seconds left × 200 (0 for a loss), or the survival score.
+    virtual void runEnded(const replay::Replay& run, bool won, int score) = 0;
+    // A replay played back has ended, or was left.
+    virtual void watchEnded() = 0;
+};
+
+class RunTape : public eng::System {
+public:
+    explicit RunTape(eng::World& w) : world_(w) {}
+
+    // The world's generator was seeded with this.
+    void seeded(std::uint32_t seed);
+
+    // What the screens tell.
+    // A board is asked for: a new run, recorded from this frame (or played back, see watch).
+    void asked(replay::Board board);
+    // The pause screen came in (true) or was asked to go (false).
+    void pauseChanged(bool paused);
+    // The run was left before its end (the menu, the back key, a restart).
+    void left();
+
+    // What play tells.
+    // The board has come into play. Only a board asked for is recorded.
+    void boardStarts();
+    // A tap reached play (the tap area, its key or its button).
+    void tap();
+    // The run has ended.
+    void ended(bool won, int score);
+
+    // The next board asked for plays `run` back instead of being recorded. False with *error
+    // when this game cannot play it (another version, another frame time).
+    bool watch(const replay::Replay& run, std::string* error);
+    bool watching() const { return mode_ == Mode::Watching; }
+    // A replay is playing back and the board is in play (not only asked for).
+    bool watchingInPlay() const { return watching() && inPlay_; }
+    // Stops a replay playing back (the player left it); RunEnds is told.
+    void stopWatching();
+    // True in the frame where the replay presses the pause key.
+    bool pauseKeyNow() const { return pauseKeyNow_; }
+    // True while the replay's own tap is being given: a tap at any other time is the player's.
+    bool replayTapping() const { return replayTapping_; }
+
+    bool recording() const { return mode_ == Mode::Recording; }
+    // A board was asked for and has not come into play yet.
+    bool asking() const { return mode_ != Mode::Idle && !inPlay_; }
+    // The last recorded run that ended, when there is one.
+    const std::optional<replay::Replay>& lastRun() const { return last_; }
+    // Why the last run asked for is not on the tape (empty when it is).
+    const std::string& notRecorded() const { return notRecorded_; }
+
+    // The next board asked for draws from this seed (a replay played on a fresh game).
+    std::optional<std::uint32_t> nextSeed;
+    RunEnds* ends = nullptr;
+    LevelControl* control = nullptr;  // takes the replay's taps
+
+    // Each frame, as the taps arrive: the replay's tap and pause key, and the frame time's check.
+    void pointerRouting(eng::World&) override;
+
+private:
+    enum class Mode { Idle, Recording, Watching };
+    // The frame of the run now: 0 is the frame the board was asked in (or the next one, when it
+    // was asked between frames).
+    int frameNow() const;
+    void stop(const std::string& why);
+    std::uint32_t seedForRun();
+
+    eng::World& world_;
+    Mode mode_ = Mode::Idle;
+    bool inPlay_ = false;  // the board asked for has come into play
+    std::uint64_t frame0_ = 0;
+    bool frameTimeKnown_ = false;
+    std::optional<replay::Recorder> recorder_;
+    replay::Replay pendingSetup_;  // a run asked for between frames: its frame time comes with its first
+    std::optional<replay::Replay> last_;
+    std::string notRecorded_;
+    // The generator as it was seeded: a run asked for before any draw keeps the game's seed.
+    std::optional<eng::Random> asSeeded_;
+    std::uint32_t seed_ = 0;
+
+    // Playing back.
+    std::optional<replay::Replay> watched_;
+    std::optional<replay::Replay> pendingWatch_;
+    std::size_t nextTap_ = 0;
+    std::size_t nextPause_ = 0;
+    bool pausedByReplay_ = false;
+    bool pauseKeyNow_ = false;
+    bool replayTapping_ = false;
+    bool watchOver_ = false;  // the run played back has ended; RunEnds hears it on the next frame
+};
+
+}  // namespace clockhop
