@@ -30,7 +30,7 @@ public:
     // "survival"), its score and its replay's text. A service without shared
     // boards cannot be reached for it.
     virtual bool reportRun(const std::string& /*board*/, long long /*score*/, const std::string& /*replayText*/,
-                           Done /*done*/) {
+                           Done /*done*/) {  // NOLINT(performance-unnecessary-value-param): as its overrides take it
         return false;
     }
     virtual bool showAchievements() = 0;

@@ -76,6 +76,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         if (posix_spawn(&pid_, exe, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
@@ -109,7 +110,7 @@ Server& server() {
 }
 
 std::string write(const std::string& folder, const std::string& name, const std::string& text) {
-    const std::string path = folder + "/" + name;
+    std::string path = folder + "/" + name;
     std::ofstream(path) << text;
     return path;
 }
@@ -146,14 +147,15 @@ Played play(const std::string& save, const std::string& options, const std::stri
 
 // What the game keeps in its save folder (read while it is not running).
 struct Saved {
-    int best = 0;  // level 1's best score
-    json queue;
+    int best = 0;           // level 1's best score
+    std::string queueText;  // the runs still to send, as kept
+    json queue() const { return json::parse(queueText, nullptr, false); }
 };
 Saved saved(const std::string& save) {
     auto store = eng::SqliteSettings::open(save + "/settings.db");
     Saved s;
     s.best = store->getInt(keys::levelHighScore(1));
-    s.queue = json::parse(store->getString(services::online_keys::queue, "[]"), nullptr, false);
+    s.queueText = store->getString(services::online_keys::queue, "[]");
     return s;
 }
 
@@ -172,19 +174,20 @@ TEST(GameAndServer, TheGamePlaysOnWhileTheServerIsDownAndSendsItsQueueWhenItIsBa
     const std::string win = write(save, "win.txt", kWinLevel1);
     Played first = play(save, "--server " + server().address() + " --name 'Dana Offline'", win);
     ASSERT_EQ(first.exit, 0) << first.err;
-    Saved kept = saved(save);
+    const Saved kept = saved(save);
     ASSERT_GT(kept.best, 0);
-    ASSERT_TRUE(kept.queue.is_array());
-    ASSERT_EQ(kept.queue.size(), 1u) << kept.queue.dump();
-    EXPECT_EQ(kept.queue[0]["board"], "level-1");
-    EXPECT_EQ(kept.queue[0]["score"], kept.best);
+    const json queue = kept.queue();
+    ASSERT_TRUE(queue.is_array());
+    ASSERT_EQ(queue.size(), 1u) << kept.queueText;
+    EXPECT_EQ(queue[0]["board"], "level-1");
+    EXPECT_EQ(queue[0]["score"], kept.best);
 
     // The server comes up; the game starts again with the server it kept and sends the queue.
     ASSERT_EQ(server().start(), "");
     Played second = play(save, "", write(save, "idle.txt", "wait 10\nwait-online\n"));
     ASSERT_EQ(second.exit, 0) << second.err;
     EXPECT_EQ(scoreOf(server().board("level-1"), "Dana Offline"), kept.best) << server().board("level-1").dump();
-    EXPECT_EQ(saved(save).queue, json::array());
+    EXPECT_EQ(saved(save).queue(), json::array());
 }
 
 TEST(GameAndServer, ALevelWonWithTheServerIsRankedUnderThePlayersName) {
@@ -197,7 +200,7 @@ TEST(GameAndServer, ALevelWonWithTheServerIsRankedUnderThePlayersName) {
     ASSERT_GT(kept.best, 0);
     const json board = server().board("level-1");
     EXPECT_EQ(scoreOf(board, "Cleo Online"), kept.best) << board.dump();
-    EXPECT_EQ(kept.queue, json::array());
+    EXPECT_EQ(kept.queue(), json::array());
     // A second player may not take the name, whatever its case: the game says so and keeps the run.
     const std::string other = servertest::freshFolder("online_taken");
     Played taken =
@@ -206,7 +209,7 @@ TEST(GameAndServer, ALevelWonWithTheServerIsRankedUnderThePlayersName) {
     EXPECT_NE(taken.err.find("the name \"CLEO online\" is taken on the shared boards; choose another with --name NAME"),
               std::string::npos)
         << taken.err;
-    EXPECT_EQ(saved(other).queue.size(), 1u);
+    EXPECT_EQ(saved(other).queue().size(), 1u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@
 using nlohmann::json;
 using namespace clockhop;
 
-int main(int argc, char** argv) {
+namespace {
+
+int seed(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: seed_boards PORT SAVE_DIR\n");
         return 2;
@@ -63,4 +66,15 @@ int main(int argc, char** argv) {
         }
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return seed(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "seed_boards: %s\n", e.what());
+        return 1;
+    }
 }
