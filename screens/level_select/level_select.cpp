@@ -89,6 +89,7 @@ void LevelUi::refresh() {
         locked = !(navigator && navigator->hasKeptRun(false, level));
         if (locked) {
             uiData.LockLevel();
+            if (uiData.textLevel && uiData.data) uiData.textLevel->color.a = uiData.data->Alpha;
         } else {
             uiData.UnLockLevel();
             if (eng::SceneObject* line = object().findChild("scoreText"))
