@@ -152,6 +152,8 @@ int runInBrowser(const Options& o, const std::string& resources, const std::stri
     eng::SdlHostOptions so;
     so.width = o.sizeGiven ? o.width : pageWidth();
     so.height = o.sizeGiven ? o.height : pageHeight();
+    // Every run is a row of equal frames, so that its replay plays it again.
+    so.equalFrames = true;
     page->host.emplace(page->game.world, so);
     eng::SdlHost& host = *page->host;
     page->game.world.resourceDir = resources;

@@ -223,6 +223,8 @@ int runWindow(const Options& o, const std::string& resources) {
         so.height = o.height;
     }
     so.frames = o.frames;
+    // Every run is a row of equal frames, so that its replay plays it again.
+    so.equalFrames = true;
     eng::SdlHost host(game.world, so);
     game.world.resourceDir = resources;
     if (!host.open(&error)) {

@@ -252,7 +252,7 @@ Handles build(eng::World& w, Config& cfg, const Services& services) {
 
     screens::records::build(w, canvas,
                             {h.home.achievementsButton, h.home.leaderboardsButton, services.gameService,
-                             services.localService, cfg.leaderboardTotalScore, services.onlineService});
+                             services.localService, cfg.leaderboardTotalScore, router, services.onlineService});
     screens::saying::build(w, canvas, cfg.quotes, modeMenu->play);
     buildOverlays(w, canvas, router);
     pauseButton.toggle->restartFade = parts.restartFade;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -140,6 +141,8 @@ double SdlHost::frameInterval() const {
     return interval;
 }
 
+float SdlHost::equalFrameTime() const { return 1.0f / float(std::clamp(refreshRate_, 30, 240)); }
+
 bool SdlHost::runFrame() {
     if (!window_ || quitting_) return false;
     const double frequency = double(SDL_GetPerformanceFrequency());
@@ -148,13 +151,30 @@ bool SdlHost::runFrame() {
     dt = std::clamp(dt, 0.0f, maxFrameTime);
     lastCounter_ = start;
 
-    world_.input().beginFrame();
+    // With equal frames: how many steps the real time asks for. A frame within a tenth of the
+    // step is one step (vsync's jitter); time owed beyond four steps is let go.
+    int steps = 1;
+    float stepTime = dt;
+    if (options_.equalFrames) {
+        stepTime = equalFrameTime();
+        owed_ += std::fabs(dt - stepTime) < 0.1f * stepTime ? double(stepTime) : double(dt);
+        owed_ = std::min(owed_, 4.0 * double(stepTime));
+        steps = int((owed_ + 1e-6) / double(stepTime));
+        owed_ -= double(steps) * double(stepTime);
+        if (owed_ < 0) owed_ = 0;
+    }
+    // The input gathered since the last step goes to the next one.
+    if (inputTaken_) world_.input().beginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     if (quitting_) return false;
+    inputTaken_ = steps > 0;
 
     try {
-        world_.step(dt);
+        for (int i = 0; i < steps; ++i) {
+            if (i > 0) world_.input().beginFrame();
+            world_.step(stepTime);
+        }
     } catch (const std::exception& ex) {
         world_.log().warn(std::string("the frame stopped on an error: ") + ex.what());
         quitting_ = true;

@@ -24,6 +24,10 @@ struct SdlHostOptions {
     bool fullscreen = false;  // desktop full screen
     bool vsync = true;
     int frames = 0;  // frames to run before the loop ends by itself; 0: until the game quits
+    // The world steps in frames of one length (the display's refresh interval), as many as the
+    // real time asks for, so that a run is a row of equal frames that a replay can repeat.
+    // Otherwise each step is the real time since the last one.
+    bool equalFrames = false;
     // Takes "--fullscreen" and "--windowed"; false for anything else.
     bool applyArgument(std::string_view arg);
 };
@@ -65,6 +69,8 @@ public:
     // target frame rate's where that is longer. Vsync paces the frames when it
     // works; this keeps a loop without it from drawing as fast as it can.
     double frameInterval() const;
+    // The length of each step with equalFrames: the display's refresh interval.
+    float equalFrameTime() const;
 
     // For the end of the process, once everything is saved: the sound stops now and its device
     // is not closed (closing waits for SDL's audio thread to play out its buffer, some 50 ms
@@ -98,6 +104,8 @@ private:
     long long primaryFinger_ = -1;
     bool fingerDown_ = false;
     unsigned long long lastCounter_ = 0;
+    double owed_ = 0;         // equalFrames: real time not yet stepped
+    bool inputTaken_ = true;  // equalFrames: the last frame stepped, so its input was seen
     std::unique_ptr<Controllers> controllers_;
     int refreshRate_ = 60;           // the display's, in frames a second
     bool reportFirstFrame_ = false;  // CLOCKHOP_REPORT_FIRST_FRAME set: say when it is shown

@@ -84,13 +84,30 @@ void LevelUi::refresh() {
     }
     // A locked tile shows its lock where an open one shows its stars and best score.
     bool locked = level > u;
+    if (watchMode && *watchMode) {
+        // Choosing a replay: only the tiles with a kept run open, and they say what they play.
+        locked = !(navigator && navigator->hasKeptRun(false, level));
+        if (locked) {
+            uiData.LockLevel();
+            if (uiData.textLevel && uiData.data) uiData.textLevel->color.a = uiData.data->Alpha;
+        } else {
+            uiData.UnLockLevel();
+            if (eng::SceneObject* line = object().findChild("scoreText"))
+                if (auto* text = line->getComponent<eng::UiText>()) text->text = "WATCH REPLAY";
+        }
+    }
     setActive(object().findChild("lock"), locked);
     for (const char* part : {"star1", "star2", "star3", "scoreText"}) setActive(object().findChild(part), !locked);
 }
 
 void LevelUi::ButtonLevel() {
     playSource(world(), "buttonClick");
-    if (navigator) navigator->startLevel(level);
+    if (!navigator) return;
+    if (watchMode && *watchMode) {
+        navigator->watchKept(false, level);
+        return;
+    }
+    navigator->startLevel(level);
 }
 
 // ---- paged scroll -----------------------------------------------------------------

@@ -40,6 +40,8 @@ public:
     int level = 1;
     LevelUiData uiData;
     screens::Navigator* navigator = nullptr;  // asked to start the level
+    // While true the tile plays its level's kept run back instead (set by the screen).
+    const bool* watchMode = nullptr;
 
     void onCreate() override;
     void refresh();

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_scroll.h"
 #include "engine/ui/ui_shape_layout.h"
 #include "progress/game_data.h"
+#include "progress/keys.h"
 #include "screens/kit/ui_build.h"
 #include "screens/level_select/level_select.h"
 
@@ -34,9 +35,27 @@ void LevelSelectScreen::enter() {
             focus->focus(button->uiData.button);
 }
 
+void LevelSelectScreen::leave() {
+    show(false);
+    if (watchMode) setWatchMode(false);
+}
+
 void LevelSelectScreen::refresh() {
+    // The watch button shows while some level's best run is kept.
+    bool anyKept = false;
+    for (int level = 1; level <= keys::kLevelCount && navigator && !anyKept; ++level)
+        anyKept = navigator->hasKeptRun(false, level);
+    if (watchButton) watchButton->setActive(anyKept);
+    if (!anyKept) watchMode = false;
+    if (title) title->text = watchMode ? "CHOOSE A REPLAY" : "CHOOSE A LEVEL";
+    if (watchIcon) watchIcon->sprite = watchMode ? "icon_close" : "icon_video";
     for (eng::SceneObject* o : world().findAllWithTag("level"))
         if (auto* button = o->getComponent<LevelUi>()) button->refresh();
+}
+
+void LevelSelectScreen::setWatchMode(bool on) {
+    watchMode = on;
+    refresh();
 }
 
 namespace {
@@ -73,7 +92,7 @@ LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerDat
     auto* contentRect = place(content, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
     scroll->setContent(contentRect);
 
-    text(node(w, view, "levelSelectTitle", kTop, {0, -80}, {900, 90}), "CHOOSE A LEVEL", 58);
+    eng::UiText* title = text(node(w, view, "levelSelectTitle", kTop, {0, -80}, {900, 90}), "CHOOSE A LEVEL", 58);
 
     auto* snap = back->addComponent<ScrollSnapRect>();
     auto* part = view->addComponent<LevelSelectScreen>();
@@ -81,6 +100,8 @@ LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerDat
     part->background = backImage;
     part->snap = snap;
     part->data = data;
+    part->navigator = &nav;
+    part->title = title;
     snap->setEnabled(false);
     snap->unselectedPage = "page_dot_off";
     snap->selectedPage = "page_dot_on";
@@ -108,6 +129,7 @@ LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerDat
             auto* lu = b->addComponent<LevelUi>();
             lu->chapter = c;
             lu->navigator = &nav;
+            lu->watchMode = &part->watchMode;
             lu->uiData.data = data;
             lu->uiData.levelImage = face;
             eng::SceneObject* number = node(w, b, "number", kCentre, {0, 28}, {180, 90});
@@ -150,6 +172,12 @@ LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerDat
     }
     snap->pageSelectionIcons = dots;
     iconButton(w, view, "levelSelectHome", kTopLeft, {100, -100}, 132, "icon_home", [&nav] { nav.LoadHome(); });
+    eng::UiButton* watch = iconButton(w, view, "WatchReplay", kTopRight, {-100, -100}, 132, "icon_video",
+                                      [part] { part->setWatchMode(!part->watchMode); });
+    part->watchButton = &watch->object();
+    if (eng::SceneObject* icon = part->watchButton->findChild("WatchReplayIcon"))
+        part->watchIcon = icon->getComponent<eng::UiImage>();
+    part->watchButton->setActive(false);
     return part;
 }
 

@@ -6,6 +6,7 @@
 
 namespace eng {
 class UiImage;
+class UiText;
 class World;
 }  // namespace eng
 
@@ -24,11 +25,19 @@ public:
     eng::UiImage* background = nullptr;
     ScrollSnapRect* snap = nullptr;
     GameManagerData* data = nullptr;
+    Navigator* navigator = nullptr;
+    // "WatchReplay": shown when a level's best run is kept; it turns the pages into a choice of
+    // kept runs to watch (the tiles without one are shut), and back.
+    eng::SceneObject* watchButton = nullptr;
+    eng::UiImage* watchIcon = nullptr;
+    eng::UiText* title = nullptr;
+    bool watchMode = false;
 
     void enter() override;
-    void leave() override { show(false); }
+    void leave() override;
     void refresh() override;
     bool wantsFrames() const override { return false; }
+    void setWatchMode(bool on);
 
 private:
     void show(bool on);

@@ -42,6 +42,24 @@ void clickSound(eng::World& w) {
         if (auto* s = o->getComponent<eng::SoundSource>()) s->play();
 }
 
+// The leaderboards page offers survival's best run to watch while one is kept: asked each time
+// the page comes up.
+class SurvivalReplayOffer : public eng::Component {
+public:
+    eng::SceneObject* page = nullptr;
+    eng::SceneObject* button = nullptr;
+    Navigator* navigator = nullptr;
+    void onFrame(float /*dt*/) override {
+        const bool shown = page && page->activeInHierarchy();
+        if (shown == shown_) return;
+        shown_ = shown;
+        if (button) button->setActive(shown && navigator && navigator->hasKeptRun(true, 0));
+    }
+
+private:
+    bool shown_ = false;
+};
+
 }  // namespace
 
 void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
@@ -140,6 +158,22 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
             c.entries.push_back(e);
         }
         view->boards.push_back(c);
+    }
+
+    // Survival's best run, watched in the field; the home screen comes back when it ends.
+    if (Navigator* nav = setup.navigator) {
+        eng::UiButton* watch = labelButton(w, panel, "WatchSurvivalReplay", kTopRight, {-190 - 180, -82}, {360, 110},
+                                           "WATCH BEST", nullptr, true, "icon_video");
+        watch->onClick.push_back([world = &w, view, nav] {
+            clickSound(*world);
+            view->close();
+            nav->watchKept(true, 0);
+        });
+        watch->object().setActive(false);
+        auto* offer = holder->addComponent<SurvivalReplayOffer>();
+        offer->page = boardPage;
+        offer->button = &watch->object();
+        offer->navigator = nav;
     }
 
     // The banner: drops in from the top for a few seconds; taps go through it.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/scene.h"
+#include "screens/kit/navigator.h"
 
 namespace eng {
 class UiButton;
@@ -27,6 +28,8 @@ struct Setup {
     // The game's own service when it is the one answering: the screens show what it keeps.
     services::LocalGameService* localService = nullptr;
     std::string totalScoreLeaderboard;
+    // Asked whether survival's best run is kept, and to play it back ("WatchSurvivalReplay").
+    Navigator* navigator = nullptr;
     // In front of the local one when a server is set: the leaderboards show its shared boards.
     services::OnlineGameService* onlineService = nullptr;
 };

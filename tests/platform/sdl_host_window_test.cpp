@@ -20,9 +20,11 @@ namespace {
 struct Watcher : Component {
     std::vector<Vec2> presses, releases;
     std::vector<Key> keys;
+    std::vector<float> frameTimes;
     int frames = 0;
     void onFrame(float) override {
         ++frames;
+        frameTimes.push_back(world().time().unscaledDeltaTime);
         Input& in = world().input();
         if (in.pointerPressedThisFrame()) presses.push_back(in.pointerPixels());
         if (in.pointerReleasedThisFrame()) releases.push_back(in.pointerPixels());
@@ -41,6 +43,7 @@ struct WindowFixture : ::testing::Test {
     World world;
     std::unique_ptr<SdlHost> host;
     Watcher* watcher = nullptr;
+    SdlHostOptions options{"test", 640, 360, false, false};
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         fixtures::writePng(dir / "art/dot.png", 10, 10, {255, 255, 255, 255});
@@ -49,7 +52,7 @@ struct WindowFixture : ::testing::Test {
         std::filesystem::create_directories(dir / "sound");
         world.resourceDir = dir.str();
         world.time().targetFrameRate = 0;  // no frame cap: the test runs frames as fast as it can
-        host = std::make_unique<SdlHost>(world, SdlHostOptions{"test", 640, 360, false, false});
+        host = std::make_unique<SdlHost>(world, options);
         std::string error;
         if (!host->open(&error)) GTEST_SKIP() << "no display: " << error;
         watcher = world.createObject("watcher")->addComponent<Watcher>();
@@ -106,6 +109,38 @@ SDL_Event window(Uint8 event) {
 }
 
 }  // namespace
+
+struct EqualFramesFixture : WindowFixture {
+    EqualFramesFixture() { options.equalFrames = true; }
+};
+
+TEST_F(EqualFramesFixture, EveryStepIsOneLengthAndATapIsSeenOnceHoweverTheRealFramesFall) {
+    const float step = host->equalFrameTime();
+    EXPECT_GT(step, 0.0f);
+    const Uint64 begin = SDL_GetPerformanceCounter();
+    const int before = watcher->frames;
+    // Real frames of all lengths, a stall among them: the steps keep their length, and their
+    // count follows the real time (a stall of more than four steps lets the rest go).
+    for (int delay : {0, 5, 16, 16, 30, 16, 2, 16, 60, 16, 16}) {
+        SDL_Delay(Uint32(delay));
+        host->runFrame();
+    }
+    const double elapsed = double(SDL_GetPerformanceCounter() - begin) / double(SDL_GetPerformanceFrequency());
+    for (std::size_t i = 1; i < watcher->frameTimes.size(); ++i) EXPECT_EQ(watcher->frameTimes[i], step) << i;
+    const int stepped = watcher->frames - before;
+    EXPECT_LE(stepped, int(elapsed / double(step)) + 2);
+    EXPECT_GE(stepped, 8);
+    // A press and release that arrive before a real frame that steps several times: seen once.
+    const std::size_t presses = watcher->presses.size();
+    push(mouse(SDL_MOUSEBUTTONDOWN, 100, 50));
+    push(mouse(SDL_MOUSEBUTTONUP, 100, 50));
+    SDL_Delay(Uint32(3500 * step));
+    const int framesBefore = watcher->frames;
+    host->runFrame();
+    EXPECT_GE(watcher->frames - framesBefore, 2);
+    EXPECT_EQ(watcher->presses.size(), presses + 1);
+    EXPECT_EQ(watcher->releases.size(), presses + 1);
+}
 
 TEST_F(WindowFixture, OpensWithServicesAndTheOutputSize) {
     EXPECT_EQ(world.service<Graphics>(), host->graphics());

@@ -160,4 +160,172 @@ TEST(LiveRuns, ALaterRunDrawsFromASeedOfItsOwn) {
     expectPlaysTheSame(second, "level-1", int(live.service.runs[1].score), true, hash);
 }
 
+// What a watched run must leave as it found it: the player's progress and records.
+std::vector<std::pair<std::string, int>> progressOf(eng::SettingsStore& store) {
+    std::vector<std::pair<std::string, int>> out;
+    for (const char* key : {keys::kLevelUnlockDefault, keys::kHighScoreDefault, keys::totalScore, keys::allStarsSum,
+                            keys::totalBullets, keys::hits, keys::ach5, keys::nb})
+        out.emplace_back(key, store.getInt(key, -1));
+    for (int level = 1; level <= 3; ++level) {
+        out.emplace_back(keys::levelHighScore(level), store.getInt(keys::levelHighScore(level), -1));
+        out.emplace_back(keys::levelStars(level), store.getInt(keys::levelStars(level), -1));
+    }
+    return out;
+}
+
+TEST(LiveRuns, AKeptRunWatchedPlaysAgainWithTheTapsIgnoredAndChangesNoProgress) {
+    struct Case {
+        const char* name;
+        std::string script;
+        int hits;
+        bool survival;
+        const char* leave;  // the way out of the run's own end window
+    };
+    const Case cases[] = {
+        {"level", std::string(kToLevelSelect) + "click levelButton\n", 0, false, "winMenu"},
+        {"survival", "click playButton\nwait 20\nclick survivalButton\n", 8, true, "survivalHome"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveGame live(3);
+        live.script(c.script);
+        live.playToEnd(c.hits);
+        ASSERT_EQ(live.service.runs.size(), 1u);
+        const long long score = live.service.runs[0].score;
+        const float timeLeft = live.game.scene.play.control->state.timeLeft;
+        live.script("wait 120\nclick " + std::string(c.leave) + "\nwait 60\n");
+        // Upgrades bought since are not the run's: it plays with its own.
+        live.game.world.settings().setInt(keys::nb, 3);
+        const auto before = progressOf(live.game.world.settings());
+        const std::size_t reports = live.service.reports.size();
+        const replay::Board board = c.survival ? replay::Board::endless() : replay::Board::campaign(1);
+        auto kept = progress::keptRun(live.game.world.settings(), board);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->score, score);
+
+        ASSERT_TRUE(live.game.scene.ui->watchKept(c.survival, 1));
+        EXPECT_TRUE(live.game.tape.watching());
+        EXPECT_TRUE(live.game.scene.replayMark->activeSelf());
+        // The player taps all through it: none of it reaches play.
+        int frames = 0;
+        int endScore = -1;
+        for (; frames < 3 * kept->replay.frames && live.game.tape.watching(); ++frames) {
+            live.frame(frames % 7 == 0);
+            if (live.playing()) endScore = live.game.scene.play.control->score;
+        }
+        EXPECT_FALSE(live.game.tape.watching());
+        EXPECT_GE(frames, kept->replay.frames);
+        EXPECT_LE(frames, kept->replay.frames + 2);
+        if (c.survival)
+            EXPECT_EQ(endScore, score);
+        else
+            EXPECT_EQ(live.game.scene.play.control->state.timeLeft, timeLeft);
+        EXPECT_FALSE(live.game.scene.replayMark->activeSelf());
+        live.script("wait 90\n");
+        EXPECT_FALSE(live.playing());
+        // Back where it was asked from, with nothing of it kept or reported.
+        EXPECT_EQ(int(live.game.scene.ui->flow.menu()), c.survival ? int(Screen::Home) : int(Screen::LevelSelect));
+        EXPECT_EQ(progressOf(live.game.world.settings()), before);
+        EXPECT_EQ(live.service.runs.size(), 1u);
+        // The screen it comes back to reports the campaign's total as it stands, and nothing else is told.
+        for (std::size_t i = reports; i < live.service.reports.size(); ++i) {
+            EXPECT_TRUE(live.service.reports[i].score);
+            EXPECT_EQ(live.service.reports[i].id, live.game.config.leaderboardTotalScore);
+            EXPECT_EQ(live.service.reports[i].value, live.game.world.settings().getInt(keys::totalScore));
+        }
+        EXPECT_EQ(live.game.config.gameData.highScore, c.survival ? score : 0);
+    }
+}
+
+TEST(LiveRuns, ThePausesKeyOrBackLeavesAWatchedRun) {
+    for (const char* leave : {"key p", "key back"}) {
+        SCOPED_TRACE(leave);
+        LiveGame live(3);
+        live.script(std::string(kToLevelSelect) + "click levelButton\n");
+        live.playToEnd();
+        live.script(
+            "wait 90\nclick winMenu\nwait 60\nclick WatchReplay\nexpect-text levelSelectTitle CHOOSE A "
+            "REPLAY\nclick levelButton\nwait 90\nexpect-active ReplayMark true\n");
+        ASSERT_TRUE(live.game.tape.watching());
+        live.script(std::string(leave) + "\nwait 2\nexpect-active ReplayMark false\nwait 60\n");
+        EXPECT_FALSE(live.game.tape.watching());
+        EXPECT_FALSE(live.playing());
+        live.script("expect-active Scroll View true\nexpect-text levelSelectTitle CHOOSE A LEVEL\n");
+    }
+}
+
+TEST(KeptRuns, TheBestRunOfABoardIsKeptAndAWorseOneNeverReplacesIt) {
+    auto run = [](bool survival, bool won, int score, std::string game = replay::gameVersion()) {
+        progress::KeptRun r;
+        r.replay.board = survival ? replay::Board::endless() : replay::Board::campaign(4);
+        r.replay.game = std::move(game);
+        r.replay.frames = 100 + score;
+        r.won = won;
+        r.score = score;
+        return r;
+    };
+    struct Case {
+        const char* name;
+        progress::KeptRun first, second;
+        bool secondKept;
+    };
+    const Case cases[] = {
+        {"a win over a loss", run(false, false, 0), run(false, true, 200), true},
+        {"a loss never over a win", run(false, true, 200), run(false, false, 0), false},
+        {"a higher win", run(false, true, 200), run(false, true, 1400), true},
+        {"a lower win", run(false, true, 1400), run(false, true, 200), false},
+        {"an equal win keeps the first", run(false, true, 600), run(false, true, 600), false},
+        {"survival: higher", run(true, false, 12), run(true, false, 40), true},
+        {"survival: lower", run(true, false, 40), run(true, false, 12), false},
+        {"another version's run cannot be watched", run(false, true, 1400, "0.0.9"), run(false, true, 200), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::MemorySettings store;
+        if (c.first.replay.game == replay::gameVersion()) {
+            EXPECT_TRUE(progress::keepIfBest(store, c.first));
+        } else {
+            store.setString(progress::keptRunKey(c.first.replay.board), progress::keptRunText(c.first));
+        }
+        EXPECT_EQ(progress::keepIfBest(store, c.second), c.secondKept);
+        auto kept = progress::keptRun(store, c.second.replay.board);
+        ASSERT_TRUE(kept);
+        const progress::KeptRun& want = c.secondKept ? c.second : c.first;
+        EXPECT_EQ(kept->score, want.score);
+        EXPECT_EQ(kept->replay.frames, want.replay.frames);
+        // Each board keeps its own.
+        EXPECT_FALSE(progress::keptRun(store, replay::Board::campaign(5)));
+    }
+}
+
+TEST(KeptRuns, AValueThatDoesNotReadBackIsNoKeptRunAndIsCleared) {
+    progress::KeptRun good;
+    good.replay.board = replay::Board::campaign(2);
+    good.replay.frames = 50;
+    good.won = true;
+    good.score = 800;
+    const std::string text = progress::keptRunText(good);
+    const std::pair<const char*, std::string> damaged[] = {
+        {"noise", "not json"},
+        {"cut short", text.substr(0, text.size() / 2)},
+        {"a score out of range", std::string(text).replace(text.find("800"), 3, "-5")},
+        {"a lost level that scored", std::string(text).replace(text.find("true"), 4, "false")},
+        {"another board's run", std::string(text).replace(text.find("level-2"), 7, "level-3")},
+        {"a bad replay inside", std::string(text).replace(text.find("\"frames\":50"), 11, "\"frames\":0 ")},
+    };
+    for (const auto& [name, value] : damaged) {
+        SCOPED_TRACE(name);
+        eng::MemorySettings store;
+        store.setString(progress::keptRunKey(replay::Board::campaign(2)), value);
+        EXPECT_FALSE(progress::keptRun(store, replay::Board::campaign(2)));
+        EXPECT_NE(progress::checkKeptRuns(store).find("level-2"), std::string::npos);
+        EXPECT_EQ(store.getString(progress::keptRunKey(replay::Board::campaign(2))), "");
+        EXPECT_TRUE(progress::keepIfBest(store, good));
+    }
+    eng::MemorySettings fine;
+    ASSERT_TRUE(progress::keepIfBest(fine, good));
+    EXPECT_EQ(progress::checkKeptRuns(fine), "");
+    EXPECT_TRUE(progress::keptRun(fine, replay::Board::campaign(2)));
+}
+
 }  // namespace
