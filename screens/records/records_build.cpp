@@ -94,8 +94,9 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
     view->summary = text(node(w, panel, "achievementsSummary", kTopRight, {-190 - 260, -82}, {520, 60}), "", 32, kMuted,
                          eng::UiAlign::MiddleRight);
     // Whose scores the leaderboards show: this device's only, or every player's on the server.
-    view->source = text(node(w, panel, "leaderboardsSource", kTopRight, {-190 - 260, -82}, {520, 60}), "", 32, kMuted,
-                        eng::UiAlign::MiddleRight);
+    // Under the title, clear of the header's buttons on the right.
+    view->source = text(node(w, panel, "leaderboardsSource", kTopLeft, {170 + 320, -140}, {640, 40}), "", 27, kMuted,
+                        eng::UiAlign::MiddleLeft);
     view->source->bestFit = true;
     view->source->minSize = 22;
     iconButton(w, panel, "recordsClose", kTopRight, {-92, -82}, 110, "icon_close", [world = &w, view] {

@@ -25,17 +25,33 @@ for _ in $(seq 100); do
 done
 port=$(sed -n 's/.*listening on http:\/\/127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.out")
 [ -n "$port" ] || { echo "the server did not start"; cat "$work/server.err"; exit 1; }
+# A survival game of the device's, back on the home screen: its run goes to the server, and
+# the leaderboards offer to watch it.
+survival='click playButton
+wait 20
+click survivalButton
+wait 60
+autoplay on
+wait-seconds 10
+autoplay miss
+wait-seconds 6
+autoplay off
+wait 60
+click survivalHome
+wait 60
+wait-online'
 # A port where nothing listens: the server away.
 away=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 
-# shot NAME SIZE SAVE SOURCE_LINE [OPTION...]
+# shot NAME SIZE SAVE SOURCE_LINE BEFORE [OPTION...]: BEFORE is played first on the home screen
 shot() {
-  name=$1 size=$2 save=$3 line=$4
-  shift 4
+  name=$1 size=$2 save=$3 line=$4 before=$5
+  shift 5
   cat >"$work/$name.txt" <<SCRIPT
 wait 120
 click quoteClose
 wait 30
+$before
 click achToggle
 wait 40
 click leaderboardsButton
@@ -55,8 +71,9 @@ device=$("$seed" "$port" "$work/seeded")
 for size in 1280x720 1080x1920; do
   save="$work/shared-$size"
   cp -r "$work/seeded" "$save"
-  shot "shared_$size" "$size" "$save" "SHARED BOARDS - $device" --server "http://127.0.0.1:$port"
+  shot "shared_$size" "$size" "$save" "SHARED BOARDS - $device" "$survival" --server "http://127.0.0.1:$port"
   mkdir -p "$work/away-$size" "$work/local-$size"
-  shot "offline_$size" "$size" "$work/away-$size" "OFFLINE - SHOWING LOCAL SCORES" --server "http://127.0.0.1:$away"
-  shot "local_$size" "$size" "$work/local-$size" "LOCAL SCORES ONLY"
+  shot "offline_$size" "$size" "$work/away-$size" "OFFLINE - SHOWING LOCAL SCORES" "" \
+    --server "http://127.0.0.1:$away"
+  shot "local_$size" "$size" "$work/local-$size" "LOCAL SCORES ONLY" ""
 done
