@@ -177,6 +177,8 @@ bool OnlineGameService::reportRun(const std::string& board, long long score, con
         return true;
     };
     if (!isBoard(board)) return refuse("there is no board \"" + board + "\"");
+    // The leaderboards show the board of the level played last, won or not.
+    if (board != "survival") settings_->setString(online_keys::levelBoard, board);
     if (score < 0 || (board != "survival" && score == 0)) {
         // A lost level has no score to rank.
         later(std::move(done), false);
@@ -187,7 +189,6 @@ bool OnlineGameService::reportRun(const std::string& board, long long score, con
     if (!replay.is_object() || !replay.contains("game") || !replay["game"].is_string() || !replay.contains("board") ||
         replay["board"] != board)
         return refuse("the replay given for " + board + " is not a replay of it");
-    if (board != "survival") settings_->setString(online_keys::levelBoard, board);
     if (auto known = knownBest(board); known && score <= *known) {
         // The board already has this player's run of this score or better.
         later(std::move(done), true);

@@ -353,6 +353,7 @@ TEST_F(Online, OnlyARunThatBeatsWhatTheBoardHasIsQueuedAndTheQueueIsBounded) {
     ASSERT_TRUE(service->reportRun("level-1", 3000, replayOf("level-1"), answers.done()));
     // A lost level has no score to rank.
     ASSERT_TRUE(service->reportRun("level-4", 0, replayOf("level-4"), answers.done()));
+    EXPECT_EQ(store->getString(keys::levelBoard), "level-4") << "the board the leaderboards show, won or not";
     // Not a board, or a replay of another board.
     ASSERT_TRUE(service->reportRun("level-151", 10, replayOf("level-151"), answers.done()));
     ASSERT_TRUE(service->reportRun("level-5", 10, replayOf("level-6"), answers.done()));
