@@ -30,11 +30,13 @@ inline const eng::Color kWarm{1.0f, 0.74f, 0.28f, 1};
 inline const eng::Color kShade{0.02f, 0.04f, 0.10f, 0.72f};
 
 // Shrinks a window laid out for the reference screen until it fits the canvas, with a margin;
-// on the reference screen and on wider ones it stays at its own size.
+// on the reference screen and on wider ones it stays at its own size. A window with an
+// arrangement of its own for a tall screen (a phone held upright) has its size there too.
 class WindowFit : public eng::Component {
 public:
-    eng::Vec2 size;     // the window's own size, canvas units
-    float margin = 24;  // kept free on each side
+    eng::Vec2 size;        // the window's own size, canvas units
+    eng::Vec2 tallSize{};  // its size on a tall canvas, when it is arranged anew there
+    float margin = 24;     // kept free on each side
 
     void onStart() override { fit(); }
     void onFrame(float) override { fit(); }
@@ -44,7 +46,8 @@ private:
         eng::UiCanvas* c = eng::uiCanvasOf(object());
         if (!c || size.x <= 0 || size.y <= 0) return;
         eng::Vec2 room = c->size();
-        float k = std::min({1.0f, (room.x - 2 * margin) / size.x, (room.y - 2 * margin) / size.y});
+        const eng::Vec2 own = room.y > room.x && tallSize.x > 0 && tallSize.y > 0 ? tallSize : size;
+        float k = std::min({1.0f, (room.x - 2 * margin) / own.x, (room.y - 2 * margin) / own.y});
         k = std::max(k, 0.1f);
         object().setLocalScale({k, k, 1});
     }
