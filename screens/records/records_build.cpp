@@ -61,6 +61,8 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
     auto* view = holder->addComponent<RecordsView>();
     view->doneColor = kInk;
     view->statusColor = kWarm;
+    // The best line's amber wash stays light enough for its muted rank and date to read.
+    view->bestRowColor = {1.0f, 0.74f, 0.28f, 0.22f};
 
     // One frame for both pages, over a shade that takes every tap.
     eng::SceneObject* screen = fill(w, holder, "recordsScreen", false);

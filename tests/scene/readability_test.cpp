@@ -117,13 +117,31 @@ TEST_F(ReadabilityOnScreen, NamesWhatIsTooSmallOrTooFaint) {
     EXPECT_EQ(faultsOf("testButton"), "");
 }
 
-TEST_F(ReadabilityOnScreen, TextOnArtIsNotJudgedByTheArtsTint) {
-    // White on white art: the art's own colours are not known here, so no contrast is claimed.
+TEST_F(ReadabilityOnScreen, TextOnArtIsJudgedByTheArtsFace) {
+    // White on the dark panel reads, whatever the white tint says of it.
     panelImage->sprite = "panel_dark";
     panelImage->color = eng::Color::white();
     text->fontSize = 40;
     frames(1);
     EXPECT_EQ(faultsOf("testLabel"), "");
+    // Art of a known face is measured by its colours: white words on the warm pill are too faint,
+    // dark ones read on every colour of its gradient.
+    panelImage->sprite = "button_warm";
+    frames(1);
+    EXPECT_NE(faultsOf("testLabel").find("contrast"), std::string::npos);
+    text->color = {0.22f, 0.12f, 0.02f, 1};
+    frames(1);
+    EXPECT_EQ(faultsOf("testLabel"), "");
+    // Tinted, the face darkens with its tint: dark words on a dark-tinted tile are too faint.
+    panelImage->sprite = "level_button";
+    panelImage->color = {0.2f, 0.2f, 0.25f, 1};
+    frames(1);
+    EXPECT_NE(faultsOf("testLabel").find("contrast"), std::string::npos);
+    // Art of no known face makes the back unknown: no contrast is claimed on it.
+    panelImage->sprite = "info_tap";
+    frames(1);
+    EXPECT_EQ(faultsOf("testLabel").find("contrast"), std::string::npos);
+    text->color = eng::Color::white();
     // A plain colour drawn over the art is known again.
     panelImage->sprite.clear();
     panelImage->color = eng::Color::white();
