@@ -50,12 +50,14 @@ void build(eng::World& w, eng::SceneObject* canvas, eng::UiButton* opener) {
         "The art, the sound and music, and all 150 levels were made for this game by the team.", 30, kInk, left);
     tall.move(&made->object(), at(kTop, {0, -690}, {900, 170}));
     tall.font(made, kTallBody, true, centred, false);
+    balanceWhenTall(made);
     eng::UiText* font = paragraph(w, win.panel, "authorFont", kCentre, {x, -95}, {width, 130},
                                   "Text is set in Comfortaa by Johan Aakerlund, under the SIL Open Font License 1.1 "
                                   "(Debian's fonts-comfortaa package).",
                                   30, kInk, left);
     tall.move(&font->object(), at(kTop, {0, -905}, {900, 220}));
     tall.font(font, kTallBody, true, centred, false);
+    balanceWhenTall(font);
     eng::UiText* version = words(w, win.panel, "authorVersion", kCentre, {x, -220}, {width, 50},
                                  std::string("Version ") + CLOCKHOP_VERSION, 32, kMuted, left);
     tall.move(&version->object(), at(kTop, {0, -1100}, {900, 60}));

@@ -37,6 +37,7 @@ InfoWindow* build(eng::World& w, eng::SceneObject* canvas, eng::SceneObject* hol
                               "Reach every bubble before the time runs out.", 32);
     tall.move(&goal->object(), at(kTop, {0, -205}, {860, 110}));
     tall.font(goal, kTallBody, true);
+    balanceWhenTall(goal);
     closeButton(w, win.panel, "infoClose", [info] { info->closeInfo(); });
 
     struct Card {

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
+#include "screens/kit/tall_arrangement.h"
 
 namespace clockhop {
 
@@ -22,6 +23,7 @@ public:
     eng::UiText* text = nullptr;  // a wrapped text on this object
     int largest = 0;              // with smallest: the size is chosen to fit the height
     int smallest = 0;
+    bool tallOnly = false;  // balanced on a tall canvas only; a wide one keeps the lines as they fall
 
     void onStart() override { balance(); }
     void onFrame(float) override { balance(); }
@@ -33,6 +35,12 @@ private:
         if (!text || !rect || text->text.empty() || !g) return;
         const float width = rect->sizeDelta().x;
         if (width != set_) room_ = width;  // placed anew: its room is what it was given
+        if (tallOnly && !onTallCanvas(object())) {
+            if (width != room_) rect->setSizeDelta({room_, rect->sizeDelta().y});
+            set_ = room_;
+            balancedFor_ = -1;
+            return;
+        }
         // Measured again when the words, the room or what measures them change (a headless run
         // gets its fonts with its first picture).
         if (text->text == words_ && text->font == font_ && room_ == balancedFor_ && g == graphics_) return;

@@ -4,12 +4,21 @@
 #include <functional>
 #include <string>
 
+#include "screens/kit/balanced_lines.h"
 #include "screens/kit/tall_arrangement.h"
 #include "screens/kit/ui_build.h"
 
 namespace clockhop {
 
 namespace screens::kit {
+
+// Centred words that break into lines on a tall screen: balanced there, no word alone on the last
+// line.
+inline void balanceWhenTall(eng::UiText* t) {
+    auto* lines = t->object().addComponent<BalancedLines>();
+    lines->text = t;
+    lines->tallOnly = true;
+}
 
 struct Window {
     eng::SceneObject* backdrop = nullptr;

@@ -245,6 +245,7 @@ StatisticsPanel* statisticsPanel(eng::World& w, eng::SceneObject* panel, Options
               kInk, eng::UiAlign::MiddleCenter, "bold");
     tall.move(&heading->object(), at(kTop, {0, -75}, {900, 120}));
     tall.font(heading, 42, true);
+    balanceWhenTall(heading);
     part.headingFollower = heading->object().addComponent<OptionsWindowText>();
     part.headingFollower->optionsMenu = menu;
     // Upright: the picture over the figures, the card as tall as the panel allows.

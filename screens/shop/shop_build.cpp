@@ -34,6 +34,7 @@ StarGrants* build(eng::World& w, eng::SceneObject* canvas, PurchaseService* serv
                               "Every pack is a gift: nothing in this game costs money.", 30, kMuted);
     tall.move(&note->object(), at(kTop, {0, -215}, {860, 110}));
     tall.font(note, kTallBody, true);
+    balanceWhenTall(note);
     closeButton(w, win.panel, "shopClose", [shop] { shop->closeShop(); });
 
     for (std::size_t i = 0; i < kStarPacks.size(); ++i) {
