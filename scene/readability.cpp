@@ -183,6 +183,11 @@ private:
 
 }  // namespace
 
+std::vector<eng::Color> artFace(const std::string& sprite) {
+    const Face* f = faceOf(sprite);
+    return f ? f->colors : std::vector<eng::Color>{};
+}
+
 float contrastRatio(eng::Color a, eng::Color b) {
     float la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);

@@ -34,6 +34,10 @@ struct ReadabilityRules {
 // on other art, or with no image behind it (on the field), is not measured.
 std::vector<std::string> readabilityFaults(const std::vector<eng::UiCanvas*>& canvases, const ReadabilityRules& rules);
 
+// The colours, top to bottom, of the face of a piece of art that words stand on, as the check
+// knows it; empty for art it does not know.
+std::vector<eng::Color> artFace(const std::string& sprite);
+
 // The contrast ratio of two opaque colours by their relative luminance (1 to 21).
 float contrastRatio(eng::Color a, eng::Color b);
 
