@@ -173,21 +173,27 @@ INSTANTIATE_TEST_SUITE_P(Shapes, WindowShape,
 // back again.
 class TurnedScreen : public testing_support::SceneFixture {
 protected:
-    void resize(int w, int h) {
+    // Before the scene is built: a host of this size, with the fonts when asked.
+    void startAt(int w, int h, bool fonts) {
         eng::HeadlessOptions o;
         o.width = w;
         o.height = h;
-        o.graphics = true;
-        o.offscreen = eng::sdlOffscreen();
+        o.graphics = fonts;
+        if (fonts) o.offscreen = eng::sdlOffscreen();
         host.reset();
         host = std::make_unique<eng::HeadlessHost>(game->world, o);
+    }
+    // The screen turned or resized under a running game: with nothing drawn, the UI's output is
+    // the camera's.
+    void turnTo(int w, int h) {
+        game->world.camera().setOutputSize(w, h);
     }
     eng::Vec2 sizeOf(const std::string& name) { return find(name)->getComponent<eng::UiRect>()->sizeDelta(); }
     int fontOf(const std::string& name) { return find(name)->getComponent<eng::UiText>()->fontSize; }
 };
 
 TEST_F(TurnedScreen, AnOpenWindowFollowsTheShape) {
-    resize(1920, 1080);
+    startAt(1920, 1080, false);
     build();
     frames(60);
     click("quoteClose");
@@ -197,13 +203,13 @@ TEST_F(TurnedScreen, AnOpenWindowFollowsTheShape) {
     EXPECT_EQ(sizeOf("shopWindow").x, 1640);
     EXPECT_EQ(sizeOf("grant10").y, 90);
     EXPECT_EQ(fontOf("shopNote"), 30);
-    resize(1080, 1920);
+    turnTo(1080, 1920);
     frames(2);
     EXPECT_EQ(sizeOf("shopWindow").x, 1030);
     EXPECT_EQ(sizeOf("grant10").y, 136);
     EXPECT_EQ(fontOf("shopNote"), 40);
     EXPECT_EQ(find("shopNote")->getComponent<eng::UiText>()->horizontalFit, eng::UiHorizontalFit::Wrap);
-    resize(1920, 1080);
+    turnTo(1920, 1080);
     frames(2);
     EXPECT_EQ(sizeOf("shopWindow").x, 1640);
     EXPECT_EQ(sizeOf("grant10").y, 90);
@@ -212,7 +218,7 @@ TEST_F(TurnedScreen, AnOpenWindowFollowsTheShape) {
     click("shopClose");
     frames(30);
     // A closed window turned follows as soon as it opens again.
-    resize(1080, 1920);
+    turnTo(1080, 1920);
     frames(2);
     click("shopButton");
     frames(30);
@@ -222,7 +228,7 @@ TEST_F(TurnedScreen, AnOpenWindowFollowsTheShape) {
 // The saying's lines are balanced: its rectangle narrows to the least width that keeps as few
 // lines, which takes the lone word of the last line into company.
 TEST_F(TurnedScreen, TheSayingsLinesAreBalanced) {
-    resize(720, 1560);
+    startAt(720, 1560, true);
     build();
     frames(3);
     auto* saying = find("quoteText")->getComponent<eng::UiText>();
