@@ -68,6 +68,7 @@ InfoWindow* build(eng::World& w, eng::SceneObject* canvas, eng::SceneObject* hol
             paragraph(w, card, std::string(c.name) + "Text", kBottom, {0, 58}, {350, 90}, c.caption, 28);
         tall.move(&caption->object(), at({0, 0.5f}, {615, 0}, {640, 160}));
         tall.font(caption, kTallBody, true, eng::UiAlign::MiddleLeft, false);
+        balanceWhenTall(caption);
         ++i;
     }
 

@@ -34,9 +34,13 @@ private:
         const eng::Graphics* g = eng::uiGraphics(world());
         if (!text || !rect || text->text.empty() || !g) return;
         const float width = rect->sizeDelta().x;
-        if (width != set_) room_ = width;  // placed anew: its room is what it was given
+        if (width != set_) {  // placed anew: its room is what it was given
+            room_ = width;
+            at_ = rect->anchoredPosition();
+        }
         if (tallOnly && !onTallCanvas(object())) {
             if (width != room_) rect->setSizeDelta({room_, rect->sizeDelta().y});
+            rect->setAnchoredPosition(at_);
             set_ = room_;
             balancedFor_ = -1;
             return;
@@ -70,10 +74,18 @@ private:
         set_ = std::ceil(hi) + 2;  // a little slack for the renderer's own rounding
         set_ = std::min(set_, room_);
         rect->setSizeDelta({set_, rect->sizeDelta().y});
+        // Words set from the left or the right keep that edge where it was.
+        const eng::UiAlign a = text->alignment;
+        const bool left = a == eng::UiAlign::UpperLeft || a == eng::UiAlign::MiddleLeft || a == eng::UiAlign::LowerLeft;
+        const bool right =
+            a == eng::UiAlign::UpperRight || a == eng::UiAlign::MiddleRight || a == eng::UiAlign::LowerRight;
+        const float shift = (room_ - set_) * rect->pivot().x;
+        rect->setAnchoredPosition({at_.x + (left ? -shift : right ? (room_ - set_) - shift : 0), at_.y});
     }
 
     std::string words_, font_;
     float room_ = 0, set_ = -1, balancedFor_ = -1;
+    eng::Vec2 at_{};  // where it stood in its whole room
     const eng::Graphics* graphics_ = nullptr;
 };
 

@@ -12,8 +12,7 @@ namespace clockhop {
 
 namespace screens::kit {
 
-// Centred words that break into lines on a tall screen: balanced there, no word alone on the last
-// line.
+// Words that break into lines on a tall screen: balanced there, no word alone on the last line.
 inline void balanceWhenTall(eng::UiText* t) {
     auto* lines = t->object().addComponent<BalancedLines>();
     lines->text = t;

@@ -199,6 +199,7 @@ void upgradePanel(eng::World& w, eng::SceneObject* panel, TallArrangement& tall)
         r.hint = words(w, row, stem + "Hint", left, {450, -22}, {640, 36}, "", 28, kMuted, eng::UiAlign::MiddleLeft);
         tall.move(&r.hint->object(), at(left, {428, -2}, {576, 92}));
         tall.font(r.hint, kTallBody, true);
+        balanceWhenTall(r.hint);
         for (int d = 0; d < 5; ++d) {
             eng::SceneObject* dot =
                 node(w, row, stem + std::to_string(d + 1), left, {812 + float(d) * 54, 0}, {44, 44});

@@ -5,8 +5,8 @@
 #include "screens/records/records_build.h"
 
 #include "engine/core/world.h"
-#include "screens/kit/tall_arrangement.h"
 #include "screens/kit/ui_build.h"
+#include "screens/kit/windows.h"
 #include "screens/records/records_buttons.h"
 #include "screens/records/records_view.h"
 #include "services/local_game_service.h"
@@ -120,6 +120,7 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
         r.description = leftText(w, row, "achievementText" + n, 170, -26, {820, 44}, "", 30, kMuted, "regular");
         tall.move(of(r.description), at(kLeft, {165 + 385, 2}, {770, 100}));
         tall.font(r.description, kTallBody, true);
+        balanceWhenTall(r.description);
         r.status = rightText(w, row, "achievementStatus" + n, 44, 22, {360, 48}, "", 32, kWarm);
         tall.move(of(r.status), at(kLeft, {165 + 200, -100}, {400, 56}));
         tall.font(r.status, 42, false, eng::UiAlign::MiddleLeft, false);
