@@ -208,7 +208,7 @@ ReadabilityRules readabilityRules(eng::Vec2 screen) {
     ReadabilityRules r;
     r.screen = screen;
     // Small words under a figure that say what it is.
-    r.captions = {"survivalBestCaption", "scoreText"};
+    r.captions = {"survivalBestCaption", "scoreText", "bannerTitle"};
     return r;
 }
 

@@ -37,6 +37,17 @@ eng::UiText* rightText(eng::World& w, eng::SceneObject* parent, const std::strin
     return text(o, s, fontSize, color, eng::UiAlign::MiddleRight, font);
 }
 
+// Where the banner comes to rest follows the screen's shape: on a tall one under the row of the
+// play screen's corner buttons (the pause button stands at the top right there), on a wide one
+// in that row, between them.
+class BannerRest : public eng::Component {
+public:
+    RecordsView* view = nullptr;
+    void onFrame(float) override {
+        if (view) view->bannerRestY = onTallCanvas(object()) ? -250.0f : -110.0f;
+    }
+};
+
 void clickSound(eng::World& w) {
     if (eng::SceneObject* o = w.find("buttonClick"))
         if (auto* s = o->getComponent<eng::SoundSource>()) s->play();
@@ -181,12 +192,14 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
     eng::SceneObject* banner = node(w, holder, "achievementBanner", kTop, {0, view->bannerAwayY}, {900, 140}, false);
     image(banner, "banner");
     view->banner = banner;
+    holder->addComponent<BannerRest>()->view = view;
     view->bannerIcon = image(node(w, banner, "bannerIcon", kLeft, {150, 6}, {88, 88}), "ach_locked");
     view->bannerIcon->preserveAspect = true;
-    leftText(w, banner, "bannerTitle", 212, 26, {560, 38}, "Achievement unlocked", 28, kOnAmber);
-    view->bannerName = leftText(w, banner, "bannerName", 212, -12, {560, 54}, "", 42, kOnAmber);
+    // A caption over the name, each at least its size on a phone (12 and 14 dp).
+    leftText(w, banner, "bannerTitle", 212, 28, {560, 40}, "Achievement unlocked", 34, kOnAmber);
+    view->bannerName = leftText(w, banner, "bannerName", 212, -14, {560, 54}, "", 42, kOnAmber);
     view->bannerName->bestFit = true;
-    view->bannerName->minSize = 24;
+    view->bannerName->minSize = 38;
 
     // The local service asks for its screens when a show call is answered, and
     // tells of each achievement the first time it is completed. Should it
