@@ -185,9 +185,7 @@ protected:
     }
     // The screen turned or resized under a running game: with nothing drawn, the UI's output is
     // the camera's.
-    void turnTo(int w, int h) {
-        game->world.camera().setOutputSize(w, h);
-    }
+    void turnTo(int w, int h) { game->world.camera().setOutputSize(w, h); }
     eng::Vec2 sizeOf(const std::string& name) { return find(name)->getComponent<eng::UiRect>()->sizeDelta(); }
     int fontOf(const std::string& name) { return find(name)->getComponent<eng::UiText>()->fontSize; }
 };
