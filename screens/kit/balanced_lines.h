@@ -26,7 +26,12 @@ public:
     bool tallOnly = false;  // balanced on a tall canvas only; a wide one keeps the lines as they fall
 
     void onStart() override { balance(); }
-    void onFrame(float) override { balance(); }
+    // While its window is scaled away it skips its frames, and catches up when the window is back.
+    void onFrame(float) override {
+        balance();
+        if (object().scaledAway()) skipFramesWhileScaledAway();
+    }
+    void onFramesGivenBack() override { balance(); }
 
 private:
     void balance() {
