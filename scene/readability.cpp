@@ -43,14 +43,53 @@ struct Painted {
     eng::UiBox box;
     eng::Color color;   // opacity in a
     bool plain = true;  // a plain colour, not art
+    // Art whose face is known: its colours from top to bottom (under the tint), and its opacity.
+    std::vector<eng::Color> face;
 };
+
+// The faces of the art that words stand on, as the art's sources paint them: a gradient from its
+// top colour to its bottom one, and the opacity the piece is drawn with. A text on one of them is
+// measured against each colour of its gradient, the weakest counting.
+struct Face {
+    const char* sprite;
+    std::vector<eng::Color> colors;
+    float opacity;
+};
+
+eng::Color hex(unsigned rgb) {
+    return {float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f, 1};
+}
+
+const std::vector<Face>& faces() {
+    static const std::vector<Face> all = {
+        {"panel", {hex(0x2a4a8e), hex(0x1a2f68)}, 1.0f},
+        {"panel_dark", {hex(0x121d42), hex(0x0b1330)}, 0.94f},
+        {"tab_off", {hex(0x1b2a5c), hex(0x111c44)}, 0.94f},
+        {"button", {hex(0x7ff3f7), hex(0x16a3c4)}, 1.0f},
+        {"tab_on", {hex(0x7ff3f7), hex(0x16a3c4)}, 1.0f},
+        {"button_round", {hex(0x7ff3f7), hex(0x16a3c4)}, 1.0f},
+        {"button_warm", {hex(0xffd27a), hex(0xff7a59)}, 1.0f},
+        {"button_round_warm", {hex(0xffd27a), hex(0xff7a59)}, 1.0f},
+        {"level_button", {hex(0xffffff), hex(0xd5d9e0)}, 1.0f},
+        {"banner", {hex(0xffe7a8), hex(0xffbd48), hex(0xff7a59)}, 1.0f},
+    };
+    return all;
+}
+
+const Face* faceOf(const std::string& sprite) {
+    for (const Face& f : faces())
+        if (sprite == f.sprite) return &f;
+    return nullptr;
+}
 
 class Walk {
 public:
     Walk(const ReadabilityRules& r) : rules_(r), dp_(pixelsPerDp(r.screen)) {}
     std::vector<std::string> faults;
 
-    void visit(const eng::SceneObject& o, const std::string& path) {
+    // inactive: under a button that is switched off, whose words may fade with it (as a locked
+    // level's number does); their size still counts, their contrast does not.
+    void visit(const eng::SceneObject& o, const std::string& path, bool inactive = false) {
         if (!o.activeInHierarchy()) return;
         eng::UiGroupState groups = eng::uiGroupState(o);
         if (groups.alpha <= 0.001f) return;
@@ -66,23 +105,30 @@ public:
                 // text on art is measured no further down than the art.
                 eng::Color c = img->color * img->stateTint();
                 bool plain = img->sprite.empty() || img->sprite == "white";
-                if (c.a * groups.alpha > 0.01f) painted_.push_back({box, {c.r, c.g, c.b, c.a * groups.alpha}, plain});
+                Painted p{box, {c.r, c.g, c.b, c.a * groups.alpha}, plain, {}};
+                if (const Face* f = plain ? nullptr : faceOf(img->sprite)) {
+                    for (eng::Color k : f->colors) p.face.push_back({k.r * c.r, k.g * c.g, k.b * c.b, 1});
+                    p.color.a *= f->opacity;
+                }
+                if (p.color.a > 0.01f) painted_.push_back(std::move(p));
             }
-            if (auto* b = o.getComponent<eng::UiButton>(); b && b->clickable()) {
+            auto* b = o.getComponent<eng::UiButton>();
+            if (b && !b->interactable) inactive = true;
+            if (b && b->clickable()) {
                 float side = std::min(box.w, box.h) / dp_;
                 if (side < rules_.touchDp - 0.05f)
                     faults.push_back(path + ": touch area " + fmt(box.w / dp_) + " x " + fmt(box.h / dp_) +
                                      " dp, under " + fmt(rules_.touchDp));
             }
             if (auto* t = o.getComponent<eng::UiText>(); t && t->isActiveAndEnabled() && !t->text.empty())
-                checkText(*t, o, path, m, box, groups.alpha);
+                checkText(*t, o, path, m, box, groups.alpha, inactive);
         }
-        for (const auto& c : o.children()) visit(*c, path + "/" + c->name());
+        for (const auto& c : o.children()) visit(*c, path + "/" + c->name(), inactive);
     }
 
 private:
     void checkText(const eng::UiText& t, const eng::SceneObject& o, const std::string& path, const eng::Affine2& m,
-                   const eng::UiBox& box, float groupAlpha) {
+                   const eng::UiBox& box, float groupAlpha, bool inactive) {
         if (t.text.find_first_not_of(" \n") == std::string::npos || t.color.a * groupAlpha < 0.05f) return;
         // The size the words are drawn at, carried through every scale above them.
         eng::Vec2 up = m.applyVector({0, 1});
@@ -94,24 +140,37 @@ private:
             faults.push_back(path + ": \"" + t.text.substr(0, 24) + "\" is " + fmt(px / dp_) + " dp, under " +
                              fmt(floor));
         eng::Vec2 mid = box.center();
-        // Blended in drawing order: an opaque plain colour makes the back known, art makes it
-        // unknown, a see-through plain colour tints what is known.
+        // Blended in drawing order: an opaque plain colour or art of a known face makes the back
+        // known (each colour of the face a back of its own), other art makes it unknown, and what
+        // is seen through tints what is known. Art of a known face drawn see-through over an
+        // unknown back is taken as if opaque: its own colours are then the best guess.
         bool known = false;
-        eng::Color back{0, 0, 0, 1};
+        std::vector<eng::Color> backs{{0, 0, 0, 1}};
         for (const auto& p : painted_) {
             if (!p.box.contains(mid)) continue;
-            if (!p.plain)
+            if (!p.plain && p.face.empty()) {
                 known = false;
-            else if (p.color.a >= 0.99f) {
-                back = p.color;
+                continue;
+            }
+            const std::vector<eng::Color> tops = p.plain ? std::vector<eng::Color>{p.color} : p.face;
+            if (p.color.a >= 0.99f || !known) {
+                if (p.plain && p.color.a < 0.99f) continue;  // a see-through colour over the unknown
+                backs = tops;
                 known = true;
-            } else if (known)
-                back = over(p.color, p.color.a, back);
+                continue;
+            }
+            std::vector<eng::Color> mixed;
+            for (eng::Color top : tops)
+                for (eng::Color below : backs) mixed.push_back(over(top, p.color.a, below));
+            backs = mixed;
         }
-        if (!known) return;
-        back.a = 1;
-        eng::Color ink = over(t.color, t.color.a * groupAlpha, back);
-        float ratio = contrastRatio(ink, back);
+        if (!known || inactive) return;
+        float ratio = 21;
+        for (eng::Color back : backs) {
+            back.a = 1;
+            eng::Color ink = over(t.color, t.color.a * groupAlpha, back);
+            ratio = std::min(ratio, contrastRatio(ink, back));
+        }
         if (ratio < rules_.contrast - 0.005f)
             faults.push_back(path + ": \"" + t.text.substr(0, 24) + "\" has contrast " + fmt(ratio) + ":1, under " +
                              fmt(rules_.contrast));
@@ -123,6 +182,11 @@ private:
 };
 
 }  // namespace
+
+std::vector<eng::Color> artFace(const std::string& sprite) {
+    const Face* f = faceOf(sprite);
+    return f ? f->colors : std::vector<eng::Color>{};
+}
 
 float contrastRatio(eng::Color a, eng::Color b) {
     float la = luminance(a), lb = luminance(b);
@@ -144,7 +208,7 @@ ReadabilityRules readabilityRules(eng::Vec2 screen) {
     ReadabilityRules r;
     r.screen = screen;
     // Small words under a figure that say what it is.
-    r.captions = {"survivalBestCaption", "scoreText"};
+    r.captions = {"survivalBestCaption", "scoreText", "bannerTitle"};
     return r;
 }
 

@@ -28,9 +28,15 @@ struct ReadabilityRules {
 
 // One line a fault, naming the element by its path from the canvas. Only what shows on the
 // screen counts: active, not faded out or scaled to nothing, and at least partly on the output.
-// What lies behind a text is the UI's images under its middle, blended in drawing order (their
-// tints over white art); a text with no image behind it stands on the field and is not measured.
+// What lies behind a text is the UI's images under its middle, blended in drawing order: plain
+// colours, and the art whose face is known (the panels, pills, tabs, tiles and the banner, each
+// the gradient its source paints, under its tint), measured against every colour of it. A text
+// on other art, or with no image behind it (on the field), is not measured.
 std::vector<std::string> readabilityFaults(const std::vector<eng::UiCanvas*>& canvases, const ReadabilityRules& rules);
+
+// The colours, top to bottom, of the face of a piece of art that words stand on, as the check
+// knows it; empty for art it does not know.
+std::vector<eng::Color> artFace(const std::string& sprite);
 
 // The contrast ratio of two opaque colours by their relative luminance (1 to 21).
 float contrastRatio(eng::Color a, eng::Color b);

@@ -4,6 +4,7 @@
 
 #include "engine/render/sprite_view.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_shape_layout.h"
 #include "gameplay/level_control.h"
 #include "gameplay/run_tape.h"
 #include "progress/sound_manager.h"
@@ -95,17 +96,23 @@ private:
 
 }  // namespace
 
-// A short message near the top of the screen: the platform's toast on the desktop. It hangs under
-// the row of corner buttons, clear of every button of every screen (the loss screen's and the
-// home screen's lie at the bottom), and is narrower than the narrowest canvas (1080 units).
+// A short message near the top of the screen: the platform's toast on the desktop. It is drawn
+// as the windows are, a card of the window panel with bold words, and stands clear of every
+// button of every screen (the loss screen's and the home screen's lie at the bottom, the level
+// tiles in the middle): on a wide screen in the row of the corner buttons, between them; on a
+// tall one, whose width the corner buttons share, just under that row.
 void buildToast(eng::World& w, eng::SceneObject* canvas) {
     eng::SceneObject* holder = fill(w, canvas, "toast");
     auto* view = holder->addComponent<ToastView>();
-    eng::SceneObject* panel = node(w, holder, "toastPanel", kTop, {0, -280}, {960, 110}, false);
-    image(panel, "panel_dark", {1, 1, 1, 1});
+    eng::SceneObject* panel = node(w, holder, "toastPanel", kTop, {0, -100}, {900, 120}, false);
+    image(panel, "panel", {1, 1, 1, 1});
+    auto* shape = holder->addComponent<eng::UiShapeLayout>();
+    shape->add(panel->getComponent<eng::UiRect>(), {kTop, {0, -100}, {900, 120}}, {kTop, {0, -250}, {960, 120}});
     view->panel = panel;
-    view->label = text(node(w, panel, "toastText", kCentre, {0, 0}, {900, 96}), "", 42, kInk,
-                       eng::UiAlign::MiddleCenter, "regular");
+    view->label = text(node(w, panel, "toastText", kCentre, {0, 0}, {840, 104}), "", 42, kInk,
+                       eng::UiAlign::MiddleCenter, "bold");
+    shape->add(view->label->object().getComponent<eng::UiRect>(), {kCentre, {0, 0}, {840, 104}},
+               {kCentre, {0, 0}, {900, 104}});
     view->label->horizontalFit = eng::UiHorizontalFit::Wrap;
     view->label->bestFit = true;
     view->label->minSize = 38;  // 14 dp on a phone

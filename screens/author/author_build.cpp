@@ -23,27 +23,45 @@ void build(eng::World& w, eng::SceneObject* canvas, eng::UiButton* opener) {
     eng::SceneObject* holder = fill(w, canvas, "authorMenu");
     auto* menu = holder->addComponent<AuthorWindow>();
     const Vec2 size{1400, 720};
-    Window win = makeWindow(w, holder, "author", size);
+    // Upright, one column: the mark over the words.
+    Window win = makeWindow(w, holder, "author", size, {1030, 1190});
+    TallArrangement& tall = *win.tall;
     win.backdrop->setActive(false);
     menu->window = win.panel;
     menu->options = win.backdrop;
 
-    words(w, win.panel, "authorTitle", kTop, {0, -70}, {900, 80}, "ABOUT CLOCKHOP", 54, kWarm,
-          eng::UiAlign::MiddleCenter, "bold");
+    eng::UiText* title = words(w, win.panel, "authorTitle", kTop, {0, -70}, {900, 80}, "ABOUT CLOCKHOP", 54, kWarm,
+                               eng::UiAlign::MiddleCenter, "bold");
+    tall.move(&title->object(), at(kTop, {0, -90}, {660, 90}));
+    tall.font(title, 58);
     closeButton(w, win.panel, "authorClose", [menu] { menu->closeMenu(); });
-    image(node(w, win.panel, "studioMark", kCentre, {-440, -60}, {300, 300}), "studio_mark");
+    eng::SceneObject* mark = node(w, win.panel, "studioMark", kCentre, {-440, -60}, {300, 300});
+    image(mark, "studio_mark");
+    tall.move(mark, at(kTop, {0, -330}, {280, 280}));
     const float x = 190, width = 880;
     const auto left = eng::UiAlign::MiddleLeft;
-    words(w, win.panel, "authorStudio", kCentre, {x, 130}, {width, 60}, "Made by the Clockhop team", 42, kInk, left,
-          "bold");
-    paragraph(w, win.panel, "authorMade", kCentre, {x, 35}, {width, 90},
-              "The art, the sound and music, and all 150 levels were made for this game by the team.", 30, kInk, left);
-    paragraph(w, win.panel, "authorFont", kCentre, {x, -95}, {width, 130},
-              "Text is set in Comfortaa by Johan Aakerlund, under the SIL Open Font License 1.1 "
-              "(Debian's fonts-comfortaa package).",
-              30, kInk, left);
-    words(w, win.panel, "authorVersion", kCentre, {x, -220}, {width, 50}, std::string("Version ") + CLOCKHOP_VERSION,
-          32, kMuted, left);
+    const auto centred = eng::UiAlign::MiddleCenter;
+    eng::UiText* studio = words(w, win.panel, "authorStudio", kCentre, {x, 130}, {width, 60},
+                                "Made by the Clockhop team", 42, kInk, left, "bold");
+    tall.move(&studio->object(), at(kTop, {0, -540}, {900, 70}));
+    tall.font(studio, 48, false, centred, false);
+    eng::UiText* made = paragraph(
+        w, win.panel, "authorMade", kCentre, {x, 35}, {width, 90},
+        "The art, the sound and music, and all 150 levels were made for this game by the team.", 30, kInk, left);
+    tall.move(&made->object(), at(kTop, {0, -690}, {900, 170}));
+    tall.font(made, kTallBody, true, centred, false);
+    balanceWhenTall(made);
+    eng::UiText* font = paragraph(w, win.panel, "authorFont", kCentre, {x, -95}, {width, 130},
+                                  "Text is set in Comfortaa by Johan Aakerlund, under the SIL Open Font License 1.1 "
+                                  "(Debian's fonts-comfortaa package).",
+                                  30, kInk, left);
+    tall.move(&font->object(), at(kTop, {0, -905}, {900, 220}));
+    tall.font(font, kTallBody, true, centred, false);
+    balanceWhenTall(font);
+    eng::UiText* version = words(w, win.panel, "authorVersion", kCentre, {x, -220}, {width, 50},
+                                 std::string("Version ") + CLOCKHOP_VERSION, 32, kMuted, left);
+    tall.move(&version->object(), at(kTop, {0, -1100}, {900, 60}));
+    tall.font(version, kTallBody, false, centred, false);
 
     if (opener) opener->onClick.push_back([menu] { menu->openMenu(); });
 }

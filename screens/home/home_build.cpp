@@ -135,6 +135,8 @@ Buttons buildRest(eng::World& w, HomeScreen& home, const std::string& storePacka
     // The store link is a word on a pill: the group fades the pill and its word (`more`).
     b.storeButton = labelButton(w, settings, "storeButton", kCentre, {40, 450}, {240, 132}, "STORE", nullptr);
     b.storeButton->interactable = false;
+    // Its label fades in white with the group's icons: it stands on a dark pill.
+    b.storeButton->object().getComponent<eng::UiImage>()->sprite = "tab_off";
     b.soundOff = offMark(b.soundButton, "soundOff");
     b.musicOff = offMark(b.musicButton, "musicOff");
     // The switches apply the stored state when they are first enabled, at start-up: the group is

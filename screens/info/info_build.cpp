@@ -19,7 +19,9 @@ InfoWindow* addBehaviour(eng::SceneObject* holder) { return holder->addComponent
 InfoWindow* build(eng::World& w, eng::SceneObject* canvas, eng::SceneObject* holder, eng::UiButton* infoButton) {
     auto* info = holder->getComponent<InfoWindow>();
     const Vec2 size{1680, 900};
-    Window win = makeWindow(w, canvas, "info", size);
+    // Upright, the cards stand in a column, each its picture beside its words.
+    Window win = makeWindow(w, canvas, "info", size, {1030, 1690});
+    TallArrangement& tall = *win.tall;
     // The info window never touches its backdrop's taps: the backdrop takes them while it shows,
     // and it shows only while the window is open.
     win.backdrop->getComponent<eng::UiImage>()->catchesTaps = true;
@@ -27,9 +29,15 @@ InfoWindow* build(eng::World& w, eng::SceneObject* canvas, eng::SceneObject* hol
     info->window = win.panel;
     info->options = win.backdrop;
 
-    words(w, win.panel, "infoTitle", kTop, {0, -65}, {900, 80}, "HOW TO PLAY", 54, kWarm, eng::UiAlign::MiddleCenter,
-          "bold");
-    words(w, win.panel, "infoGoal", kTop, {0, -130}, {1300, 50}, "Reach every bubble before the time runs out.", 32);
+    eng::UiText* title = words(w, win.panel, "infoTitle", kTop, {0, -65}, {900, 80}, "HOW TO PLAY", 54, kWarm,
+                               eng::UiAlign::MiddleCenter, "bold");
+    tall.move(&title->object(), at(kTop, {0, -90}, {640, 90}));
+    tall.font(title, 60);
+    eng::UiText* goal = words(w, win.panel, "infoGoal", kTop, {0, -130}, {1300, 50},
+                              "Reach every bubble before the time runs out.", 32);
+    tall.move(&goal->object(), at(kTop, {0, -205}, {860, 110}));
+    tall.font(goal, kTallBody, true);
+    balanceWhenTall(goal);
     closeButton(w, win.panel, "infoClose", [info] { info->closeInfo(); });
 
     struct Card {
@@ -52,8 +60,15 @@ InfoWindow* build(eng::World& w, eng::SceneObject* canvas, eng::SceneObject* hol
         const float x = first ? -600 + float(i) * 400 : -400 + float(i - 4) * 400;
         eng::SceneObject* card = node(w, win.panel, c.name, kTop, {x, first ? -320.0f : -630.0f}, {380, 300});
         image(card, "panel_dark");
-        image(node(w, card, std::string(c.name) + "Picture", kTop, {0, -100}, {272, 170}), c.picture);
-        paragraph(w, card, std::string(c.name) + "Text", kBottom, {0, 58}, {350, 90}, c.caption, 28);
+        tall.move(card, at(kTop, {0, -390 - float(i) * 194}, {960, 180}));
+        eng::SceneObject* picture = node(w, card, std::string(c.name) + "Picture", kTop, {0, -100}, {272, 170});
+        image(picture, c.picture);
+        tall.move(picture, at({0, 0.5f}, {145, 0}, {240, 150}));
+        eng::UiText* caption =
+            paragraph(w, card, std::string(c.name) + "Text", kBottom, {0, 58}, {350, 90}, c.caption, 28);
+        tall.move(&caption->object(), at({0, 0.5f}, {615, 0}, {640, 160}));
+        tall.font(caption, kTallBody, true, eng::UiAlign::MiddleLeft, false);
+        balanceWhenTall(caption);
         ++i;
     }
 

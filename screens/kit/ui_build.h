@@ -28,13 +28,18 @@ inline const eng::Color kInk{0.96f, 0.97f, 1.0f, 1};
 inline const eng::Color kMuted{0.70f, 0.78f, 0.92f, 1};
 inline const eng::Color kWarm{1.0f, 0.74f, 0.28f, 1};
 inline const eng::Color kShade{0.02f, 0.04f, 0.10f, 0.72f};
+// Words on the light, cool faces (pills, chosen tabs, open level tiles): dark enough on every
+// colour of them.
+inline const eng::Color kOnCool{0.04f, 0.12f, 0.26f, 1};
 
 // Shrinks a window laid out for the reference screen until it fits the canvas, with a margin;
-// on the reference screen and on wider ones it stays at its own size.
+// on the reference screen and on wider ones it stays at its own size. A window with an
+// arrangement of its own for a tall screen (a phone held upright) has its size there too.
 class WindowFit : public eng::Component {
 public:
-    eng::Vec2 size;     // the window's own size, canvas units
-    float margin = 24;  // kept free on each side
+    eng::Vec2 size;        // the window's own size, canvas units
+    eng::Vec2 tallSize{};  // its size on a tall canvas, when it is arranged anew there
+    float margin = 24;     // kept free on each side
 
     void onStart() override { fit(); }
     void onFrame(float) override { fit(); }
@@ -44,7 +49,8 @@ private:
         eng::UiCanvas* c = eng::uiCanvasOf(object());
         if (!c || size.x <= 0 || size.y <= 0) return;
         eng::Vec2 room = c->size();
-        float k = std::min({1.0f, (room.x - 2 * margin) / size.x, (room.y - 2 * margin) / size.y});
+        const eng::Vec2 own = room.y > room.x && tallSize.x > 0 && tallSize.y > 0 ? tallSize : size;
+        float k = std::min({1.0f, (room.x - 2 * margin) / own.x, (room.y - 2 * margin) / own.y});
         k = std::max(k, 0.1f);
         object().setLocalScale({k, k, 1});
     }
@@ -133,7 +139,7 @@ inline eng::UiButton* labelButton(eng::World& w, eng::SceneObject* parent, const
     float width = size.x - left - 24;
     eng::SceneObject* t =
         node(w, o, name + "Label", {0.5f, 0.5f}, {left + width * 0.5f - size.x * 0.5f, 2}, {width, size.y});
-    auto* label_ = text(t, label, int(size.y * 0.34f), warm ? eng::Color{0.22f, 0.12f, 0.02f, 1} : kInk);
+    auto* label_ = text(t, label, int(size.y * 0.34f), warm ? eng::Color{0.22f, 0.12f, 0.02f, 1} : kOnCool);
     label_->bestFit = true;  // one line, smaller when the label is long
     label_->minSize = 18;
     return button(o, std::move(onClick));

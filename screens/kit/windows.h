@@ -4,28 +4,46 @@
 #include <functional>
 #include <string>
 
+#include "screens/kit/balanced_lines.h"
+#include "screens/kit/tall_arrangement.h"
 #include "screens/kit/ui_build.h"
 
 namespace clockhop {
 
 namespace screens::kit {
 
+// Words that break into lines on a tall screen: balanced there, no word alone on the last line.
+inline void balanceWhenTall(eng::UiText* t) {
+    auto* lines = t->object().addComponent<BalancedLines>();
+    lines->text = t;
+    lines->tallOnly = true;
+}
+
 struct Window {
     eng::SceneObject* backdrop = nullptr;
     eng::SceneObject* panel = nullptr;
+    TallArrangement* tall = nullptr;  // the panel's arrangement on a tall screen, when it has one
 };
 
 // A closed window: a clear backdrop over the whole screen and, centred on it, the panel at scale 0
-// inside a holder that shrinks it to fit the screen.
-inline Window makeWindow(eng::World& w, eng::SceneObject* parent, const std::string& name, eng::Vec2 size) {
+// inside a holder that shrinks it to fit the screen. Given a tall size, the panel takes that size
+// on a tall screen, and the window's elements are given their places there through `tall`.
+inline Window makeWindow(eng::World& w, eng::SceneObject* parent, const std::string& name, eng::Vec2 size,
+                         eng::Vec2 tallSize = {}) {
     Window win;
     win.backdrop = fill(w, parent, name + "Backdrop");
     image(win.backdrop, kFlat, eng::Color::clear(), false);
     eng::SceneObject* fit = fill(w, win.backdrop, name + "Fit");
-    fit->addComponent<WindowFit>()->size = size;
+    auto* fits = fit->addComponent<WindowFit>();
+    fits->size = size;
+    fits->tallSize = tallSize;
     win.panel = node(w, fit, name + "Window", kCentre, {0, 0}, size);
     image(win.panel, "panel");
     win.panel->setLocalScale({0, 0, 0});
+    if (tallSize.x > 0) {
+        win.tall = win.panel->addComponent<TallArrangement>();
+        win.tall->move(win.panel, at(kCentre, {0, 0}, tallSize));
+    }
     return win;
 }
 
@@ -46,7 +64,14 @@ inline eng::UiText* paragraph(eng::World& w, eng::SceneObject* parent, const std
 
 inline eng::UiButton* closeButton(eng::World& w, eng::SceneObject* panel, const std::string& name,
                                   std::function<void()> onClick) {
-    return iconButton(w, panel, name, kTopRight, {-72, -72}, 104, "icon_close", std::move(onClick));
+    eng::UiButton* b = iconButton(w, panel, name, kTopRight, {-72, -72}, 104, "icon_close", std::move(onClick));
+    // On a tall screen a thumb's size: 48 dp and more, its corner kept.
+    if (auto* tall = panel->getComponent<TallArrangement>()) {
+        tall->move(&b->object(), at(kTopRight, {-82, -82}, {kTallTouch + 4, kTallTouch + 4}));
+        if (eng::SceneObject* icon = b->object().findChild(name + "Icon"))
+            tall->move(icon, at(kCentre, {0, 0}, {77, 77}));
+    }
+    return b;
 }
 
 }  // namespace screens::kit

@@ -92,7 +92,12 @@ LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerDat
     auto* contentRect = place(content, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
     scroll->setContent(contentRect);
 
-    eng::UiText* title = text(node(w, view, "levelSelectTitle", kTop, {0, -80}, {900, 90}), "CHOOSE A LEVEL", 58);
+    // The title, the dots and the arrows hang from the middle, where the pages stand, so that on
+    // a screen taller than a page (4:3, a long phone) they stay by the tiles.
+    eng::SceneObject* titleNode = node(w, view, "levelSelectTitle", kCentre, {0, 460}, {900, 90});
+    eng::UiText* title = text(titleNode, "CHOOSE A LEVEL", 58);
+    shape->add(titleNode->getComponent<eng::UiRect>(), Spot{kCentre, {0, 460}, {900, 90}},
+               Spot{kCentre, {0, 880}, {900, 90}});
 
     auto* snap = back->addComponent<ScrollSnapRect>();
     auto* part = view->addComponent<LevelSelectScreen>();
@@ -118,11 +123,12 @@ LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerDat
         for (int k = 0; k < 15; ++k) {
             int col = k % 5, row = k / 5;
             eng::SceneObject* b = w.createObject("levelButton", page);
-            Vec2 wideAt{float(col - 2) * 250.0f, 170.0f - float(row) * 235.0f};
+            // Wide: the tiles as large as the arrows beside them allow, so that the best score reads.
+            Vec2 wideAt{float(col - 2) * 310.0f, 190.0f - float(row) * 250.0f};
             // Tall: larger tiles, so that the best score on them reads at a phone's sizes.
             Vec2 tallAt{float(k % 3 - 1) * 340.0f, 530.0f - float(k / 3) * 270.0f};
-            place(b, kCentre, wideAt, {200, 200});
-            shape->add(b->getComponent<eng::UiRect>(), Spot{kCentre, wideAt, {200, 200}},
+            place(b, kCentre, wideAt, {290, 235});
+            shape->add(b->getComponent<eng::UiRect>(), Spot{kCentre, wideAt, {290, 235}},
                        Spot{kCentre, tallAt, {300, 250}});
             b->setTag("level");
             auto* face = image(b, "level_button", eng::Color::white(), true);
@@ -133,21 +139,22 @@ LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerDat
             lu->uiData.data = data;
             lu->uiData.levelImage = face;
             eng::SceneObject* number = node(w, b, "number", kCentre, {0, 28}, {180, 90});
-            lu->uiData.textLevel = text(number, "", 64);
+            // Dark on the open tiles' light faces; a locked tile's number fades (its button is off).
+            lu->uiData.textLevel = text(number, "", 64, kOnCool);
             for (int s = 0; s < 3; ++s) {
                 eng::SceneObject* star =
                     node(w, b, "star" + std::to_string(s + 1), kCentre, {float(s - 1) * 48.0f, -30}, {44, 44});
                 image(star, "star_on", {0.15f, 0.18f, 0.3f, 0.9f});
             }
             // The best score on a dark band, readable on every tile's colour (the current one is gold).
-            eng::SceneObject* score = node(w, b, "scoreText", kCentre, {0, -70}, {172, 30});
-            shape->add(score->getComponent<eng::UiRect>(), Spot{kCentre, {0, -70}, {172, 30}},
+            eng::SceneObject* score = node(w, b, "scoreText", kCentre, {0, -82}, {270, 44});
+            shape->add(score->getComponent<eng::UiRect>(), Spot{kCentre, {0, -82}, {270, 44}},
                        Spot{kCentre, {0, -88}, {280, 48}});
             image(score, "panel_dark", {1, 1, 1, 0.95f});
             auto* scoreSize = score->addComponent<ShapeFontSize>();
             scoreSize->shape = shape;
-            scoreSize->text = text(score, "HIGH SCORE: 0", 17, kInk, eng::UiAlign::MiddleCenter, "regular");
-            scoreSize->wide = 17;
+            scoreSize->text = text(score, "HIGH SCORE: 0", 34, kInk, eng::UiAlign::MiddleCenter, "regular");
+            scoreSize->wide = 34;
             scoreSize->tall = 34;
             image(node(w, b, "lock", kCentre, {0, -50}, {60, 60}, false), "icon_lock", {1, 1, 1, 0.85f});
             auto* bt = button(b, [lu] { lu->ButtonLevel(); });
@@ -161,10 +168,12 @@ LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerDat
     snap->prevButton = &iconButton(w, view, "prevPage", {0, 0.5f}, {110, 0}, 140, "arrow_left", nullptr)->object();
     snap->nextButton = &iconButton(w, view, "nextPage", {1, 0.5f}, {-110, 0}, 140, "arrow_right", nullptr)->object();
     shape->add(snap->prevButton->getComponent<eng::UiRect>(), Spot{{0, 0.5f}, {110, 0}, {140, 140}},
-               Spot{kBottom, {-380, 90}, {140, 140}});
+               Spot{kCentre, {-380, -870}, {140, 140}});
     shape->add(snap->nextButton->getComponent<eng::UiRect>(), Spot{{1, 0.5f}, {-110, 0}, {140, 140}},
-               Spot{kBottom, {380, 90}, {140, 140}});
-    eng::SceneObject* dots = node(w, view, "pageIcons", kBottom, {0, 90}, {10 * 44.0f, 40});
+               Spot{kCentre, {380, -870}, {140, 140}});
+    eng::SceneObject* dots = node(w, view, "pageIcons", kCentre, {0, -450}, {10 * 44.0f, 40});
+    shape->add(dots->getComponent<eng::UiRect>(), Spot{kCentre, {0, -450}, {10 * 44.0f, 40}},
+               Spot{kCentre, {0, -870}, {10 * 44.0f, 40}});
     for (int i = 0; i < 10; ++i) {
         eng::SceneObject* dot =
             node(w, dots, "dot" + std::to_string(i), {0, 0.5f}, {22 + 44.0f * float(i), 0}, {32, 32});

@@ -112,12 +112,18 @@ private:
 
 // A tab: the nine-slice tab with an icon and a word.
 eng::UiButton* tab(eng::World& w, eng::SceneObject* parent, const std::string& name, Vec2 pos, const std::string& icon,
-                   const std::string& label, bool chosen, eng::UiText** labelOut) {
+                   const std::string& label, bool chosen, eng::UiText** labelOut, TallArrangement& tall) {
     eng::SceneObject* o = node(w, parent, name, kTop, pos, {400, 96});
     image(o, chosen ? "tab_on" : "tab_off", eng::Color::white(), true);
-    image(node(w, o, name + "Icon", {0, 0.5f}, {62, 2}, {58, 58}), icon);
+    eng::SceneObject* glyph = node(w, o, name + "Icon", {0, 0.5f}, {62, 2}, {58, 58});
+    image(glyph, icon);
     *labelOut = words(w, o, name + "Label", kCentre, {36, 2}, {290, 70}, label, 34, chosen ? kOnTab : kInk,
                       eng::UiAlign::MiddleCenter, "bold");
+    // Upright: the two tabs share the width, each a thumb's height.
+    tall.move(o, at(kTop, {pos.x > 0 ? 235.0f : -235.0f, -245}, {450, 140}));
+    tall.move(glyph, at({0, 0.5f}, {68, 2}, {70, 70}));
+    tall.move(&(*labelOut)->object(), at(kCentre, {40, 2}, {320, 100}));
+    tall.font(*labelOut, 44);
     return button(o, nullptr);
 }
 
@@ -161,7 +167,7 @@ std::array<Track, 5> tracks() {
     }};
 }
 
-void upgradePanel(eng::World& w, eng::SceneObject* panel) {
+void upgradePanel(eng::World& w, eng::SceneObject* panel, TallArrangement& tall) {
     auto* up = panel->addComponent<Upgrade>();
     up->checkDot = "dot_check";  // its purchase sound is "upgrade", with the other effect sources
     auto* rows = panel->addComponent<UpgradeRows>();
@@ -176,47 +182,85 @@ void upgradePanel(eng::World& w, eng::SceneObject* panel) {
         eng::SceneObject* row = node(w, panel, stem + "Track", kTop, {0, -52 - float(i) * 106}, {1560, 96});
         image(row, "panel_dark", {1, 1, 1, 0.8f});
         const Vec2 left{0, 0.5f};
-        image(node(w, row, stem + "TrackIcon", left, {66, 0}, {80, 80}), t.icon);
-        words(w, row, stem + "TrackName", left, {410, 18}, {560, 44}, t.title, 36, kInk, eng::UiAlign::MiddleLeft,
-              "bold");
+        // Upright, a track is a card of its own: the name and what the next level gives on the
+        // left, the dots under them; the price over the buy button on the right.
+        tall.move(row, at(kTop, {0, -125 - float(i) * 258}, {960, 240}));
+        eng::SceneObject* icon = node(w, row, stem + "TrackIcon", left, {66, 0}, {80, 80});
+        image(icon, t.icon);
+        tall.move(icon, at(left, {72, 70}, {88, 88}));
+        eng::UiText* name = words(w, row, stem + "TrackName", left, {410, 18}, {560, 44}, t.title, 36, kInk,
+                                  eng::UiAlign::MiddleLeft, "bold");
+        tall.move(&name->object(), at(left, {430, 72}, {580, 56}));
+        tall.font(name, 46);
         UpgradeRows::Row& r = rows->rows[i];
         r.key = t.key;
         r.next = t.next;
         r.top = t.top;
         r.hint = words(w, row, stem + "Hint", left, {450, -22}, {640, 36}, "", 28, kMuted, eng::UiAlign::MiddleLeft);
-        for (int d = 0; d < 5; ++d)
-            image(node(w, row, stem + std::to_string(d + 1), left, {812 + float(d) * 54, 0}, {44, 44}), "dot_empty");
-        words(w, row, t.priceName, left, {1130, 0}, {140, 70}, "", 44, kWarm, eng::UiAlign::MiddleRight, "bold");
-        r.unit = &words(w, row, stem + "Unit", left, {1242, -3}, {70, 40}, "pts", 28, kMuted, eng::UiAlign::MiddleLeft)
-                      ->object();
+        tall.move(&r.hint->object(), at(left, {428, -2}, {576, 92}));
+        tall.font(r.hint, kTallBody, true);
+        balanceWhenTall(r.hint);
+        for (int d = 0; d < 5; ++d) {
+            eng::SceneObject* dot =
+                node(w, row, stem + std::to_string(d + 1), left, {812 + float(d) * 54, 0}, {44, 44});
+            image(dot, "dot_empty");
+            tall.move(dot, at(left, {158 + float(d) * 62, -84}, {48, 48}));
+        }
+        eng::UiText* price =
+            words(w, row, t.priceName, left, {1130, 0}, {140, 70}, "", 44, kWarm, eng::UiAlign::MiddleRight, "bold");
+        tall.move(&price->object(), at(left, {795, 62}, {150, 70}));
+        tall.font(price, 52);
+        eng::UiText* unit =
+            words(w, row, stem + "Unit", left, {1242, -3}, {70, 40}, "pts", 28, kMuted, eng::UiAlign::MiddleLeft);
+        r.unit = &unit->object();
+        tall.move(r.unit, at(left, {910, 58}, {64, 50}));
+        tall.font(unit, kTallBody);
         void (Upgrade::*buy)() = t.buy;
         r.buy = labelButton(
             w, row, t.buyName, left, {1412, 0}, {216, 80}, "BUY", [up, buy] { (up->*buy)(); }, true);
+        tall.button(r.buy, at(left, {830, -45}, {220, kTallTouch}), 46);
         r.buyLabel = r.buy->object().findChild(std::string(t.buyName) + "Label")->getComponent<eng::UiText>();
     }
 
     eng::SceneObject* bar = node(w, panel, "pointsBar", kTop, {0, -592}, {820, 76});
     image(bar, "panel_dark");
-    words(w, bar, "pointsCaption", kCentre, {-130, 0}, {520, 60}, "POINTS TO SPEND", 32, kMuted,
-          eng::UiAlign::MiddleRight, "bold");
-    image(node(w, bar, "pointsStar", kCentre, {190, 2}, {52, 52}), "star_on");
-    words(w, bar, "upgradePoints", kCentre, {310, 0}, {180, 64}, "0", 44, kWarm, eng::UiAlign::MiddleLeft, "bold");
+    tall.move(bar, at(kTop, {0, -1345}, {900, 110}));
+    eng::UiText* caption = words(w, bar, "pointsCaption", kCentre, {-130, 0}, {520, 60}, "POINTS TO SPEND", 32, kMuted,
+                                 eng::UiAlign::MiddleRight, "bold");
+    tall.move(&caption->object(), at(kCentre, {-120, 0}, {560, 80}));
+    tall.font(caption, kTallBody);
+    eng::SceneObject* star = node(w, bar, "pointsStar", kCentre, {190, 2}, {52, 52});
+    image(star, "star_on");
+    tall.move(star, at(kCentre, {212, 2}, {64, 64}));
+    eng::UiText* points =
+        words(w, bar, "upgradePoints", kCentre, {310, 0}, {180, 64}, "0", 44, kWarm, eng::UiAlign::MiddleLeft, "bold");
+    tall.move(&points->object(), at(kCentre, {340, 0}, {180, 80}));
+    tall.font(points, 52);
 }
 
 StatisticsPanel* statisticsPanel(eng::World& w, eng::SceneObject* panel, OptionsWindow* menu, GameManagerData* data,
-                                 OptionsScreen& part) {
+                                 OptionsScreen& part, TallArrangement& tall) {
     // The heading follows the window's opacity, as the window's title does.
     eng::UiText* heading =
         words(w, panel, "allStats", kTop, {0, -60}, {1300, 60}, "Everything you have done since your first game", 36,
               kInk, eng::UiAlign::MiddleCenter, "bold");
+    tall.move(&heading->object(), at(kTop, {0, -75}, {900, 120}));
+    tall.font(heading, 42, true);
+    balanceWhenTall(heading);
     part.headingFollower = heading->object().addComponent<OptionsWindowText>();
     part.headingFollower->optionsMenu = menu;
+    // Upright: the picture over the figures, the card as tall as the panel allows.
     eng::SceneObject* card = node(w, panel, "statsCard", kCentre, {0, -40}, {1240, 480});
     image(card, "panel_dark", {1, 1, 1, 0.8f});
-    image(node(w, card, "statsPicture", kCentre, {-400, 0}, {240, 240}), "icon_stats");
+    tall.move(card, at(kCentre, {0, -110}, {940, 960}));
+    eng::SceneObject* picture = node(w, card, "statsPicture", kCentre, {-400, 0}, {240, 240});
+    image(picture, "icon_stats");
+    tall.move(picture, at(kCentre, {0, 270}, {220, 220}));
     auto* s = panel->addComponent<StatisticsPanel>();
     s->gameData = data;
     s->stats = words(w, card, "statsText", kCentre, {170, 0}, {760, 420}, "", 36, kInk, eng::UiAlign::MiddleLeft);
+    tall.move(&s->stats->object(), at(kCentre, {0, -150}, {820, 520}));
+    tall.font(s->stats, 50);
     s->setEnabled(false);  // until its tab is shown
     return s;
 }
@@ -226,12 +270,15 @@ StatisticsPanel* statisticsPanel(eng::World& w, eng::SceneObject* panel, Options
 OptionsScreen* build(eng::World& w, eng::SceneObject* canvas, OptionsWindow* menu, GameManagerData* data,
                      eng::UiButton* opener) {
     const Vec2 size{1640, 900};
-    Window win = makeWindow(w, canvas, "options", size);
+    Window win = makeWindow(w, canvas, "options", size, {1030, 1800});
+    TallArrangement& tall = *win.tall;
     menu->window = win.panel;
     menu->options = win.backdrop;
 
     eng::UiText* title = words(w, win.panel, "title", kTop, {0, -70}, {900, 80}, "Upgrade", 54, kInk,
                                eng::UiAlign::MiddleCenter, "bold");
+    tall.move(&title->object(), at(kTop, {0, -90}, {640, 90}));
+    tall.font(title, 60);
     auto* part = win.panel->addComponent<OptionsScreen>();
     part->titleFollower = title->object().addComponent<OptionsWindowText>();
     part->titleFollower->optionsMenu = menu;
@@ -241,9 +288,9 @@ OptionsScreen* build(eng::World& w, eng::SceneObject* canvas, OptionsWindow* men
     auto* tabs = win.panel->addComponent<OptionsTabs>();
     tabs->menu = menu;
     eng::UiButton* upgradeTab =
-        tab(w, win.panel, "upgradeTab", {-210, -165}, "icon_upgrade", "UPGRADE", true, &tabs->upgradeLabel);
+        tab(w, win.panel, "upgradeTab", {-210, -165}, "icon_upgrade", "UPGRADE", true, &tabs->upgradeLabel, tall);
     eng::UiButton* statsTab =
-        tab(w, win.panel, "statisticsTab", {210, -165}, "icon_stats", "STATISTICS", false, &tabs->statsLabel);
+        tab(w, win.panel, "statisticsTab", {210, -165}, "icon_stats", "STATISTICS", false, &tabs->statsLabel, tall);
     tabs->upgradeTab = upgradeTab->object().getComponent<eng::UiImage>();
     tabs->statsTab = statsTab->object().getComponent<eng::UiImage>();
     upgradeTab->onClick.push_back([tabs] { tabs->showUpgrade(); });
@@ -252,14 +299,15 @@ OptionsScreen* build(eng::World& w, eng::SceneObject* canvas, OptionsWindow* men
     // Both panels fill the area under the tabs; the tabs pull one in and push the other out.
     eng::SceneObject* content = w.createObject("optionsContent", win.panel);
     content->addComponent<eng::UiRect>()->stretchToParent({40, 40}, {40, 225});
+    tall.move(content, inset({35, 40}, {35, 330}));
     eng::SceneObject* upg = fill(w, content, "upgradeWindow");
-    upgradePanel(w, upg);
+    upgradePanel(w, upg, tall);
     eng::SceneObject* stat = fill(w, content, "statisticsPanel");
     stat->getComponent<eng::UiRect>()->setOffsetMin({36666, 0});  // as the upgrade tab leaves it
     menu->upg1 = upg;
     menu->stat = stat;
     tabs->upgrade = upg->getComponent<Upgrade>();
-    tabs->stats = statisticsPanel(w, stat, menu, data, *part);
+    tabs->stats = statisticsPanel(w, stat, menu, data, *part, tall);
     part->upgrade = tabs->upgrade;
 
     if (opener) opener->onClick.push_back([tabs] { tabs->open(); });

@@ -147,7 +147,8 @@ PauseScreen* buildScreen(eng::World& w, eng::SceneObject* canvas, PauseToggle* t
     // The card stays low: on screens wider than 16:9 the canvas is shorter, and the title's
     // lowest place (700 below the top) must still clear it.
     eng::SceneObject* card = w.createObject("pauseCard", panel);
-    place(card, kBottom, {0, 20}, {980, 262}, {0.5f, 0});
+    // Two rows of thumb-sized buttons after a loss: it reaches up to 300, under the loss reason.
+    place(card, kBottom, {0, 0}, {980, 300}, {0.5f, 0});
     image(card, "panel", {1, 1, 1, 0.96f});
     // Playing on: resume, restart, level select.
     eng::SceneObject* resume = node(w, card, "resumeGroup", kCentre, {0, 0}, {940, 240});
@@ -165,27 +166,29 @@ PauseScreen* buildScreen(eng::World& w, eng::SceneObject* canvas, PauseToggle* t
         w, resume, "pauseMenuButton", kCentre, {315, 0}, {300, 132}, "LEVELS", [&nav] { nav.MenuButton(); }, false,
         "icon_menu");
     // After a loss: restart, level select, continue by video.
-    eng::SceneObject* lost = node(w, card, "lostGroup", kCentre, {0, 0}, {900, 240}, false);
+    eng::SceneObject* lost = node(w, card, "lostGroup", kCentre, {0, 0}, {900, 284}, false);
     auto* restart = labelButton(
-        w, lost, "lostRestart", kCentre, {-170, -58}, {300, 104}, "RETRY",
+        w, lost, "lostRestart", kCentre, {-170, -70}, {300, 132}, "RETRY",
         [&nav] {
             nav.ResetButton();
             nav.closePauseScreen();
         },
         true, "icon_restart");
     labelButton(
-        w, lost, "lostMenu", kCentre, {170, -58}, {300, 104}, "LEVELS", [&nav] { nav.MenuButton(); }, false,
+        w, lost, "lostMenu", kCentre, {170, -70}, {300, 132}, "LEVELS", [&nav] { nav.MenuButton(); }, false,
         "icon_menu");
     // Continue by watching a video to its end; the listener of the video service plays it.
     auto* save = labelButton(
-        w, lost, "continueButton", kCentre, {0, 58}, {380, 100}, "CONTINUE",
+        w, lost, "continueButton", kCentre, {0, 70}, {420, 132}, "CONTINUE",
         [ads] {
             if (ads) ads->ShowVideos();
         },
         false, "icon_video");
     save->object().setActive(false);
+    // Its words and icon take the field's colour, a light one: they stand on a dark pill.
+    save->object().getComponent<eng::UiImage>()->sprite = "tab_off";
     // A hint where the continue offer stands when there is none.
-    eng::SceneObject* hint = node(w, lost, "lostTip", kCentre, {0, 58}, {860, 60});
+    eng::SceneObject* hint = node(w, lost, "lostTip", kCentre, {0, 70}, {860, 60});
     text(hint, tip, 34, kMuted, eng::UiAlign::MiddleCenter, "regular");
     auto* swap = lost->addComponent<TipInPlaceOfOffer>();
     swap->tip = hint;

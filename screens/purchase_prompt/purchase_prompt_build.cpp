@@ -22,18 +22,33 @@ PurchasePromptView* build(eng::World& w, eng::SceneObject* canvas, PurchaseServi
     image(dialog, kFlat, kShade, true);
     eng::SceneObject* fit = fill(w, dialog, "grantPromptFit");
     const Vec2 size{1120, 500};
-    fit->addComponent<WindowFit>()->size = size;
+    // Upright: the question over the two answers, each a full-width button.
+    const Vec2 tallSize{1030, 720};
+    auto* fits = fit->addComponent<WindowFit>();
+    fits->size = size;
+    fits->tallSize = tallSize;
     eng::SceneObject* panel = node(w, fit, "grantPromptWindow", kCentre, {0, 0}, size);
     image(panel, "panel");
-    words(w, panel, "grantPromptTitle", kTop, {0, -72}, {900, 70}, "ADD STARS?", 48, kWarm, eng::UiAlign::MiddleCenter,
-          "bold");
+    auto& tall = *panel->addComponent<TallArrangement>();
+    tall.move(panel, at(kCentre, {0, 0}, tallSize));
+    eng::UiText* title = words(w, panel, "grantPromptTitle", kTop, {0, -72}, {900, 70}, "ADD STARS?", 48, kWarm,
+                               eng::UiAlign::MiddleCenter, "bold");
+    tall.move(&title->object(), at(kTop, {0, -85}, {900, 80}));
+    tall.font(title, 56);
     view->question = paragraph(w, panel, "grantQuestion", kCentre, {0, 26}, {980, 150}, "", 36);
-    labelButton(
+    tall.move(&view->question->object(), at(kTop, {0, -240}, {900, 200}));
+    tall.font(view->question, 44);
+    balanceWhenTall(view->question);
+    eng::UiButton* confirm = labelButton(
         w, panel, "grantConfirm", kBottom, {170, 100}, {400, 110}, "YES, ADD", [view] { view->confirm(); }, true,
         "icon_check");
-    labelButton(
+    tall.button(confirm, at(kBottom, {0, 235}, {860, kTallTouch + 4}), 48);
+    tall.move(confirm->object().findChild("grantConfirmIcon"), at({0, 0.5f}, {70, 0}, {70, 70}));
+    eng::UiButton* cancel = labelButton(
         w, panel, "grantCancel", kBottom, {-230, 100}, {300, 110}, "NO", [view] { view->decline(); }, false,
         "icon_close");
+    tall.button(cancel, at(kBottom, {0, 85}, {860, kTallTouch + 4}), 48);
+    tall.move(cancel->object().findChild("grantCancelIcon"), at({0, 0.5f}, {70, 0}, {70, 70}));
     view->dialog = dialog;
     view->afterAnswer = std::move(afterAnswer);
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "screens/kit/ui_build.h"
+#include "screens/kit/windows.h"
 #include "screens/records/records_buttons.h"
 #include "screens/records/records_view.h"
 #include "services/local_game_service.h"
@@ -36,6 +37,17 @@ eng::UiText* rightText(eng::World& w, eng::SceneObject* parent, const std::strin
     eng::SceneObject* o = node(w, parent, name, kRight, {-right - size.x * 0.5f, y}, size);
     return text(o, s, fontSize, color, eng::UiAlign::MiddleRight, font);
 }
+
+// Where the banner comes to rest follows the screen's shape: on a tall one under the row of the
+// play screen's corner buttons (the pause button stands at the top right there), on a wide one
+// in that row, between them.
+class BannerRest : public eng::Component {
+public:
+    RecordsView* view = nullptr;
+    void onFrame(float) override {
+        if (view) view->bannerRestY = onTallCanvas(object()) ? -250.0f : -110.0f;
+    }
+};
 
 void clickSound(eng::World& w) {
     if (eng::SceneObject* o = w.find("buttonClick"))
@@ -79,61 +91,101 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
     auto* view = holder->addComponent<RecordsView>();
     view->doneColor = kInk;
     view->statusColor = kWarm;
+    // The best line's amber wash stays light enough for its muted rank and date to read.
+    view->bestRowColor = {1.0f, 0.74f, 0.28f, 0.22f};
 
     // One frame for both pages, over a shade that takes every tap.
     eng::SceneObject* screen = fill(w, holder, "recordsScreen", false);
     image(screen, kFlat, {0.02f, 0.04f, 0.10f, 0.86f}, true);
     view->screen = screen;
     eng::SceneObject* fit = fill(w, screen, "recordsFit");
-    fit->addComponent<WindowFit>()->size = {1560, 900};
+    // Upright, the panel takes the height: the rows one under the other, the two boards stacked.
+    auto* fits = fit->addComponent<WindowFit>();
+    fits->size = {1560, 900};
+    fits->tallSize = {1030, 1820};
     eng::SceneObject* panel = node(w, fit, "recordsPanel", kCentre, {0, 0}, {1560, 900});
     image(panel, "panel");
+    auto& tall = *panel->addComponent<TallArrangement>();
+    tall.move(panel, at(kCentre, {0, 0}, {1030, 1820}));
+    // The text's object, to place it.
+    auto of = [](eng::Component* c) { return &c->object(); };
     view->titleIcon = image(node(w, panel, "recordsTitleIcon", kTopLeft, {110, -82}, {84, 84}), "icon_achievements");
+    tall.move(of(view->titleIcon), at(kTopLeft, {84, -90}, {80, 80}));
     view->title = text(node(w, panel, "recordsTitle", kTopLeft, {170 + 400, -82}, {800, 90}), "ACHIEVEMENTS", 58, kWarm,
                        eng::UiAlign::MiddleLeft);
+    tall.move(of(view->title), at(kTopLeft, {145 + 330, -90}, {660, 90}));
+    tall.font(view->title, 56);
     view->summary = text(node(w, panel, "achievementsSummary", kTopRight, {-190 - 260, -82}, {520, 60}), "", 32, kMuted,
                          eng::UiAlign::MiddleRight);
+    tall.move(of(view->summary), at(kTop, {0, -195}, {900, 60}));
+    tall.font(view->summary, 42, false, eng::UiAlign::MiddleCenter, false);
     // Whose scores the leaderboards show: this device's only, or every player's on the server.
-    // Under the title, clear of the header's buttons on the right.
+    // Under the title, clear of the header's buttons on the right; upright where the
+    // achievements' summary stands (the two pages never show together).
     view->source = text(node(w, panel, "leaderboardsSource", kTopLeft, {170 + 320, -140}, {640, 40}), "", 27, kMuted,
                         eng::UiAlign::MiddleLeft);
     view->source->bestFit = true;
     view->source->minSize = 22;
-    iconButton(w, panel, "recordsClose", kTopRight, {-92, -82}, 110, "icon_close", [world = &w, view] {
-        clickSound(*world);
-        view->close();
-    });
+    tall.move(of(view->source), at(kTop, {0, -195}, {900, 60}));
+    tall.font(view->source, 42, false, eng::UiAlign::MiddleCenter, false);
+    eng::UiButton* close =
+        iconButton(w, panel, "recordsClose", kTopRight, {-92, -82}, 110, "icon_close", [world = &w, view] {
+            clickSound(*world);
+            view->close();
+        });
+    tall.move(of(close), at(kTopRight, {-82, -82}, {140, 140}));
+    tall.move(close->object().findChild("recordsCloseIcon"), at(kCentre, {0, 0}, {77, 77}));
+    const Hang tallPage = at(kTop, {0, -250 - 780}, {960, 1560});
 
     // Achievements: five rows, each with its badge, name, what it asks and where it stands.
     eng::SceneObject* achPage = node(w, panel, "achievementsPage", kCentre, {0, -62}, {1440, 700});
+    tall.move(achPage, tallPage);
     view->achievementsPage = achPage;
     constexpr int kAchievements = 5;
     for (int i = 0; i < kAchievements; ++i) {
         const std::string n = std::to_string(i + 1);
         eng::SceneObject* row = node(w, achPage, "achievement" + n, kTop, {0, -65 - float(i) * 142}, {1440, 130});
         image(row, "panel_dark", {1, 1, 1, 0.92f})->pixelsPerUnitMultiplier = 1.5f;
+        // Upright: the badge and the name over what it asks, where it stands under them.
+        tall.move(row, at(kTop, {0, -150 - float(i) * 310}, {960, 290}));
         RecordsView::AchievementRow r;
         r.row = row;
         r.icon = image(node(w, row, "achievementIcon" + n, kLeft, {84, 2}, {112, 112}), "ach_locked");
         r.icon->preserveAspect = true;
+        tall.move(of(r.icon), at(kLeft, {86, 50}, {112, 112}));
         r.name = leftText(w, row, "achievementName" + n, 170, 22, {820, 52}, "", 40, kInk);
+        tall.move(of(r.name), at(kLeft, {165 + 370, 82}, {740, 60}));
+        tall.font(r.name, 46);
         r.description = leftText(w, row, "achievementText" + n, 170, -26, {820, 44}, "", 30, kMuted, "regular");
+        tall.move(of(r.description), at(kLeft, {165 + 385, 2}, {770, 100}));
+        tall.font(r.description, kTallBody, true);
+        balanceWhenTall(r.description);
         r.status = rightText(w, row, "achievementStatus" + n, 44, 22, {360, 48}, "", 32, kWarm);
+        tall.move(of(r.status), at(kLeft, {165 + 200, -100}, {400, 56}));
+        tall.font(r.status, 42, false, eng::UiAlign::MiddleLeft, false);
         r.date = rightText(w, row, "achievementDate" + n, 44, -24, {360, 42}, "", 28, kMuted, "regular");
+        tall.move(of(r.date), at(kRight, {-40 - 190, -100}, {380, 56}));
+        tall.font(r.date, kTallBody);
         view->achievementRows.push_back(r);
     }
 
     // Leaderboards: the total score and survival side by side, the kept entries best first.
     eng::SceneObject* boardPage = node(w, panel, "leaderboardsPage", kCentre, {0, -62}, {1440, 700}, false);
+    tall.move(boardPage, tallPage);
     view->leaderboardsPage = boardPage;
     for (int b = 0; b < 2; ++b) {
         const std::string bn = "board" + std::to_string(b + 1);
         eng::SceneObject* column = node(w, boardPage, bn, kCentre, {b == 0 ? -365.0f : 365.0f, 0}, {710, 700});
         image(column, "panel_dark", {1, 1, 1, 0.92f});
+        // Upright, the boards stand one over the other, each a column of rows.
+        tall.move(column, at(kTop, {0, -390 - float(b) * 780}, {960, 760}));
         RecordsView::BoardColumn c;
         c.title = text(node(w, column, bn + "Title", kTop, {0, -52}, {640, 60}), "", 40, kInk);
+        tall.move(of(c.title), at(kTop, {0, -52}, {900, 64}));
+        tall.font(c.title, 46);
         c.empty = node(w, column, bn + "Empty", kCentre, {0, 0}, {640, 60}, false);
-        text(c.empty, "No scores yet", 34, kMuted, eng::UiAlign::MiddleCenter, "regular");
+        tall.move(c.empty, at(kCentre, {0, 0}, {900, 70}));
+        tall.font(text(c.empty, "No scores yet", 34, kMuted, eng::UiAlign::MiddleCenter, "regular"), kTallBody);
         for (int k = 0; k < eng::RecordStore::kEntriesKept; ++k) {
             // "board1Score3": the part of line 3 of board 1.
             auto named = [&bn, k](const char* part) {
@@ -143,19 +195,27 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
                 return name;
             };
             eng::SceneObject* row = node(w, column, named("Row"), kTop, {0, -114 - float(k) * 57}, {650, 52});
+            tall.move(row, at(kTop, {0, -122 - float(k) * 62}, {920, 58}));
             RecordsView::EntryRow e;
             e.row = row;
             e.highlight = image(row, kFlat, {1, 1, 1, 0.1f});
             e.medal = node(w, row, named("Medal"), kLeft, {34, 1}, {46, 46}, false);
             image(e.medal, "medal_best")->preserveAspect = true;
+            tall.move(e.medal, at(kLeft, {36, 0}, {52, 52}));
             e.rank = text(node(w, row, named("Rank"), kLeft, {86, 0}, {52, 48}), "", 30, kMuted);
             e.rank->bestFit = true;  // a shared board's rank may run to five digits
             e.rank->minSize = 16;
+            tall.move(of(e.rank), at(kLeft, {100, 0}, {64, 56}));
+            tall.font(e.rank, kTallBody);
             e.score = leftText(w, row, named("Score"), 126, 0, {260, 48}, "", 32, kInk);
+            tall.move(of(e.score), at(kLeft, {145 + 200, 0}, {400, 56}));
+            tall.font(e.score, 44);
             // The date of a local entry, the player's name on a shared board.
             e.date = rightText(w, row, named("Date"), 22, 0, {240, 48}, "", 28, kMuted, "regular");
             e.date->bestFit = true;
             e.date->minSize = 20;
+            tall.move(of(e.date), at(kRight, {-20 - 180, 0}, {360, 56}));
+            tall.font(e.date, kTallBody);
             c.entries.push_back(e);
         }
         view->boards.push_back(c);
@@ -171,6 +231,11 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
             nav->watchKept(true, 0);
         });
         watch->object().setActive(false);
+        // Upright the header has no room for its words beside the title: the button keeps its
+        // icon alone, beside the close control.
+        tall.move(&watch->object(), at(kTopRight, {-82 - 70 - 20 - 68, -82}, {136, 136}));
+        tall.move(watch->object().findChild("WatchSurvivalReplayIcon"), at(kCentre, {0, 0}, {72, 72}));
+        tall.onlyWide(watch->object().findChild("WatchSurvivalReplayLabel"));
         auto* offer = holder->addComponent<SurvivalReplayOffer>();
         offer->page = boardPage;
         offer->button = &watch->object();
@@ -181,12 +246,14 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
     eng::SceneObject* banner = node(w, holder, "achievementBanner", kTop, {0, view->bannerAwayY}, {900, 140}, false);
     image(banner, "banner");
     view->banner = banner;
+    holder->addComponent<BannerRest>()->view = view;
     view->bannerIcon = image(node(w, banner, "bannerIcon", kLeft, {150, 6}, {88, 88}), "ach_locked");
     view->bannerIcon->preserveAspect = true;
-    leftText(w, banner, "bannerTitle", 212, 26, {560, 38}, "Achievement unlocked", 28, kOnAmber);
-    view->bannerName = leftText(w, banner, "bannerName", 212, -12, {560, 54}, "", 42, kOnAmber);
+    // A caption over the name, each at least its size on a phone (12 and 14 dp).
+    leftText(w, banner, "bannerTitle", 212, 28, {560, 40}, "Achievement unlocked", 34, kOnAmber);
+    view->bannerName = leftText(w, banner, "bannerName", 212, -14, {560, 54}, "", 42, kOnAmber);
     view->bannerName->bestFit = true;
-    view->bannerName->minSize = 24;
+    view->bannerName->minSize = 38;
 
     // The local service asks for its screens when a show call is answered, and
     // tells of each achievement the first time it is completed. Should it

@@ -2,6 +2,7 @@
 #include "screens/saying/saying_build.h"
 
 #include "engine/core/world.h"
+#include "screens/kit/balanced_lines.h"
 #include "screens/kit/ui_build.h"
 #include "screens/saying/quote_window.h"
 
@@ -47,8 +48,12 @@ void build(eng::World& w, eng::SceneObject* canvas, const QuoteTable& quotes, en
     eng::UiText* saying = text(node(w, window, "quoteText", kCentre, {0, -70}, {920, 240}), quotes.defaultQuote, 50,
                                kInk, eng::UiAlign::MiddleCenter, "regular");
     saying->horizontalFit = eng::UiHorizontalFit::Wrap;
-    saying->bestFit = true;  // a long saying gets smaller rather than spilling out
-    saying->minSize = 28;
+    // Lines of even length, no word alone on the last; a long saying gets smaller rather than
+    // spilling out.
+    auto* lines = saying->object().addComponent<BalancedLines>();
+    lines->text = saying;
+    lines->largest = 50;
+    lines->smallest = 28;
 
     iconButton(w, window, "quoteClose", kTopRight, {-20, -20}, 150, "icon_close", [q] { q->close(); });
 

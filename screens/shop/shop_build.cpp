@@ -18,16 +18,23 @@ using namespace screens::kit;
 
 StarGrants* build(eng::World& w, eng::SceneObject* canvas, PurchaseService* service, eng::UiButton* opener) {
     const Vec2 size{1640, 840};
-    Window win = makeWindow(w, canvas, "shop", size);
+    // Upright, the packs stand in a column, each a row of its picture, its words and its button.
+    Window win = makeWindow(w, canvas, "shop", size, {1030, 1620});
+    TallArrangement& tall = *win.tall;
     auto* shop = win.backdrop->addComponent<ShopWindow>();
     shop->window = win.panel;
     shop->options = win.backdrop;
     auto* grants = win.backdrop->addComponent<StarGrants>();
 
-    words(w, win.panel, "shopTitle", kTop, {0, -70}, {900, 80}, "STAR PACKS", 56, kWarm, eng::UiAlign::MiddleCenter,
-          "bold");
-    words(w, win.panel, "shopNote", kTop, {0, -136}, {1300, 50},
-          "Every pack is a gift: nothing in this game costs money.", 30, kMuted);
+    eng::UiText* title = words(w, win.panel, "shopTitle", kTop, {0, -70}, {900, 80}, "STAR PACKS", 56, kWarm,
+                               eng::UiAlign::MiddleCenter, "bold");
+    tall.move(&title->object(), at(kTop, {0, -90}, {640, 90}));
+    tall.font(title, 60);
+    eng::UiText* note = words(w, win.panel, "shopNote", kTop, {0, -136}, {1300, 50},
+                              "Every pack is a gift: nothing in this game costs money.", 30, kMuted);
+    tall.move(&note->object(), at(kTop, {0, -215}, {860, 110}));
+    tall.font(note, kTallBody, true);
+    balanceWhenTall(note);
     closeButton(w, win.panel, "shopClose", [shop] { shop->closeShop(); });
 
     for (std::size_t i = 0; i < kStarPacks.size(); ++i) {
@@ -36,22 +43,34 @@ StarGrants* build(eng::World& w, eng::SceneObject* canvas, PurchaseService* serv
         const std::string stars = std::to_string(pack.stars);
         eng::SceneObject* card = node(w, win.panel, id + "Card", kTop, {-585 + float(i) * 390, -420}, {360, 460});
         image(card, "panel_dark");
-        image(node(w, card, id + "Picture", kTop, {0, -125}, {210, 210}), "pack_" + stars);
-        words(w, card, id + "Stars", kTop, {0, -266}, {340, 56}, stars + " STARS", 42, kWarm,
-              eng::UiAlign::MiddleCenter, "bold");
-        words(w, card, id + "Points", kTop, {0, -315}, {340, 40}, std::to_string(pack.stars * 10) + " upgrade points",
-              28, kMuted);
-        labelButton(
+        tall.move(card, at(kTop, {0, -400 - float(i) * 290}, {960, 270}));
+        const Vec2 left{0, 0.5f};
+        eng::SceneObject* picture = node(w, card, id + "Picture", kTop, {0, -125}, {210, 210});
+        image(picture, "pack_" + stars);
+        tall.move(picture, at(left, {135, 0}, {210, 210}));
+        eng::UiText* count = words(w, card, id + "Stars", kTop, {0, -266}, {340, 56}, stars + " STARS", 42, kWarm,
+                                   eng::UiAlign::MiddleCenter, "bold");
+        tall.move(&count->object(), at(left, {420, 42}, {330, 64}));
+        tall.font(count, 52, false, eng::UiAlign::MiddleLeft, false);
+        eng::UiText* points = words(w, card, id + "Points", kTop, {0, -315}, {340, 40},
+                                    std::to_string(pack.stars * 10) + " upgrade points", 28, kMuted);
+        tall.move(&points->object(), at(left, {420, -30}, {330, 56}));
+        tall.font(points, kTallBody, false, eng::UiAlign::MiddleLeft, false);
+        eng::UiButton* add = labelButton(
             w, card, id, kBottom, {0, 64}, {240, 90}, "ADD",
             [service, id, &log = w.log()] {
                 if (!service || !service->request(id)) log.info("shop: " + id + " was not asked for");
             },
             true);
+        tall.button(add, at({1, 0.5f}, {-150, 0}, {240, kTallTouch}), 46);
     }
     eng::SceneObject* bar = node(w, win.panel, "shopPointsBar", kBottom, {0, 84}, {1000, 76});
     image(bar, "panel_dark");
+    tall.move(bar, at(kBottom, {0, 90}, {940, 110}));
     grants->pointsLabel = words(w, bar, "shopPoints", kCentre, {0, 0}, {960, 64}, "TOTAL UPGRADE POINTS: 0", 36, kInk,
                                 eng::UiAlign::MiddleCenter, "bold");
+    tall.move(&grants->pointsLabel->object(), at(kCentre, {0, 0}, {900, 90}));
+    tall.font(grants->pointsLabel, 42);
 
     if (opener)
         opener->onClick.push_back([shop, grants] {

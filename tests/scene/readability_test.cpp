@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/resources/text_assets.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
@@ -43,6 +44,36 @@ TEST(Readability, DpFollowTheShortSideAndPhonesAreLong) {
     EXPECT_TRUE(scene::phoneShape({2560, 1080}));
     EXPECT_FALSE(scene::phoneShape({1024, 768}));
     EXPECT_FALSE(scene::phoneShape({1000, 1000}));
+}
+
+// The faces the check knows are the gradients the art's sources paint: a change of the art that
+// the check would not follow fails here.
+TEST(Readability, KnownFacesAreTheArtsOwnGradients) {
+    const char* sprites[] = {"panel",        "panel_dark",  "tab_off",           "button",       "tab_on",
+                             "button_round", "button_warm", "button_round_warm", "level_button", "banner"};
+    for (const char* sprite : sprites) {
+        std::string svg =
+            eng::readTextFile(std::string(CLOCKHOP_SOURCE_DIR) + "/assets/art/" + sprite + ".svg").value_or("");
+        ASSERT_FALSE(svg.empty()) << sprite;
+        // The first gradient, "face": its stops in order.
+        std::size_t at = svg.find("id=\"face\"");
+        ASSERT_NE(at, std::string::npos) << sprite;
+        std::size_t end = svg.find("</linearGradient>", at);
+        std::vector<eng::Color> stops;
+        for (std::size_t p = svg.find("stop-color=\"#", at); p < end; p = svg.find("stop-color=\"#", p + 1)) {
+            unsigned rgb = unsigned(std::stoul(svg.substr(p + 13, 6), nullptr, 16));
+            stops.push_back(
+                {float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f, 1});
+        }
+        std::vector<eng::Color> known = scene::artFace(sprite);
+        ASSERT_EQ(known.size(), stops.size()) << sprite;
+        for (std::size_t i = 0; i < stops.size(); ++i) {
+            EXPECT_NEAR(known[i].r, stops[i].r, 0.002f) << sprite << " stop " << i;
+            EXPECT_NEAR(known[i].g, stops[i].g, 0.002f) << sprite << " stop " << i;
+            EXPECT_NEAR(known[i].b, stops[i].b, 0.002f) << sprite << " stop " << i;
+        }
+    }
+    EXPECT_TRUE(scene::artFace("info_tap").empty());
 }
 
 // A panel of our own on the real canvas at a phone's size: a button and a text on a plain colour.
@@ -117,13 +148,31 @@ TEST_F(ReadabilityOnScreen, NamesWhatIsTooSmallOrTooFaint) {
     EXPECT_EQ(faultsOf("testButton"), "");
 }
 
-TEST_F(ReadabilityOnScreen, TextOnArtIsNotJudgedByTheArtsTint) {
-    // White on white art: the art's own colours are not known here, so no contrast is claimed.
+TEST_F(ReadabilityOnScreen, TextOnArtIsJudgedByTheArtsFace) {
+    // White on the dark panel reads, whatever the white tint says of it.
     panelImage->sprite = "panel_dark";
     panelImage->color = eng::Color::white();
     text->fontSize = 40;
     frames(1);
     EXPECT_EQ(faultsOf("testLabel"), "");
+    // Art of a known face is measured by its colours: white words on the warm pill are too faint,
+    // dark ones read on every colour of its gradient.
+    panelImage->sprite = "button_warm";
+    frames(1);
+    EXPECT_NE(faultsOf("testLabel").find("contrast"), std::string::npos);
+    text->color = {0.22f, 0.12f, 0.02f, 1};
+    frames(1);
+    EXPECT_EQ(faultsOf("testLabel"), "");
+    // Tinted, the face darkens with its tint: dark words on a dark-tinted tile are too faint.
+    panelImage->sprite = "level_button";
+    panelImage->color = {0.2f, 0.2f, 0.25f, 1};
+    frames(1);
+    EXPECT_NE(faultsOf("testLabel").find("contrast"), std::string::npos);
+    // Art of no known face makes the back unknown: no contrast is claimed on it.
+    panelImage->sprite = "info_tap";
+    frames(1);
+    EXPECT_EQ(faultsOf("testLabel").find("contrast"), std::string::npos);
+    text->color = eng::Color::white();
     // A plain colour drawn over the art is known again.
     panelImage->sprite.clear();
     panelImage->color = eng::Color::white();

@@ -10,8 +10,10 @@
 
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/ui_text.h"
 #include "platform/sdl/sdl_offscreen.h"
 #include "scene/layout_rules.h"
+#include "scene/readability.h"
 #include "tests/common/scene_fixture.h"
 
 using namespace clockhop;
@@ -117,11 +119,135 @@ TEST_P(WindowShape, TheDumpSaysWhereThingsStandOnScreen) {
     EXPECT_GT(shown, 0);
 }
 
+// Every home window opens whole; on a tall screen in its own arrangement, a thumb's and an eye's
+// size throughout, and on a wide one as it was made for it.
+TEST_P(WindowShape, HomeWindowsAreWholeAndOnATallScreenReadable) {
+    build();
+    frames(60);
+    click("quoteClose");
+    frames(30);
+    const bool tall = GetParam().h > GetParam().w;
+    struct Window {
+        const char* open;
+        const char* also;  // a tab to choose once it is open
+        const char* close;
+    };
+    const Window windows[] = {{"optionsButton", nullptr, "optionsClose"},
+                              {"optionsButton", "statisticsTab", "optionsClose"},
+                              {"shopButton", nullptr, "shopClose"},
+                              {"authorButton", nullptr, "authorClose"},
+                              {"infoButton", nullptr, "infoClose"}};
+    for (const Window& win : windows) {
+        click(win.open);
+        frames(30);
+        if (win.also) {
+            click(win.also);
+            frames(5);
+        }
+        const std::string where = std::string(win.open) + (win.also ? std::string(" ") + win.also : "");
+        expectClean(where.c_str());
+        if (tall) {
+            std::string all;
+            for (const auto& f : scene::readabilityFaults(game->ui->canvases(),
+                                                          scene::readabilityRules(eng::uiOutputSize(game->world))))
+                all += "\n  " + f;
+            EXPECT_EQ(all, "") << where;
+        }
+        click(win.close);
+        frames(30);
+    }
+    // The buy button of a track: a pill of the wide card, a thumb's size upright.
+    eng::Vec2 buy = find("buyNB")->getComponent<eng::UiRect>()->sizeDelta();
+    EXPECT_EQ(buy.x, tall ? 220 : 216);
+    EXPECT_EQ(buy.y, tall ? 136 : 80);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShape,
                          ::testing::Values(Shape{"four_by_three", 1024, 768}, Shape{"sixteen_by_nine", 1920, 1080},
                                            Shape{"twenty_one_by_nine", 2560, 1080},
                                            Shape{"nine_by_sixteen", 1080, 1920},
                                            Shape{"nine_by_twenty_one", 720, 1680}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// A phone turned while a window is open: the window takes the arrangement of the new shape, and
+// back again.
+class TurnedScreen : public testing_support::SceneFixture {
+protected:
+    // Before the scene is built: a host of this size, with the fonts when asked.
+    void startAt(int w, int h, bool fonts) {
+        eng::HeadlessOptions o;
+        o.width = w;
+        o.height = h;
+        o.graphics = fonts;
+        if (fonts) o.offscreen = eng::sdlOffscreen();
+        host.reset();
+        host = std::make_unique<eng::HeadlessHost>(game->world, o);
+    }
+    // The screen turned or resized under a running game: with nothing drawn, the UI's output is
+    // the camera's.
+    void turnTo(int w, int h) { game->world.camera().setOutputSize(w, h); }
+    eng::Vec2 sizeOf(const std::string& name) { return find(name)->getComponent<eng::UiRect>()->sizeDelta(); }
+    int fontOf(const std::string& name) { return find(name)->getComponent<eng::UiText>()->fontSize; }
+};
+
+TEST_F(TurnedScreen, AnOpenWindowFollowsTheShape) {
+    startAt(1920, 1080, false);
+    build();
+    frames(60);
+    click("quoteClose");
+    frames(30);
+    click("shopButton");
+    frames(30);
+    EXPECT_EQ(sizeOf("shopWindow").x, 1640);
+    EXPECT_EQ(sizeOf("grant10").y, 90);
+    EXPECT_EQ(fontOf("shopNote"), 30);
+    turnTo(1080, 1920);
+    frames(2);
+    EXPECT_EQ(sizeOf("shopWindow").x, 1030);
+    EXPECT_EQ(sizeOf("grant10").y, 136);
+    EXPECT_EQ(fontOf("shopNote"), 40);
+    EXPECT_EQ(find("shopNote")->getComponent<eng::UiText>()->horizontalFit, eng::UiHorizontalFit::Wrap);
+    turnTo(1920, 1080);
+    frames(2);
+    EXPECT_EQ(sizeOf("shopWindow").x, 1640);
+    EXPECT_EQ(sizeOf("grant10").y, 90);
+    EXPECT_EQ(fontOf("shopNote"), 30);
+    EXPECT_EQ(find("shopNote")->getComponent<eng::UiText>()->horizontalFit, eng::UiHorizontalFit::Overflow);
+    click("shopClose");
+    frames(30);
+    // A closed window turned follows as soon as it opens again.
+    turnTo(1080, 1920);
+    frames(2);
+    click("shopButton");
+    frames(30);
+    EXPECT_EQ(sizeOf("grant10").y, 136);
+}
+
+// The saying's lines are balanced: its rectangle narrows to the least width that keeps as few
+// lines, which takes the lone word of the last line into company.
+TEST_F(TurnedScreen, TheSayingsLinesAreBalanced) {
+    startAt(720, 1560, true);
+    build();
+    frames(3);
+    auto* saying = find("quoteText")->getComponent<eng::UiText>();
+    saying->text = "Every bubble is a tiny world. Hop from one to the next and see them all.";
+    frames(2);
+    auto* rect = find("quoteText")->getComponent<eng::UiRect>();
+    const float balanced = rect->sizeDelta().x;
+    const float height = saying->preferredSize().y;
+    EXPECT_LT(balanced, 920 - 100) << "as wide as its room: the last line holds one word";
+    // The same words a little narrower need one more line: no narrower width keeps them as few.
+    rect->setSizeDelta({balanced - 12, rect->sizeDelta().y});
+    EXPECT_GT(saying->preferredSize().y, height + 1);
+    // Given new words, it balances them in its whole room again.
+    rect->setSizeDelta({balanced, rect->sizeDelta().y});
+    saying->text = "A bubble never worries about how long it will last.";
+    frames(2);
+    const float again = rect->sizeDelta().x, lines = saying->preferredSize().y;
+    EXPECT_LT(again, 920);
+    rect->setSizeDelta({920, rect->sizeDelta().y});
+    EXPECT_EQ(saying->preferredSize().y, lines) << "balancing never adds a line";
+    rect->setSizeDelta({again, rect->sizeDelta().y});
+}
 
 }  // namespace
