@@ -66,7 +66,11 @@ void UiControl::onStart() {
 
     refreshLevelData();
     if (levelAsked) ShowHome(false);
+    pauseKeyTurn_.ui = this;
+    world().addSystem(&pauseKeyTurn_);
 }
+
+void UiControl::onDestroy() { world().removeSystem(&pauseKeyTurn_); }
 
 void UiControl::pauseKey() {
     const bool pressed = world().input().pausePressed();
@@ -86,7 +90,6 @@ void UiControl::pauseKey() {
 }
 
 void UiControl::onFrame(float dt) {
-    pauseKey();
     if (!flow.t()) return;
     timer += dt;
     setActive(transitionImage, true);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/scene.h"
+#include "engine/core/world.h"
 #include "gameplay/play_events.h"
 #include "replay_format/replay.h"
 #include "screens/kit/navigator.h"
@@ -80,6 +81,7 @@ public:
 
     void onStart() override;
     void onFrame(float dt) override;
+    void onDestroy() override;
 
     void ShowGamePlay(bool b);
     void ShowHome(bool b);
@@ -146,6 +148,12 @@ private:
     void showGameOverButtons(bool b);
 
     eng::UiImage* transImage_ = nullptr;
+    // The pause key is taken in the frame's pointer routing, where the pause button's tap is: a
+    // pause comes at one moment of the frame whichever way it is asked for, as a replay gives it.
+    struct PauseKeyTurn : eng::System {
+        UiControl* ui = nullptr;
+        void pointerRouting(eng::World&) override { ui->pauseKey(); }
+    } pauseKeyTurn_;
 
     // While a kept run plays back: play writes to this overlay of the player's store, and what
     // play changes in memory and the services it reports to are put back when it ends.
