@@ -140,8 +140,10 @@ TEST(LiveRuns, RunsAskedForPlayBackToTheSameEnd) {
         const char* board;
     };
     const Case cases[] = {
-        // The level button, after frames on the home screen and level select.
+        // The level button, after frames on the home screen and level select: clicked by the
+        // script between frames, and by a finger inside a frame.
         {"level button", std::string(kToLevelSelect) + "click levelButton\n", 0, "level-1"},
+        {"level button by finger", kToLevelSelect, 0, "level-1"},
         // Paused by its key and by a finger on the pause button, played on by the key and by the
         // pause screen's play button.
         {"pauses", "level 36\n", 0, "level-36"},
@@ -158,6 +160,7 @@ TEST(LiveRuns, RunsAskedForPlayBackToTheSameEnd) {
         LiveGame live(3);
         live.script(c.script);
         if (std::string(c.name) == "pauses") pauseByKeyThenByButton(live);
+        if (std::string(c.name) == "level button by finger") live.tapOn("levelButton", 0);
         const std::string hash = live.playToEnd(c.hits);
         ASSERT_EQ(live.service.runs.size(), 1u) << live.game.tape.notRecorded();
         const auto& told = live.service.runs[0];
