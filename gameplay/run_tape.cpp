@@ -194,6 +194,14 @@ void RunTape::pointerRouting(eng::World& w) {
         stopWatching();
         return;
     }
+    if (w.time().unscaledDeltaTime != watched_->frameTime) {
+        // Frames of another length play another run: it is not shown as if it were this one.
+        w.log().warn("the replay was recorded at frames of " + std::to_string(watched_->frameTime) +
+                     " s and cannot be played back at " + std::to_string(w.time().unscaledDeltaTime) + " s");
+        if (w.platform().toast) w.platform().toast("This replay was recorded at another frame rate.");
+        stopWatching();
+        return;
+    }
     const int f = frameNow();
     if (f >= watched_->frames) {
         // The run did not end where it ended when it was recorded.

@@ -300,6 +300,21 @@ TEST(LiveRuns, ThePausesKeyOrBackLeavesAWatchedRun) {
     }
 }
 
+TEST(LiveRuns, AKeptRunOfFramesOfAnotherLengthIsNotPlayedBack) {
+    LiveGame live(3);
+    live.script("level 1\n");
+    live.playToEnd();
+    auto kept = progress::keptRun(live.game.world.settings(), replay::Board::campaign(1));
+    ASSERT_TRUE(kept);
+    kept->replay.frameTime = 1.0f / 30.0f;
+    live.game.world.settings().setString(progress::keptRunKey(kept->replay.board), progress::keptRunText(*kept));
+    live.script("wait 120\nclick winMenu\nwait 60\n");
+    ASSERT_TRUE(live.game.scene.ui->watchKept(false, 1));
+    live.script("wait 2\n");
+    EXPECT_FALSE(live.game.tape.watching());
+    live.script("wait 60\nexpect-active ReplayMark false\nexpect-active Scroll View true\n");
+}
+
 TEST(KeptRuns, TheBestRunOfABoardIsKeptAndAWorseOneNeverReplacesIt) {
     auto run = [](bool survival, bool won, int score, std::string game = replay::gameVersion()) {
         progress::KeptRun r;
