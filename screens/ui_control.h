@@ -136,6 +136,9 @@ public:
 
     // The window lost focus or went to the background: pause a running game.
     void onFocusLost();
+    // The same in the next frame's pointer routing, where every pause of a recorded run comes
+    // (the window tells it between frames).
+    void focusLostBetweenFrames() { focusLostPending_ = true; }
     void switchScreen(Screen screen);
     // Shots left in the level being played.
     int& numOfBullets();
@@ -152,8 +155,15 @@ private:
     // pause comes at one moment of the frame whichever way it is asked for, as a replay gives it.
     struct PauseKeyTurn : eng::System {
         UiControl* ui = nullptr;
-        void pointerRouting(eng::World&) override { ui->pauseKey(); }
+        void pointerRouting(eng::World&) override {
+            if (ui->focusLostPending_) {
+                ui->focusLostPending_ = false;
+                ui->onFocusLost();
+            }
+            ui->pauseKey();
+        }
     } pauseKeyTurn_;
+    bool focusLostPending_ = false;
 
     // While a kept run plays back: play writes to this overlay of the player's store, and what
     // play changes in memory and the services it reports to are put back when it ends.

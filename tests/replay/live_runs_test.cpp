@@ -113,12 +113,15 @@ click campaignButton
 wait 60
 )";
 
-// How the run was paused and played on: by the key, or by a finger on the pause button and on
-// the pause screen's play button.
+// How the run was paused and played on: by the key, by a finger on the pause button and on the
+// pause screen's play button, and by the window losing its focus.
 void pauseByKeyThenByButton(LiveGame& live) {
     live.script("wait 70\nkey p\nwait 50\nkey p\nwait 45\n");
     live.tapOn("pauseButtonFace", 61);
     live.tapOn("resumeButton", 3);
+    live.script("wait 40\n");
+    live.game.scene.ui->focusLostBetweenFrames();
+    live.script("wait 40\nkey p\nwait 2\n");
 }
 
 void expectPlaysTheSame(const replay::Replay& run, const std::string& board, int score, bool won,
@@ -168,7 +171,7 @@ TEST(LiveRuns, RunsAskedForPlayBackToTheSameEnd) {
         auto run = replay::parse(told.replayText, nullptr);
         ASSERT_TRUE(run);
         if (std::string(c.name) == "pauses") {
-            EXPECT_EQ(run->pauses.size(), 2u);
+            EXPECT_EQ(run->pauses.size(), 3u);
         }
         ASSERT_TRUE(live.game.tape.lastRun());
         EXPECT_EQ(replay::toText(*live.game.tape.lastRun()), told.replayText);
@@ -188,6 +191,19 @@ TEST(LiveRuns, ARunPausedBetweenFramesIsNotRecorded) {
     EXPECT_TRUE(live.service.runs.empty());
     EXPECT_FALSE(live.game.tape.lastRun());
     EXPECT_NE(live.game.tape.notRecorded().find("between frames"), std::string::npos);
+}
+
+TEST(LiveRuns, ARunPausedByTheWindowWhereTheKeyCouldNotIsNotRecordedButStillPauses) {
+    // The focus goes while the pause screen is still sliding away: the key could not pause now.
+    LiveGame live(3);
+    live.script("level 3\nwait 70\nkey p\nwait 50\nkey p\n");
+    live.game.scene.ui->focusLostBetweenFrames();
+    live.script("wait 1\n");
+    EXPECT_EQ(live.game.world.time().timeScale, 0.0f);
+    live.script("wait 60\nkey p\n");
+    live.playToEnd();
+    EXPECT_TRUE(live.service.runs.empty());
+    EXPECT_NE(live.game.tape.notRecorded().find("lost focus"), std::string::npos) << live.game.tape.notRecorded();
 }
 
 TEST(LiveRuns, ALaterRunDrawsFromASeedOfItsOwn) {
