@@ -179,7 +179,7 @@ int runInBrowser(const Options& o, const std::string& resources, const std::stri
     for (const auto& m : page->game.storeMessages) say(*page, m);
     UiControl* ui = page->game.scene.ui;
     host.onFocusChanged = [ui](bool focused) {
-        if (!focused && ui) ui->onFocusLost();
+        if (!focused && ui) ui->focusLostBetweenFrames();
     };
     if (script) {
         // The script's outcome is the page's last line about it; the game plays on afterwards.

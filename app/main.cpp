@@ -241,7 +241,7 @@ int runWindow(const Options& o, const std::string& resources) {
     }
     UiControl* ui = game.scene.ui;
     host.onFocusChanged = [ui](bool focused) {
-        if (!focused && ui) ui->onFocusLost();
+        if (!focused && ui) ui->focusLostBetweenFrames();
     };
     if (script) {
         WindowFrames frames(host, o.dt);

@@ -5,6 +5,14 @@
 
 namespace clockhop {
 
+namespace {
+
+// A tap or a pause reaches play in a frame's pointer routing, where a replay gives it; one given
+// between frames (a script's click on a button) has no place in a replay.
+constexpr const char* kBetweenFrames = "a tap or a pause came between frames, where a replay cannot give it";
+
+}  // namespace
+
 void RunTape::seeded(std::uint32_t seed) {
     seed_ = seed;
     asSeeded_.emplace(seed);
@@ -108,12 +116,20 @@ int RunTape::frameNow() const { return int(world_.time().frameCount - frame0_); 
 
 void RunTape::tap() {
     if (mode_ != Mode::Recording || !recorder_) return;
+    if (!world_.inFrame()) {
+        stop(kBetweenFrames);
+        return;
+    }
     // A second tap in one frame changes nothing: the shot is in flight already.
     recorder_->tap(frameNow());
 }
 
 void RunTape::pauseChanged(bool paused) {
     if (mode_ != Mode::Recording || !recorder_) return;
+    if (!world_.inFrame()) {
+        stop(kBetweenFrames);
+        return;
+    }
     std::string why;
     const bool kept = paused ? recorder_->pause(frameNow(), &why) : recorder_->resume(frameNow(), &why);
     if (!kept) stop(why);
@@ -175,6 +191,14 @@ void RunTape::pointerRouting(eng::World& w) {
     }
     if (!watching() || !watched_) return;
     if (watchOver_) {
+        stopWatching();
+        return;
+    }
+    if (w.time().unscaledDeltaTime != watched_->frameTime) {
+        // Frames of another length play another run: it is not shown as if it were this one.
+        w.log().warn("the replay was recorded at frames of " + std::to_string(watched_->frameTime) +
+                     " s and cannot be played back at " + std::to_string(w.time().unscaledDeltaTime) + " s");
+        if (w.platform().toast) w.platform().toast("This replay was recorded at another frame rate.");
         stopWatching();
         return;
     }

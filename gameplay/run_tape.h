@@ -49,6 +49,8 @@ public:
     void pauseChanged(bool paused);
     // The run was left before its end (the menu, the back key, a restart).
     void left();
+    // Something happened in the run that its replay cannot repeat: it is not recorded, for `why`.
+    void cannotRecord(const std::string& why) { stop(why); }
 
     // What play tells.
     // The board has come into play. Only a board asked for is recorded.

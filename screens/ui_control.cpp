@@ -66,7 +66,11 @@ void UiControl::onStart() {
 
     refreshLevelData();
     if (levelAsked) ShowHome(false);
+    pauseKeyTurn_.ui = this;
+    world().addSystem(&pauseKeyTurn_);
 }
+
+void UiControl::onDestroy() { world().removeSystem(&pauseKeyTurn_); }
 
 void UiControl::pauseKey() {
     const bool pressed = world().input().pausePressed();
@@ -86,7 +90,6 @@ void UiControl::pauseKey() {
 }
 
 void UiControl::onFrame(float dt) {
-    pauseKey();
     if (!flow.t()) return;
     timer += dt;
     setActive(transitionImage, true);
@@ -327,7 +330,14 @@ void UiControl::onFocusLost() {
     bool playing = control && control->object().activeInHierarchy();
     if (!playing || !parts.pause || parts.pause->paused() || !canPlay || flow.t()) return;
     if (parts.restartFade && parts.restartFade->running()) return;
-    if (parts.hud && parts.hud->pauseButtonShown()) parts.pause->toggle();
+    if (!parts.hud || !parts.hud->pauseButtonShown()) return;
+    // As the pause key pauses, where it can: a recorded run's replay gives its pauses by the key.
+    parts.hud->pressPauseButton();
+    if (parts.pause->paused()) return;
+    // The button cannot be reached yet (the pause screen is still sliding away): the game pauses
+    // all the same, in a way no replay's key repeats.
+    if (tape) tape->cannotRecord("the game paused when its window lost focus, where the pause key could not");
+    parts.pause->toggle();
 }
 
 void UiControl::ResetButton() {

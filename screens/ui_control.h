@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/scene.h"
+#include "engine/core/world.h"
 #include "gameplay/play_events.h"
 #include "replay_format/replay.h"
 #include "screens/kit/navigator.h"
@@ -80,6 +81,7 @@ public:
 
     void onStart() override;
     void onFrame(float dt) override;
+    void onDestroy() override;
 
     void ShowGamePlay(bool b);
     void ShowHome(bool b);
@@ -134,6 +136,9 @@ public:
 
     // The window lost focus or went to the background: pause a running game.
     void onFocusLost();
+    // The same in the next frame's pointer routing, where every pause of a recorded run comes
+    // (the window tells it between frames).
+    void focusLostBetweenFrames() { focusLostPending_ = true; }
     void switchScreen(Screen screen);
     // Shots left in the level being played.
     int& numOfBullets();
@@ -146,6 +151,19 @@ private:
     void showGameOverButtons(bool b);
 
     eng::UiImage* transImage_ = nullptr;
+    // The pause key is taken in the frame's pointer routing, where the pause button's tap is: a
+    // pause comes at one moment of the frame whichever way it is asked for, as a replay gives it.
+    struct PauseKeyTurn : eng::System {
+        UiControl* ui = nullptr;
+        void pointerRouting(eng::World&) override {
+            if (ui->focusLostPending_) {
+                ui->focusLostPending_ = false;
+                ui->onFocusLost();
+            }
+            ui->pauseKey();
+        }
+    } pauseKeyTurn_;
+    bool focusLostPending_ = false;
 
     // While a kept run plays back: play writes to this overlay of the player's store, and what
     // play changes in memory and the services it reports to are put back when it ends.

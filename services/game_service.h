@@ -28,9 +28,10 @@ public:
     virtual bool reportScore(const std::string& leaderboardId, long long score, Done done) = 0;
     // A run has ended (never a watched replay): its board ("level-N" or
     // "survival"), its score and its replay's text. A service without shared
-    // boards cannot be reached for it.
+    // boards cannot be reached for it. (Done is taken by value, as every call
+    // here takes it, for the services that keep it.)
     virtual bool reportRun(const std::string& /*board*/, long long /*score*/, const std::string& /*replayText*/,
-                           Done /*done*/) {  // NOLINT(performance-unnecessary-value-param): as its overrides take it
+                           Done /*done*/) {  // NOLINT(performance-unnecessary-value-param)
         return false;
     }
     virtual bool showAchievements() = 0;

@@ -9,6 +9,7 @@
 #include "app/script.h"
 #include "engine/core/world.h"
 #include "engine/store/sqlite_settings.h"
+#include "engine/ui/ui_rect.h"
 #include "gameplay/level_control.h"
 #include "gameplay/run_tape.h"
 #include "platform/headless/headless_host.h"
@@ -68,15 +69,32 @@ struct LiveGame {
         host->step();
         if (tap) in.pointerUp(centre);
     }
+    // A finger's tap on the middle of the UI element `name`, then `after` frames.
+    void tapOn(const std::string& name, int after) {
+        eng::SceneObject* o = game.world.find(name);
+        ASSERT_NE(o, nullptr) << name;
+        const eng::UiBox b = o->getComponent<eng::UiRect>()->pixelBounds();
+        const eng::Vec2 at{b.x + 0.5f * b.w, b.y + 0.5f * b.h};
+        game.world.input().pointerDown(at);
+        host->step();
+        game.world.input().pointerUp(at);
+        for (int i = 0; i < after; ++i) host->step();
+    }
     // Plays the board in play to its end: the perfect player for a level, the level bot in
     // survival until `hits` points and then a shot into nothing. The hash after the last frame.
     std::string playToEnd(int hits = 0) {
         const std::size_t runsBefore = service.runs.size();
         bool tapNext = false;
+        bool seen = false;
         for (int f = 0; f < 20000 && service.runs.size() == runsBefore; ++f) {
             const bool tap = tapNext;
             frame(tap);
             tapNext = false;
+            if (playing()) {
+                seen = true;
+            } else if (seen) {
+                break;  // ended, whether it was recorded or not
+            }
             if (tap || !playing() || game.scene.ui->flow.t()) continue;
             if (game.scene.play.control->survival) {
                 const Aim aim = aimNow(game);
@@ -94,6 +112,17 @@ wait 20
 click campaignButton
 wait 60
 )";
+
+// How the run was paused and played on: by the key, by a finger on the pause button and on the
+// pause screen's play button, and by the window losing its focus.
+void pauseByKeyThenByButton(LiveGame& live) {
+    live.script("wait 70\nkey p\nwait 50\nkey p\nwait 45\n");
+    live.tapOn("pauseButtonFace", 61);
+    live.tapOn("resumeButton", 3);
+    live.script("wait 40\n");
+    live.game.scene.ui->focusLostBetweenFrames();
+    live.script("wait 40\nkey p\nwait 2\n");
+}
 
 void expectPlaysTheSame(const replay::Replay& run, const std::string& board, int score, bool won,
                         const std::string& hash) {
@@ -114,8 +143,13 @@ TEST(LiveRuns, RunsAskedForPlayBackToTheSameEnd) {
         const char* board;
     };
     const Case cases[] = {
-        // The level button, after frames on the home screen and level select.
+        // The level button, after frames on the home screen and level select: clicked by the
+        // script between frames, and by a finger inside a frame.
         {"level button", std::string(kToLevelSelect) + "click levelButton\n", 0, "level-1"},
+        {"level button by finger", kToLevelSelect, 0, "level-1"},
+        // Paused by its key and by a finger on the pause button, played on by the key and by the
+        // pause screen's play button.
+        {"pauses", "level 36\n", 0, "level-36"},
         // The script's `level N` before any frame, with every upgrade bought.
         {"level command", "store set nb 2\nstore set time 3\nstore set arrowSpeed 1\nlevel 9\n", 0, "level-9"},
         // Levels whose clocks fade and pulse, and whose propeller turns a step at a time, asked
@@ -128,12 +162,17 @@ TEST(LiveRuns, RunsAskedForPlayBackToTheSameEnd) {
         SCOPED_TRACE(c.name);
         LiveGame live(3);
         live.script(c.script);
+        if (std::string(c.name) == "pauses") pauseByKeyThenByButton(live);
+        if (std::string(c.name) == "level button by finger") live.tapOn("levelButton", 0);
         const std::string hash = live.playToEnd(c.hits);
-        ASSERT_EQ(live.service.runs.size(), 1u);
+        ASSERT_EQ(live.service.runs.size(), 1u) << live.game.tape.notRecorded();
         const auto& told = live.service.runs[0];
         EXPECT_EQ(told.board, c.board);
         auto run = replay::parse(told.replayText, nullptr);
         ASSERT_TRUE(run);
+        if (std::string(c.name) == "pauses") {
+            EXPECT_EQ(run->pauses.size(), 3u);
+        }
         ASSERT_TRUE(live.game.tape.lastRun());
         EXPECT_EQ(replay::toText(*live.game.tape.lastRun()), told.replayText);
         const bool won = std::string(c.board) != "survival" && told.score > 0;
@@ -142,6 +181,29 @@ TEST(LiveRuns, RunsAskedForPlayBackToTheSameEnd) {
         }
         expectPlaysTheSame(*run, c.board, int(told.score), won, hash);
     }
+}
+
+TEST(LiveRuns, ARunPausedBetweenFramesIsNotRecorded) {
+    // A script's click presses a button between frames, where no replay can press it.
+    LiveGame live(3);
+    live.script("level 3\nwait 70\nclick ButtonMenu\nwait 61\nclick resumeButton\n");
+    live.playToEnd();
+    EXPECT_TRUE(live.service.runs.empty());
+    EXPECT_FALSE(live.game.tape.lastRun());
+    EXPECT_NE(live.game.tape.notRecorded().find("between frames"), std::string::npos);
+}
+
+TEST(LiveRuns, ARunPausedByTheWindowWhereTheKeyCouldNotIsNotRecordedButStillPauses) {
+    // The focus goes while the pause screen is still sliding away: the key could not pause now.
+    LiveGame live(3);
+    live.script("level 3\nwait 70\nkey p\nwait 50\nkey p\n");
+    live.game.scene.ui->focusLostBetweenFrames();
+    live.script("wait 1\n");
+    EXPECT_EQ(live.game.world.time().timeScale, 0.0f);
+    live.script("wait 60\nkey p\n");
+    live.playToEnd();
+    EXPECT_TRUE(live.service.runs.empty());
+    EXPECT_NE(live.game.tape.notRecorded().find("lost focus"), std::string::npos) << live.game.tape.notRecorded();
 }
 
 TEST(LiveRuns, ALaterRunDrawsFromASeedOfItsOwn) {
@@ -252,6 +314,21 @@ TEST(LiveRuns, ThePausesKeyOrBackLeavesAWatchedRun) {
         EXPECT_FALSE(live.playing());
         live.script("expect-active Scroll View true\nexpect-text levelSelectTitle CHOOSE A LEVEL\n");
     }
+}
+
+TEST(LiveRuns, AKeptRunOfFramesOfAnotherLengthIsNotPlayedBack) {
+    LiveGame live(3);
+    live.script("level 1\n");
+    live.playToEnd();
+    auto kept = progress::keptRun(live.game.world.settings(), replay::Board::campaign(1));
+    ASSERT_TRUE(kept);
+    kept->replay.frameTime = 1.0f / 30.0f;
+    live.game.world.settings().setString(progress::keptRunKey(kept->replay.board), progress::keptRunText(*kept));
+    live.script("wait 120\nclick winMenu\nwait 60\n");
+    ASSERT_TRUE(live.game.scene.ui->watchKept(false, 1));
+    live.script("wait 2\n");
+    EXPECT_FALSE(live.game.tape.watching());
+    live.script("wait 60\nexpect-active ReplayMark false\nexpect-active Scroll View true\n");
 }
 
 TEST(KeptRuns, TheBestRunOfABoardIsKeptAndAWorseOneNeverReplacesIt) {
