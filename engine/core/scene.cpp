@@ -205,9 +205,10 @@ Vec2 SceneObject::up() const {
     return directionFromDegrees(rotation() + 90.0f);
 }
 
-void SceneObject::attach(std::unique_ptr<Component> c) {
+void SceneObject::attach(std::unique_ptr<Component> c, std::uint8_t hooks) {
     c->object_ = this;
     c->wantsFrames_ = c->wantsFrames();
+    c->hooks_ = c->wantsFrames_ ? hooks : 0;
     c->followed_ = c->followedBySystems();
     components_.push_back(std::move(c));
     componentsChanged();
