@@ -185,6 +185,8 @@ struct PhysicsSystem::Impl {
     bool move(float dt);
     // Every trigger a dynamic body's triggers cross on the way this step.
     void sweepMovers(std::vector<Candidate>& hits);
+    // Box2D's contacts found and updated at the poses set, as its step with no time would.
+    void updateContacts();
     void step(float dt);
 };
 
