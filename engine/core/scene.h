@@ -193,6 +193,13 @@ public:
     // Kept from the last call until this object's local values, its parent or a world
     // matrix above it change: most objects stand still most frames.
     const Affine2& worldMatrix() const;
+    // Counts up whenever the world matrix is worked out again: while it holds, so do the
+    // object's local values and everything above it (position, rotation and lossy scale
+    // give the same as when it was last read). Asking brings the matrix up to date.
+    std::uint64_t placementVersion() const {
+        worldMatrix();
+        return worldVersion_;
+    }
     Vec3 position() const;
     void setPosition(Vec3 p);
     float rotation() const;  // world z angle, degrees
