@@ -149,6 +149,16 @@ const Affine2& SceneObject::worldMatrix() const {
     return worldMatrix_;
 }
 
+const Affine2& SceneObject::inverseWorldMatrix() const {
+    // Children placed one after another at world positions (a trail's dots) share one inverse.
+    const Affine2& m = worldMatrix();
+    if (inverseVersion_ != worldVersion_) {
+        inverseWorld_ = m.inverse();
+        inverseVersion_ = worldVersion_;
+    }
+    return inverseWorld_;
+}
+
 Vec3 SceneObject::position() const {
     Vec2 p = parent_ ? parent_->worldMatrix().apply(localPos_.xy()) : localPos_.xy();
     float z = localPos_.z;
@@ -162,7 +172,7 @@ void SceneObject::setPosition(Vec3 p) {
         localPos_ = p;
         return;
     }
-    Vec2 local = parent_->worldMatrix().inverse().apply(p.xy());
+    Vec2 local = parent_->inverseWorldMatrix().apply(p.xy());
     float z = p.z;
     for (auto* q = parent_; q; q = q->parent_) z -= q->localPos_.z;
     localPos_ = {local, z};

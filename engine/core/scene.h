@@ -298,6 +298,10 @@ private:
     // parent's worldVersion_ is still parentVersion_ (every recomputation counts up).
     mutable Affine2 worldMatrix_{};
     mutable std::uint64_t worldVersion_ = 0;
+    // Its inverse, for placing children at world positions, as of worldVersion_ inverseVersion_.
+    mutable Affine2 inverseWorld_{};
+    mutable std::uint64_t inverseVersion_ = 0;
+    const Affine2& inverseWorldMatrix() const;
     mutable std::uint64_t parentVersion_ = 0;
     mutable bool localChanged_ = true;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -328,33 +328,47 @@ void World::runStarts() {
 
 namespace {
 
-// A component's place in hierarchy order: from the root down, the index of each
-// child taken, then the component's index on its object. An object's components
-// come before its children, so component steps sort below child steps.
-using Place = std::vector<std::uint32_t>;
-constexpr std::uint32_t kChildStep = 0x80000000u;
-
-void placeOf(const Component& c, Place& out) {
-    out.clear();
-    const SceneObject& o = c.object();
-    const auto& comps = o.components();
-    std::uint32_t ci = 0;
-    while (ci < comps.size() && comps[ci].get() != &c) ++ci;
-    out.push_back(ci);
-    const SceneObject* root = &o.world().root();
-    for (const SceneObject* q = &o; q && q != root; q = q->parent())
-        out.push_back(kChildStep + std::uint32_t(q->siblingIndex()));
-    std::reverse(out.begin(), out.end());
+// Whether component a comes before b in hierarchy order: from the root down, children in
+// order, and an object's components (in the order they were added) before its children.
+bool precedes(const Component& a, const Component& b) {
+    const SceneObject* oa = &a.object();
+    const SceneObject* ob = &b.object();
+    if (oa == ob) {
+        for (const auto& c : oa->components())
+            if (c.get() == &a || c.get() == &b) return c.get() == &a;
+        return false;
+    }
+    // The scene's root holds everything: its own components come first.
+    const SceneObject* root = &oa->world().root();
+    if (oa == root || ob == root) return oa == root;
+    auto depth = [](const SceneObject* o) {
+        int d = 0;
+        for (; o->parent(); o = o->parent()) ++d;
+        return d;
+    };
+    int da = depth(oa), db = depth(ob);
+    const SceneObject* pa = oa;
+    const SceneObject* pb = ob;
+    for (; da > db; --da) pa = pa->parent();
+    for (; db > da; --db) pb = pb->parent();
+    // One object above the other: its components come before everything below it.
+    if (pa == pb) return pa == oa;
+    while (pa->parent() != pb->parent()) {
+        pa = pa->parent();
+        pb = pb->parent();
+    }
+    // Two children of one parent (or two objects at the top of the scene): the earlier one first.
+    const SceneObject* parent = pa->parent();
+    const auto& siblings = parent ? parent->children() : root->children();
+    for (const auto& s : siblings)
+        if (s.get() == pa || s.get() == pb) return s.get() == pa;
+    return false;
 }
 
 // Inserts c into a list kept in hierarchy order.
 void insertInOrder(std::vector<Component*>& list, Component* c) {
-    Place mine, theirs;
-    placeOf(*c, mine);
-    auto at = std::lower_bound(list.begin(), list.end(), c, [&](Component* x, Component*) {
-        placeOf(*x, theirs);
-        return theirs < mine;
-    });
+    auto at = std::lower_bound(list.begin(), list.end(), c,
+                               [](const Component* x, const Component* y) { return precedes(*x, *y); });
     list.insert(at, c);
 }
 
