@@ -96,7 +96,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     std::unique_ptr<SceneObject> self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
-    localChanged_ = true;
+    localValuesChanged();
     newParent->children_.push_back(std::move(self));
     if (keepWorld) {
         setPosition(oldPos);
@@ -104,7 +104,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         Vec2 ps = newParent->lossyScale();
         localScale_.x = ps.x != 0 ? oldScale.x / ps.x : oldScale.x;
         localScale_.y = ps.y != 0 ? oldScale.y / ps.y : oldScale.y;
-        localChanged_ = true;
+        localValuesChanged();
     }
     refreshActivity();
     world_->relistSubtree(*this);
@@ -167,7 +167,7 @@ Vec3 SceneObject::position() const {
 }
 
 void SceneObject::setPosition(Vec3 p) {
-    localChanged_ = true;
+    localValuesChanged();
     if (!parent_) {
         localPos_ = p;
         return;
@@ -186,7 +186,7 @@ float SceneObject::rotation() const {
 
 void SceneObject::setRotation(float deg) {
     localEuler_.z = deg - (parent_ ? parent_->rotation() : 0.0f);
-    localChanged_ = true;
+    localValuesChanged();
 }
 
 bool SceneObject::scaledAway() const {

@@ -163,42 +163,50 @@ public:
     Vec3 localPosition() const { return localPos_; }
     void setLocalPosition(Vec3 p) {
         localPos_ = p;
-        localChanged_ = true;
+        localValuesChanged();
     }
     Vec3 localEuler() const { return localEuler_; }
     void setLocalEuler(Vec3 e) {
         localEuler_ = e;
-        localChanged_ = true;
+        localValuesChanged();
     }
     float localRotation() const { return localEuler_.z; }
     void setLocalRotation(float deg) {
         localEuler_.z = deg;
-        localChanged_ = true;
+        localValuesChanged();
     }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
         const bool wasFlat = flat(localScale_);
         localScale_ = s;
-        localChanged_ = true;
+        localValuesChanged();
         if (wasFlat != flat(s)) flatnessChanged(wasFlat);
     }
     // This object, or one above it, has a scale of zero on an axis: nothing of it can be seen.
     bool scaledAway() const;
     void rotateZ(float deg) {
         localEuler_.z += deg;
-        localChanged_ = true;
+        localValuesChanged();
     }
 
     Affine2 localMatrix() const;
     // Kept from the last call until this object's local values, its parent or a world
     // matrix above it change: most objects stand still most frames.
     const Affine2& worldMatrix() const;
-    // Counts up whenever the world matrix is worked out again: while it holds, so do the
-    // object's local values and everything above it (position, rotation and lossy scale
-    // give the same as when it was last read). Asking brings the matrix up to date.
-    std::uint64_t placementVersion() const {
-        worldMatrix();
-        return worldVersion_;
+    // What the object's world position, rotation and lossy scale are worked out from: its
+    // parent, a count of the changes to its own local values, and the version of the parent's
+    // world matrix (which counts up whenever a change above makes it be worked out again).
+    // While the stamp holds, they give the same as when it was taken. Taking it brings the
+    // parent's matrix up to date, as reading the position would.
+    struct PlacementStamp {
+        const SceneObject* parent = nullptr;
+        std::uint64_t local = 0, above = 0;
+        bool operator==(const PlacementStamp&) const = default;
+    };
+    PlacementStamp placementStamp() const {
+        if (!parent_) return {nullptr, localVersion_, 0};
+        parent_->worldMatrix();
+        return {parent_, localVersion_, parent_->worldVersion_};
     }
     Vec3 position() const;
     void setPosition(Vec3 p);
@@ -304,6 +312,11 @@ private:
     const Affine2& inverseWorldMatrix() const;
     mutable std::uint64_t parentVersion_ = 0;
     mutable bool localChanged_ = true;
+    std::uint64_t localVersion_ = 0;  // counts every change of the local values or the parent
+    void localValuesChanged() {
+        localChanged_ = true;
+        ++localVersion_;
+    }
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -80,8 +80,9 @@ struct BodyRec {
     // differ between maths libraries) only finds candidates in its broad phase.
     b2Transform pose{b2Vec2(0, 0), b2Rot(0)};
     // The object's world position, rotation and lossy scale as the last pass read them,
-    // kept while its placement version holds (0: none read yet).
-    std::uint64_t seenVersion = 0;
+    // kept while its placement stamp holds.
+    bool placementRead = false;
+    SceneObject::PlacementStamp seenStamp;
     Vec2 seenPosition{};
     float seenDegrees = 0;
     Vec2 seenScale{};

@@ -202,11 +202,12 @@ void PhysicsSystem::Impl::visit(SceneObject& o, std::span<Component* const> part
     r.mover = mover;
 
     // Most objects stand still: what was read of them holds while their placement does.
-    if (const std::uint64_t version = o.placementVersion(); version != r.seenVersion) {
+    if (const SceneObject::PlacementStamp stamp = o.placementStamp(); !r.placementRead || !(stamp == r.seenStamp)) {
         r.seenPosition = o.position().xy();
         r.seenDegrees = o.rotation();
         r.seenScale = o.lossyScale();
-        r.seenVersion = version;
+        r.seenStamp = stamp;
+        r.placementRead = true;
     }
     const Vec2 position = r.seenPosition;
     const float degrees = r.seenDegrees;
