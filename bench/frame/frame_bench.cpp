@@ -109,14 +109,32 @@ struct Level150 {
     }
 };
 
+// The level starts again before its time runs out, so every frame measured is play.
+constexpr int kFramesAPlay = 1200;
+
+// The circle triggers the physics follows at some moment of one play, counted as
+// Box2D alone counts its sensors; the level starts again afterwards. (What the
+// physics follows at the end of a measured run depends on where in a play the
+// run stopped, and so on how many frames it took.)
+std::size_t sensorsOfAPlay(Level150& level) {
+    std::vector<const eng::Component*> seen;
+    for (int f = 0; f < kFramesAPlay; ++f) {
+        level.host.step();
+        for (const eng::Component* c : level.game.world.followedComponents())
+            if (dynamic_cast<const eng::CircleTrigger*>(c) && std::find(seen.begin(), seen.end(), c) == seen.end())
+                seen.push_back(c);
+    }
+    level.start();
+    return seen.size();
+}
+
 void playLevel150(benchmark::State& state, int clocks) {
     Level150 level(clocks);
     if (!level.error.empty()) {
         state.SkipWithError(level.error.c_str());
         return;
     }
-    // The level starts again before its time runs out, so every frame measured is play.
-    constexpr int kFramesAPlay = 1200;
+    const std::size_t sensors = sensorsOfAPlay(level);
     int frames = 0;
     for (auto _ : state) {
         level.host.step();
@@ -127,7 +145,7 @@ void playLevel150(benchmark::State& state, int clocks) {
             state.ResumeTiming();
         }
     }
-    state.counters["sensors"] = double(level.game.world.followedComponents().size());
+    state.counters["sensors"] = double(sensors);
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -147,7 +165,6 @@ BENCHMARK(BM_PlayLevel150Clocks)->Arg(9)->Arg(30)->Arg(60)->Arg(64);
 // game's fixed steps for frames of 1/60 s.
 void box2dAloneLevel150(benchmark::State& state, int clocks) {
     constexpr float k = 10.0f;  // Box2D units a world unit, as the engine uses
-    constexpr int kFramesAPlay = 1200;
     struct Change {
         std::size_t sensor;
         bool on;

@@ -99,6 +99,8 @@ double atanUnit(double t) {
 }  // namespace
 
 SinCos sinCosDegrees(double degrees) {
+    // Most objects are not turned at all: the series give exactly these for either zero.
+    if (degrees == 0) return {0.0, 1.0};
     if (!std::isfinite(degrees)) {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         return {nan, nan};

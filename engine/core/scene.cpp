@@ -96,7 +96,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     std::unique_ptr<SceneObject> self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
-    localChanged_ = true;
+    localValuesChanged();
     newParent->children_.push_back(std::move(self));
     if (keepWorld) {
         setPosition(oldPos);
@@ -104,7 +104,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         Vec2 ps = newParent->lossyScale();
         localScale_.x = ps.x != 0 ? oldScale.x / ps.x : oldScale.x;
         localScale_.y = ps.y != 0 ? oldScale.y / ps.y : oldScale.y;
-        localChanged_ = true;
+        localValuesChanged();
     }
     refreshActivity();
     world_->relistSubtree(*this);
@@ -149,6 +149,16 @@ const Affine2& SceneObject::worldMatrix() const {
     return worldMatrix_;
 }
 
+const Affine2& SceneObject::inverseWorldMatrix() const {
+    // Children placed one after another at world positions (a trail's dots) share one inverse.
+    const Affine2& m = worldMatrix();
+    if (inverseVersion_ != worldVersion_) {
+        inverseWorld_ = m.inverse();
+        inverseVersion_ = worldVersion_;
+    }
+    return inverseWorld_;
+}
+
 Vec3 SceneObject::position() const {
     Vec2 p = parent_ ? parent_->worldMatrix().apply(localPos_.xy()) : localPos_.xy();
     float z = localPos_.z;
@@ -157,12 +167,12 @@ Vec3 SceneObject::position() const {
 }
 
 void SceneObject::setPosition(Vec3 p) {
-    localChanged_ = true;
+    localValuesChanged();
     if (!parent_) {
         localPos_ = p;
         return;
     }
-    Vec2 local = parent_->worldMatrix().inverse().apply(p.xy());
+    Vec2 local = parent_->inverseWorldMatrix().apply(p.xy());
     float z = p.z;
     for (auto* q = parent_; q; q = q->parent_) z -= q->localPos_.z;
     localPos_ = {local, z};
@@ -176,7 +186,7 @@ float SceneObject::rotation() const {
 
 void SceneObject::setRotation(float deg) {
     localEuler_.z = deg - (parent_ ? parent_->rotation() : 0.0f);
-    localChanged_ = true;
+    localValuesChanged();
 }
 
 bool SceneObject::scaledAway() const {
@@ -205,9 +215,10 @@ Vec2 SceneObject::up() const {
     return directionFromDegrees(rotation() + 90.0f);
 }
 
-void SceneObject::attach(std::unique_ptr<Component> c) {
+void SceneObject::attach(std::unique_ptr<Component> c, std::uint8_t hooks) {
     c->object_ = this;
     c->wantsFrames_ = c->wantsFrames();
+    c->hooks_ = c->wantsFrames_ ? hooks : 0;
     c->followed_ = c->followedBySystems();
     components_.push_back(std::move(c));
     componentsChanged();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -15,6 +16,14 @@ namespace eng {
 
 class World;
 class SceneObject;
+
+// The hooks the world calls from run lists of its own, one bit each.
+namespace run_hook {
+inline constexpr std::uint8_t kFrame = 1;
+inline constexpr std::uint8_t kPhysicsStep = 2;
+inline constexpr std::uint8_t kGui = 4;
+inline constexpr int kCount = 3;
+}  // namespace run_hook
 
 // A behaviour attached to a scene object. The world calls its hooks at fixed
 // moments of the frame; everything else is ordinary member functions.
@@ -51,8 +60,10 @@ public:
     virtual void onTrigger(SceneObject& /*other*/) {}
     virtual void onGui() {}
     virtual void onDestroy() {}
-    // True for components that want frame and physics hooks; lets the world skip the rest.
-    // Asked once, when the component is added: the answer must not change.
+    // True for components that want frame, physics-step and GUI hooks; lets the world skip
+    // the rest. Asked once, when the component is added: the answer must not change. Of
+    // those three hooks, the world calls only the ones the component's class (or a class
+    // between it and Component) defines: see SceneObject::addComponent.
     virtual bool wantsFrames() const { return true; }
     // Called when the world gives back the frame hooks that skipFramesWhileScaledAway
     // took away (a scale above the object changed), before the next of them runs.
@@ -84,11 +95,23 @@ private:
     bool removed_ = false;
     bool wantsFrames_ = true;    // wantsFrames(), asked once
     bool followed_ = false;      // followedBySystems(), asked once
-    bool inFrameList_ = false;   // in the world's list of components that take frames
+    std::uint8_t hooks_ = 0;     // the run lists whose hook its class defines (run_hook bits)
+    std::uint8_t listed_ = 0;    // the run lists it is in now (run_hook bits)
     bool inFollowList_ = false;  // in the world's list of followed components
     bool scaledAway_ = false;    // frame hooks skipped while a scale above is zero
     int liveRoutines_ = 0;       // waiting routines this component owns that have not ended
 };
+
+namespace hook_detail {
+// True when T takes the hook from Component as it is: no class from T up to Component
+// defines it. Whatever cannot be told (a hook a class hides) counts as defined.
+template <class T>
+concept InheritsFrame = std::is_same_v<decltype(&T::onFrame), void (Component::*)(float)>;
+template <class T>
+concept InheritsPhysicsStep = std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)(float)>;
+template <class T>
+concept InheritsGui = std::is_same_v<decltype(&T::onGui), void (Component::*)()>;
+}  // namespace hook_detail
 
 // A weak reference that notices when its scene object has been destroyed.
 class ObjectRef {
@@ -140,36 +163,51 @@ public:
     Vec3 localPosition() const { return localPos_; }
     void setLocalPosition(Vec3 p) {
         localPos_ = p;
-        localChanged_ = true;
+        localValuesChanged();
     }
     Vec3 localEuler() const { return localEuler_; }
     void setLocalEuler(Vec3 e) {
         localEuler_ = e;
-        localChanged_ = true;
+        localValuesChanged();
     }
     float localRotation() const { return localEuler_.z; }
     void setLocalRotation(float deg) {
         localEuler_.z = deg;
-        localChanged_ = true;
+        localValuesChanged();
     }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
         const bool wasFlat = flat(localScale_);
         localScale_ = s;
-        localChanged_ = true;
+        localValuesChanged();
         if (wasFlat != flat(s)) flatnessChanged(wasFlat);
     }
     // This object, or one above it, has a scale of zero on an axis: nothing of it can be seen.
     bool scaledAway() const;
     void rotateZ(float deg) {
         localEuler_.z += deg;
-        localChanged_ = true;
+        localValuesChanged();
     }
 
     Affine2 localMatrix() const;
     // Kept from the last call until this object's local values, its parent or a world
     // matrix above it change: most objects stand still most frames.
     const Affine2& worldMatrix() const;
+    // What the object's world position, rotation and lossy scale are worked out from: its
+    // parent, a count of the changes to its own local values, and the version of the parent's
+    // world matrix (which counts up whenever a change above makes it be worked out again).
+    // While the stamp holds, they give the same as when it was taken. Taking it brings the
+    // parent's matrix up to date, as reading the position would.
+    struct PlacementStamp {
+        const SceneObject* parent = nullptr;
+        std::uint64_t local = 0, above = 0;
+        bool operator==(const PlacementStamp&) const = default;
+    };
+    PlacementStamp placementStamp() const {
+        if (!parent_) return {nullptr, localVersion_, 0};
+        parent_->worldMatrix();
+        return {parent_, localVersion_, parent_->worldVersion_};
+    }
     Vec3 position() const;
     void setPosition(Vec3 p);
     float rotation() const;  // world z angle, degrees
@@ -177,12 +215,14 @@ public:
     Vec2 lossyScale() const;
     Vec2 up() const;  // world direction of local +y
 
-    // Components.
+    // Components. The world walks, for each of the frame, physics-step and GUI hooks,
+    // only the components whose class defines it: a T made here is of that very class,
+    // so what it defines is known from its type.
     template <class T, class... Args>
     T* addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        attach(std::move(c));
+        attach(std::move(c), hooksOf<T>());
         return raw;
     }
     // The first component of type T (or derived from it). What it finds is
@@ -227,7 +267,13 @@ private:
     friend class World;
     friend class Component;
     friend class ObjectRef;
-    void attach(std::unique_ptr<Component> c);
+    template <class T>
+    static constexpr std::uint8_t hooksOf() {
+        return std::uint8_t((hook_detail::InheritsFrame<T> ? 0 : run_hook::kFrame) |
+                            (hook_detail::InheritsPhysicsStep<T> ? 0 : run_hook::kPhysicsStep) |
+                            (hook_detail::InheritsGui<T> ? 0 : run_hook::kGui));
+    }
+    void attach(std::unique_ptr<Component> c, std::uint8_t hooks);
     void refreshActivity();
     void syncComponents();
     static bool flat(Vec3 s) { return s.x == 0 || s.y == 0; }
@@ -260,8 +306,17 @@ private:
     // parent's worldVersion_ is still parentVersion_ (every recomputation counts up).
     mutable Affine2 worldMatrix_{};
     mutable std::uint64_t worldVersion_ = 0;
+    // Its inverse, for placing children at world positions, as of worldVersion_ inverseVersion_.
+    mutable Affine2 inverseWorld_{};
+    mutable std::uint64_t inverseVersion_ = 0;
+    const Affine2& inverseWorldMatrix() const;
     mutable std::uint64_t parentVersion_ = 0;
     mutable bool localChanged_ = true;
+    std::uint64_t localVersion_ = 0;  // counts every change of the local values or the parent
+    void localValuesChanged() {
+        localChanged_ = true;
+        ++localVersion_;
+    }
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

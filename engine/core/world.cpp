@@ -328,66 +328,85 @@ void World::runStarts() {
 
 namespace {
 
-// A component's place in hierarchy order: from the root down, the index of each
-// child taken, then the component's index on its object. An object's components
-// come before its children, so component steps sort below child steps.
-using Place = std::vector<std::uint32_t>;
-constexpr std::uint32_t kChildStep = 0x80000000u;
-
-void placeOf(const Component& c, Place& out) {
-    out.clear();
-    const SceneObject& o = c.object();
-    const auto& comps = o.components();
-    std::uint32_t ci = 0;
-    while (ci < comps.size() && comps[ci].get() != &c) ++ci;
-    out.push_back(ci);
-    const SceneObject* root = &o.world().root();
-    for (const SceneObject* q = &o; q && q != root; q = q->parent())
-        out.push_back(kChildStep + std::uint32_t(q->siblingIndex()));
-    std::reverse(out.begin(), out.end());
+// Whether component a comes before b in hierarchy order: from the root down, children in
+// order, and an object's components (in the order they were added) before its children.
+bool precedes(const Component& a, const Component& b) {
+    const SceneObject* oa = &a.object();
+    const SceneObject* ob = &b.object();
+    if (oa == ob) {
+        for (const auto& c : oa->components())
+            if (c.get() == &a || c.get() == &b) return c.get() == &a;
+        return false;
+    }
+    // The scene's root holds everything: its own components come first.
+    const SceneObject* root = &oa->world().root();
+    if (oa == root || ob == root) return oa == root;
+    auto depth = [](const SceneObject* o) {
+        int d = 0;
+        for (; o->parent(); o = o->parent()) ++d;
+        return d;
+    };
+    int da = depth(oa), db = depth(ob);
+    const SceneObject* pa = oa;
+    const SceneObject* pb = ob;
+    for (; da > db; --da) pa = pa->parent();
+    for (; db > da; --db) pb = pb->parent();
+    // One object above the other: its components come before everything below it.
+    if (pa == pb) return pa == oa;
+    while (pa->parent() != pb->parent()) {
+        pa = pa->parent();
+        pb = pb->parent();
+    }
+    // Two children of one parent (or two objects at the top of the scene): the earlier one first.
+    const SceneObject* parent = pa->parent();
+    const auto& siblings = parent ? parent->children() : root->children();
+    for (const auto& s : siblings)
+        if (s.get() == pa || s.get() == pb) return s.get() == pa;
+    return false;
 }
 
 // Inserts c into a list kept in hierarchy order.
 void insertInOrder(std::vector<Component*>& list, Component* c) {
-    Place mine, theirs;
-    placeOf(*c, mine);
-    auto at = std::lower_bound(list.begin(), list.end(), c, [&](Component* x, Component*) {
-        placeOf(*x, theirs);
-        return theirs < mine;
-    });
+    auto at = std::lower_bound(list.begin(), list.end(), c,
+                               [](const Component* x, const Component* y) { return precedes(*x, *y); });
     list.insert(at, c);
 }
 
 }  // namespace
 
+void World::list(RunList& list, Component* c, bool wanted) {
+    const bool listed = (c->listed_ & list.hook) != 0;
+    if (wanted == listed) return;
+    keepForWalk(list);
+    c->listed_ = std::uint8_t(wanted ? c->listed_ | list.hook : c->listed_ & ~list.hook);
+    if (wanted)
+        insertInOrder(list.now, c);
+    else
+        list.now.erase(std::find(list.now.begin(), list.now.end(), c));
+}
+
 void World::relist(Component* c) {
     const bool on = c->notifiedEnabled_ && !c->removed_ && c->object_->activeInHierarchy_;
-    // Puts c into or out of one list in scene order; true when that changed anything.
-    auto keep = [this, c](std::vector<Component*>& list, bool& listed, bool wanted) {
-        if (wanted == listed) return false;
-        if (&list == &frameRun_) keepRunListForPhase();
-        listed = wanted;
-        if (wanted)
-            insertInOrder(list, c);
-        else
-            list.erase(std::find(list.begin(), list.end(), c));
-        return true;
-    };
     if (c->removed_ && c->scaledAway_) {
         c->scaledAway_ = false;
         scaledAway_.erase(std::find(scaledAway_.begin(), scaledAway_.end(), c));
     }
-    keep(frameRun_, c->inFrameList_, on && c->started_ && c->wantsFrames_ && !c->scaledAway_);
-    if (keep(followList_, c->inFollowList_, on && c->followed_)) ++followVersion_;
+    // Each hook's list holds the components whose class defines that hook.
+    const bool runs = on && c->started_ && c->wantsFrames_ && !c->scaledAway_;
+    for (RunList& r : runs_) list(r, c, runs && (c->hooks_ & r.hook) != 0);
+    if (on && c->followed_ ? !c->inFollowList_ : c->inFollowList_) {
+        c->inFollowList_ = !c->inFollowList_;
+        if (c->inFollowList_)
+            insertInOrder(followList_, c);
+        else
+            followList_.erase(std::find(followList_.begin(), followList_.end(), c));
+        ++followVersion_;
+    }
 }
 
 void World::unlistSubtree(SceneObject& o) {
     for (auto& c : o.components_) {
-        if (c->inFrameList_) {
-            keepRunListForPhase();
-            c->inFrameList_ = false;
-            frameRun_.erase(std::find(frameRun_.begin(), frameRun_.end(), c.get()));
-        }
+        for (RunList& r : runs_) list(r, c.get(), false);
         if (c->inFollowList_) {
             c->inFollowList_ = false;
             followList_.erase(std::find(followList_.begin(), followList_.end(), c.get()));
@@ -460,14 +479,15 @@ void World::runPhase(FramePhase phase, float realDt) {
             runStarts();
             break;
         case FramePhase::FrameHooks:
-            eachFrameComponent([this](Component& c) { c.onFrame(time_.deltaTime); });
+            eachListed(runs_[runIndex(run_hook::kFrame)], [this](Component& c) { c.onFrame(time_.deltaTime); });
             break;
         case FramePhase::Routines:
             runRoutines();
             break;
         case FramePhase::GuiPasses:
             gui_.clear();
-            for (int pass = 0; pass < guiPassesPerFrame; ++pass) eachFrameComponent([](Component& c) { c.onGui(); });
+            for (int pass = 0; pass < guiPassesPerFrame; ++pass)
+                eachListed(runs_[runIndex(run_hook::kGui)], [](Component& c) { c.onGui(); });
             break;
         case FramePhase::Drawing:
             for (auto* s : systems_) s->draw(*this);
@@ -478,30 +498,26 @@ void World::runPhase(FramePhase phase, float realDt) {
     }
 }
 
-template <class Hook>
-void World::eachFrameComponent(Hook hook) {
-    // The list as it stands when the phase begins takes its turn: a hook may enable,
+template <class Call>
+void World::eachListed(RunList& list, Call call) {
+    // The list as it stands when the walk begins takes its turn: a hook may enable,
     // disable or remove components meanwhile, and one that has left by its turn is
-    // passed over. The list is only copied when it changes during the phase; then
+    // passed over. The list is only copied when it changes during the walk; then
     // the walk goes on over the copy, at the same place.
-    const bool outer = !walkingRunList_;
-    if (outer) {
-        walkingRunList_ = true;
-        runListCopied_ = false;
+    if (list.walking++ == 0) list.copied = false;
+    const std::vector<Component*>* walked = list.copied ? &list.asBegun : &list.now;
+    for (std::size_t i = 0; i < walked->size(); ++i) {
+        Component* c = (*walked)[i];
+        if (c->notifiedEnabled_ && !c->removed_) call(*c);
+        if (list.copied) walked = &list.asBegun;
     }
-    const std::vector<Component*>* list = runListCopied_ ? &frameList_ : &frameRun_;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        Component* c = (*list)[i];
-        if (c->notifiedEnabled_ && !c->removed_) hook(*c);
-        if (runListCopied_) list = &frameList_;
-    }
-    if (outer) walkingRunList_ = runListCopied_ = false;
+    if (--list.walking == 0) list.copied = false;
 }
 
-void World::keepRunListForPhase() {
-    if (!walkingRunList_ || runListCopied_) return;
-    frameList_.assign(frameRun_.begin(), frameRun_.end());
-    runListCopied_ = true;
+void World::keepForWalk(RunList& list) {
+    if (list.walking == 0 || list.copied) return;
+    list.asBegun.assign(list.now.begin(), list.now.end());
+    list.copied = true;
 }
 
 void World::runFixedSteps() {
@@ -511,7 +527,8 @@ void World::runFixedSteps() {
     while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime && steps < 10) {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         ++steps;
-        eachFrameComponent([this](Component& c) { c.onPhysicsStep(time_.fixedDeltaTime); });
+        eachListed(runs_[runIndex(run_hook::kPhysicsStep)],
+                   [this](Component& c) { c.onPhysicsStep(time_.fixedDeltaTime); });
         for (auto* s : systems_) s->physicsStep(*this, time_.fixedDeltaTime);
     }
     if (steps == 10) time_.fixedAccumulator = 0;

@@ -184,8 +184,10 @@ public:
     // list does.
     const std::vector<Component*>& followedComponents() const { return followList_; }
     std::uint64_t followedVersion() const { return followVersion_; }
-    // Components that take frame, physics-step and GUI hooks now, in hierarchy order.
-    const std::vector<Component*>& frameComponents() const { return frameRun_; }
+    // Components whose frame, physics-step or GUI hook (a run_hook bit) the world calls
+    // now, in hierarchy order.
+    const std::vector<Component*>& hookedComponents(std::uint8_t hook) const { return runs_[runIndex(hook)].now; }
+    const std::vector<Component*>& frameComponents() const { return hookedComponents(run_hook::kFrame); }
 
     // Changes whenever an object moves to another parent, a scale turns to or from zero, or a
     // component whose state the objects below it inherit (a UI group) changes: what an object
@@ -244,11 +246,24 @@ private:
     void runStarts();
     void runPhase(FramePhase phase, float realDt);
     void runFixedSteps();
-    // Calls `hook` on every component that wants frames, in hierarchy order.
-    template <class Hook>
-    void eachFrameComponent(Hook hook);
-    // Before the run list changes: a phase walking it goes on over a copy of it as it was.
-    void keepRunListForPhase();
+    // The components whose hook of one kind the world calls, in hierarchy order.
+    struct RunList {
+        std::uint8_t hook;                // its run_hook bit
+        std::vector<Component*> now;      // kept in hierarchy order as components come and go
+        std::vector<Component*> asBegun;  // the list as the walk began, once it changed meanwhile
+        int walking = 0;                  // walks of it under way (a hook may run a frame)
+        bool copied = false;              // ... and it changed meanwhile: asBegun holds it as it was
+    };
+    static constexpr int runIndex(std::uint8_t hook) {
+        return hook == run_hook::kFrame ? 0 : hook == run_hook::kPhysicsStep ? 1 : 2;
+    }
+    // Calls `call` on every component of the list, in hierarchy order.
+    template <class Call>
+    void eachListed(RunList& list, Call call);
+    // Before a run list changes: a walk of it goes on over a copy of it as it was.
+    static void keepForWalk(RunList& list);
+    // Puts c into the list or takes it out; the list is left as it is when c already is where it belongs.
+    void list(RunList& list, Component* c, bool wanted);
     void runDestruction();
     void destroyNow(SceneObject* obj);
     void notifyDestroyed(SceneObject& o);
@@ -275,10 +290,7 @@ private:
     std::vector<Delayed> delayed_;
     std::vector<Component*> startQueue_;
     std::vector<std::pair<ObjectRef, double>> destroyQueue_;
-    std::vector<Component*> frameList_;  // the run list as the phase began, once it changed meanwhile
-    bool walkingRunList_ = false;        // a phase is walking frameRun_
-    bool runListCopied_ = false;         // ... and it changed meanwhile: frameList_ holds it as it was
-    std::vector<Component*> frameRun_;   // kept in hierarchy order as components come and go
+    RunList runs_[run_hook::kCount] = {{run_hook::kFrame}, {run_hook::kPhysicsStep}, {run_hook::kGui}};
     std::vector<Component*> followList_;
     std::vector<Component*> scaledAway_;  // components whose frame hooks wait for a scale to return
     std::uint64_t followVersion_ = 0;

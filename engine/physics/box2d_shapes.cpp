@@ -107,6 +107,38 @@ Geometry shapeOf(const TriggerArea& area, Vec2 scale, std::string& problem) {
     return g;
 }
 
+bool ShapeInputs::holdOrTake(const TriggerArea& area, Vec2 objectScale, bool objectPoseOk) {
+    // Compared as numbers: what compares equal gives a shape that compares equal.
+    bool same = poseOk == objectPoseOk && scale == objectScale && offset == area.offset;
+    poseOk = objectPoseOk;
+    scale = objectScale;
+    offset = area.offset;
+    switch (area.shape()) {
+        case TriggerArea::Shape::Circle: {
+            const float r = static_cast<const CircleTrigger&>(area).radius;
+            same = same && radius == r;
+            radius = r;
+            break;
+        }
+        case TriggerArea::Shape::Box: {
+            const auto& b = static_cast<const BoxTrigger&>(area);
+            same = same && size == b.size && angle == b.angle;
+            size = b.size;
+            angle = b.angle;
+            break;
+        }
+        case TriggerArea::Shape::Polygon: {
+            const auto& p = static_cast<const PolygonTrigger&>(area);
+            if (points != p.points) {
+                same = false;
+                points = p.points;
+            }
+            break;
+        }
+    }
+    return same;
+}
+
 Placed place(const b2Shape& shape, const b2Transform& xf) {
     Placed p;
     if (shape.GetType() == b2Shape::e_circle) {

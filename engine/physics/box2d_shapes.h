@@ -56,6 +56,20 @@ struct Geometry {
     }
 };
 
+// All that a trigger's shape is worked out from: its own values and the scale of its object.
+struct ShapeInputs {
+    bool poseOk = false;
+    Vec2 scale{};
+    Vec2 offset{};
+    float radius = 0;          // a circle's
+    Vec2 size{};               // a box's
+    float angle = 0;           // a box's
+    std::vector<Vec2> points;  // a polygon's
+
+    // Whether these are the inputs now; when they are not, takes them.
+    bool holdOrTake(const TriggerArea& area, Vec2 objectScale, bool objectPoseOk);
+};
+
 // The shape of a trigger on an object of the given lossy scale. A fault in the
 // trigger's own values goes to `problem`; a shape that the scale squashes to
 // nothing is just no shape.

@@ -40,6 +40,9 @@ struct FixtureRec {
     // circle's fixture holds a larger one (kEnvelope).
     b2CircleShape circle;
     b2PolygonShape polygon;
+    // What the shape was last worked out from; the same again gives the same shape.
+    ShapeInputs shapedFrom;
+    bool shaped = false;
     const b2Shape& shape() const {
         if (geometry.kind == Geometry::Kind::Circle) return circle;
         return polygon;
@@ -76,6 +79,13 @@ struct BodyRec {
     // the game's own sine and cosine. Box2D's own (its sinf and cosf, which
     // differ between maths libraries) only finds candidates in its broad phase.
     b2Transform pose{b2Vec2(0, 0), b2Rot(0)};
+    // The object's world position, rotation and lossy scale as the last pass read them,
+    // kept while its placement stamp holds.
+    bool placementRead = false;
+    SceneObject::PlacementStamp seenStamp;
+    Vec2 seenPosition{};
+    float seenDegrees = 0;
+    Vec2 seenScale{};
     // The angle, in degrees, whose sine and cosine pose.q holds (bit for bit); none yet.
     std::uint32_t poseDegreesBits = 0;
     bool poseTurned = false;
@@ -185,6 +195,8 @@ struct PhysicsSystem::Impl {
     bool move(float dt);
     // Every trigger a dynamic body's triggers cross on the way this step.
     void sweepMovers(std::vector<Candidate>& hits);
+    // Box2D's contacts found and updated at the poses set, as its step with no time would.
+    void updateContacts();
     void step(float dt);
 };
 

@@ -93,6 +93,20 @@ void PhysicsSystem::Impl::sweepMovers(std::vector<Candidate>& hits) {
     }
 }
 
+void PhysicsSystem::Impl::updateContacts() {
+    // What b2World::Step does with no time, but for the clock it reads four times for its
+    // profile (a tenth of a frame here): the contacts of the proxies that moved since, then
+    // every contact brought up to date. Step looks for new contacts only when its world was
+    // told of a change (a fixture made or enabled, a body placed); this system never adds
+    // to the broad phase's move buffer in any other way (a body's type is changed, and its
+    // proxies touched, only together with a SetTransform), so looking each step finds what
+    // Step would: nothing when nothing moved. No time means nothing to solve, and the
+    // system sets no forces to clear and no contact listener to lock the world for.
+    auto& contacts = const_cast<b2ContactManager&>(box2d.GetContactManager());
+    contacts.FindNewContacts();
+    contacts.Collide();
+}
+
 void PhysicsSystem::Impl::step(float dt) {
     sync();
     move(dt);
@@ -100,8 +114,8 @@ void PhysicsSystem::Impl::step(float dt) {
     sweepMovers(hits);
 
     // Motion is ours: Box2D only finds and updates its contacts at the poses
-    // set above, so its step runs with no time.
-    box2d.Step(0.0f, 1, 1);
+    // set above.
+    updateContacts();
 
     std::map<PairKey, PairKey> now;
     std::vector<Candidate> overlaps;

@@ -83,6 +83,10 @@ BodyRec& PhysicsSystem::Impl::recordFor(SceneObject& o) {
 }
 
 bool PhysicsSystem::Impl::reshape(BodyRec& r, FixtureRec& f, TriggerArea& area, Vec2 scale) {
+    // The same inputs as the last time give the shape the fixture already has, and the same
+    // problem, already reported: most triggers keep their shape from step to step.
+    if (f.shapedFrom.holdOrTake(area, scale, r.poseOk) && f.shaped) return false;
+    f.shaped = true;
     std::string problem;
     Geometry g = r.poseOk ? shapeOf(area, scale, problem) : Geometry{};
     if (!problem.empty()) {
@@ -197,9 +201,17 @@ void PhysicsSystem::Impl::visit(SceneObject& o, std::span<Component* const> part
     next.push_back(&r);
     r.mover = mover;
 
-    Vec2 position = o.position().xy();
-    float degrees = o.rotation();
-    Vec2 scale = o.lossyScale();
+    // Most objects stand still: what was read of them holds while their placement does.
+    if (const SceneObject::PlacementStamp stamp = o.placementStamp(); !r.placementRead || !(stamp == r.seenStamp)) {
+        r.seenPosition = o.position().xy();
+        r.seenDegrees = o.rotation();
+        r.seenScale = o.lossyScale();
+        r.seenStamp = stamp;
+        r.placementRead = true;
+    }
+    const Vec2 position = r.seenPosition;
+    const float degrees = r.seenDegrees;
+    const Vec2 scale = r.seenScale;
     r.poseOk = finite(position) && finite(degrees) && finite(scale);
     if (!r.poseOk && !r.warnedPose)
         warn("'" + o.name() +

@@ -83,14 +83,22 @@ void findCanvases(const SceneObject& o, std::vector<UiCanvas*>& out) {
     }
 }
 
-// The last element in drawing order that catches taps at p: the topmost one.
+bool flat(const SceneObject& o) {
+    const Vec3 s = o.localScale();
+    return s.x == 0 || s.y == 0;
+}
+
+// The last element in drawing order that catches taps at p: the topmost one. An element
+// scaled to nothing on an axis (a screen put away) shows nothing and takes no tap, nor does
+// anything below it, whatever turns below it leave of its matrix in rounding: the walk
+// passes it by, as most of the interface is put away at any moment.
 void hitIn(const SceneObject& o, const UiBox& rect, const Affine2& m, UiGroupState groups, Vec2 p,
            const SceneObject*& best) {
     if (groups.catchesTaps && catchesTaps(o) && uiBoxContains(m, rect, p)) best = &o;
     // Outside a viewport nothing it holds can be touched.
     if (clipsChildren(o) && !uiBoxContains(m, rect, p)) return;
     for (auto& child : o.children()) {
-        if (!child->activeInHierarchy() || child->destroyed()) continue;
+        if (!child->activeInHierarchy() || child->destroyed() || flat(*child)) continue;
         Affine2 local;
         UiBox r = uiPlaceChild(*child, rect, local);
         hitIn(*child, r, m * local, groups.under(*child), p, best);

@@ -106,9 +106,14 @@ TEST(PortableMath, ExactBits) {
         std::uint64_t sin, cos;
     };
     const Case degrees[] = {
-        {30, 0x3fdfffffffffffff, 0x3febb67ae8584cab},        {45, 0x3fe6a09e667f3bcd, 0x3fe6a09e667f3bcc},
-        {1, 0x3f91df0b2b89dd1e, 0x3feffec097f5af8a},         {-135.5, 0xbfe66dd943f43372, 0xbfe6d2f29b1f2f46},
+        {30, 0x3fdfffffffffffff, 0x3febb67ae8584cab},
+        {45, 0x3fe6a09e667f3bcd, 0x3fe6a09e667f3bcc},
+        {1, 0x3f91df0b2b89dd1e, 0x3feffec097f5af8a},
+        {-135.5, 0xbfe66dd943f43372, 0xbfe6d2f29b1f2f46},
         {12345.678, 0x3feecf38ac55ffcc, 0xbfd14b76097b9194},
+        // No turn, of either sign: the layout asks this of nearly every element.
+        {0.0, 0x0, 0x3ff0000000000000},
+        {-0.0, 0x0, 0x3ff0000000000000},
     };
     for (const Case& c : degrees) {
         const portable::SinCos sc = portable::sinCosDegrees(c.in);

@@ -21,14 +21,45 @@ struct Calls {
     void clear() { frame.clear(), physics.clear(), gui.clear(); }
 };
 
-struct Hooked : Component {
-    explicit Hooked(Calls& c) : calls(c) {}
+// Records the hooks it is called with; which of the frame, physics-step and GUI hooks a
+// class defines is what `defines` tells the walk below (run_hook bits).
+struct Recorder : Component {
+    explicit Recorder(Calls& c) : calls(c) {}
     Calls& calls;
     bool started = false;
     void onStart() override { started = true; }
+    virtual std::uint8_t defines() const = 0;
+};
+
+struct Hooked : Recorder {
+    using Recorder::Recorder;
     void onFrame(float) override { calls.frame.push_back(this); }
     void onPhysicsStep(float) override { calls.physics.push_back(this); }
     void onGui() override { calls.gui.push_back(this); }
+    std::uint8_t defines() const override { return run_hook::kFrame | run_hook::kPhysicsStep | run_hook::kGui; }
+};
+
+// Classes that define one or two of the hooks: the world calls only those.
+struct FrameOnly : Recorder {
+    using Recorder::Recorder;
+    void onFrame(float) override { calls.frame.push_back(this); }
+    std::uint8_t defines() const override { return run_hook::kFrame; }
+};
+struct StepOnly : Recorder {
+    using Recorder::Recorder;
+    void onPhysicsStep(float) override { calls.physics.push_back(this); }
+    std::uint8_t defines() const override { return run_hook::kPhysicsStep; }
+};
+struct GuiOnly : Recorder {
+    using Recorder::Recorder;
+    void onGui() override { calls.gui.push_back(this); }
+    std::uint8_t defines() const override { return run_hook::kGui; }
+};
+// Defines the frame hook through the class it derives from, and adds the GUI hook.
+struct FrameAndGui : FrameOnly {
+    using FrameOnly::FrameOnly;
+    void onGui() override { calls.gui.push_back(this); }
+    std::uint8_t defines() const override { return run_hook::kFrame | run_hook::kGui; }
 };
 
 // Takes no frames: never called, and never in the way of the order.
@@ -53,11 +84,17 @@ void walk(const SceneObject& o, std::vector<const Component*>& out, Pick pick) {
         if (ch->activeInHierarchy()) walk(*ch, out, pick);
 }
 
-std::vector<const Component*> walkFrames(World& w) {
+// The components whose hook of one kind runs: those of a class that defines it.
+std::vector<const Component*> walkHook(World& w, std::uint8_t hook) {
     std::vector<const Component*> out;
-    walk(w.root(), out, [](const Component& c) { return c.wantsFrames(); });
+    walk(w.root(), out, [hook](const Component& c) {
+        auto* r = dynamic_cast<const Recorder*>(&c);
+        return c.wantsFrames() && r && (r->defines() & hook) != 0;
+    });
     return out;
 }
+
+std::vector<const Component*> walkFrames(World& w) { return walkHook(w, run_hook::kFrame); }
 
 std::vector<const Component*> walkFollowed(World& w) {
     std::vector<const Component*> out;
@@ -82,8 +119,9 @@ protected:
     void frameMatchesWalk(const std::string& after) {
         std::vector<const Component*> expected = walkFrames(w);
         std::vector<const Component*> stepped;
-        for (const Component* c : expected)
-            if (static_cast<const Hooked*>(c)->started) stepped.push_back(c);
+        for (const Component* c : walkHook(w, run_hook::kPhysicsStep))
+            if (static_cast<const Recorder*>(c)->started) stepped.push_back(c);
+        std::vector<const Component*> drawn = walkHook(w, run_hook::kGui);
         std::vector<const Component*> followed = walkFollowed(w);
         std::vector<const Component*> listed(w.followedComponents().begin(), w.followedComponents().end());
         EXPECT_EQ(listed, followed) << "followed components after " << after;
@@ -91,7 +129,7 @@ protected:
         w.step(kStep);
         EXPECT_EQ(calls.frame, expected) << "frame hooks after " << after;
         EXPECT_EQ(calls.physics, stepped) << "physics-step hooks after " << after;
-        EXPECT_EQ(calls.gui, expected) << "GUI hooks after " << after;
+        EXPECT_EQ(calls.gui, drawn) << "GUI hooks after " << after;
     }
 };
 
@@ -188,6 +226,94 @@ TEST_F(RunLists, StartedComponentsRunFromTheFrameAfterTheyAreEnabled) {
     EXPECT_EQ(calls.frame, std::vector<const Component*>{h});
 }
 
+// Each hook runs on the components whose class defines it (itself or a class it derives
+// from), in hierarchy order, whatever else the object holds.
+TEST_F(RunLists, EachHookRunsOnTheComponentsWhoseClassDefinesIt) {
+    SceneObject* a = w.createObject("a");
+    SceneObject* a1 = w.createObject("a1", a);
+    SceneObject* b = w.createObject("b");
+    auto* gui = a->addComponent<GuiOnly>(calls);
+    auto* step = a->addComponent<StepOnly>(calls);
+    auto* both = a1->addComponent<FrameAndGui>(calls);
+    auto* frame = a1->addComponent<FrameOnly>(calls);
+    Hooked* all = hooked(b);
+    w.step(kStep);  // everything started
+    calls.clear();
+    w.step(kStep);
+    using List = std::vector<const Component*>;
+    EXPECT_EQ(calls.frame, (List{both, frame, all}));
+    EXPECT_EQ(calls.physics, (List{step, all}));
+    EXPECT_EQ(calls.gui, (List{gui, both, all}));
+    EXPECT_EQ(w.hookedComponents(run_hook::kPhysicsStep), (std::vector<Component*>{step, all}));
+
+    b->setParent(a1);  // now after a1's own components
+    a1->removeComponent(frame);
+    frameMatchesWalk("moving and removing beside components of other kinds");
+    calls.clear();
+    w.step(kStep);
+    EXPECT_EQ(calls.frame, (List{both, all}));
+    EXPECT_EQ(calls.physics, (List{step, all}));
+    EXPECT_EQ(calls.gui, (List{gui, both, all}));
+}
+
+// The physics steps of a frame and its GUI passes each walk their own list as it stands when
+// the step or pass begins: a hook that changes the scene leaves the rest of its walk as it
+// was, and the next step or pass of the same frame takes the change.
+TEST_F(RunLists, EachStepAndGuiPassRunsItsListAsItBegan) {
+    struct StepChanger : Component {
+        std::function<void()> change;
+        void onPhysicsStep(float) override {
+            if (change) change();
+            change = nullptr;
+        }
+    };
+    struct GuiChanger : Component {
+        std::function<void()> change;
+        void onGui() override {
+            if (change) change();
+            change = nullptr;
+        }
+    };
+    using List = std::vector<const Component*>;
+    {
+        World world;
+        Calls seen;
+        auto* changer = world.createObject("changer")->addComponent<StepChanger>();
+        auto* a = world.createObject("A")->addComponent<StepOnly>(seen);
+        auto* b = world.createObject("B")->addComponent<StepOnly>(seen);
+        auto* c = world.createObject("C")->addComponent<StepOnly>(seen);
+        world.step(kStep);  // started
+        c->setEnabled(false);
+        world.step(kStep);
+        changer->change = [&] {
+            b->setEnabled(false);
+            c->setEnabled(true);
+        };
+        seen.clear();
+        world.step(2 * kStep);  // two physics steps
+        EXPECT_EQ(seen.physics, (List{a, a, c}));
+    }
+    {
+        World world;
+        world.guiPassesPerFrame = 2;
+        Calls seen;
+        auto* changer = world.createObject("changer")->addComponent<GuiChanger>();
+        auto* a = world.createObject("A")->addComponent<GuiOnly>(seen);
+        auto* b = world.createObject("B")->addComponent<GuiOnly>(seen);
+        auto* c = world.createObject("C")->addComponent<GuiOnly>(seen);
+        world.step(kStep);
+        c->setEnabled(false);
+        world.step(kStep);
+        changer->change = [&] {
+            b->setEnabled(false);
+            c->setEnabled(true);
+        };
+        seen.clear();
+        world.step(kStep);
+        EXPECT_EQ(seen.gui, (List{a, a, c}));
+    }
+}
+
 // Many random changes, checked frame by frame: whatever the mix, the lists
 // match the walk.
 TEST_F(RunLists, RandomChangesMatchTheWalk) {
@@ -212,10 +338,27 @@ TEST_F(RunLists, RandomChangesMatchTheWalk) {
                 what = "create";
                 break;
             }
-            case 1:
-                hooked(pick());
+            case 1: {
+                SceneObject* o = pick();
+                switch (rng() % 5) {
+                    case 0:
+                        o->addComponent<FrameOnly>(calls);
+                        break;
+                    case 1:
+                        o->addComponent<StepOnly>(calls);
+                        break;
+                    case 2:
+                        o->addComponent<GuiOnly>(calls);
+                        break;
+                    case 3:
+                        o->addComponent<FrameAndGui>(calls);
+                        break;
+                    default:
+                        hooked(o);
+                }
                 what = "add";
                 break;
+            }
             case 2: {
                 SceneObject* o = pick();
                 o->setActive(!o->activeSelf());
@@ -331,8 +474,7 @@ TEST_F(RunLists, APhaseRunsTheListAsItBeganWhateverItsHooksChange) {
         // The next frame's phase runs the list as it stands then.
         seen.clear();
         world.step(kStep);
-        std::vector<const Component*> now = walkFrames(world);
-        now.erase(now.begin());  // the changer
+        std::vector<const Component*> now = walkFrames(world);  // the recorders: all but the changer
         EXPECT_EQ(seen.frame, now) << k.name;
         EXPECT_NE(std::find(seen.frame.begin(), seen.frame.end(), joined), seen.frame.end()) << k.name;
     }

@@ -583,6 +583,86 @@ INSTANTIATE_TEST_SUITE_P(
                                square}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A trigger that stands still keeps its shape from step to step without it being worked
+// out again; any change to what the shape comes from reaches it in the next step, whether
+// the trigger's own values change in place or an object above it moves or grows.
+struct StillChange {
+    const char* name;
+    std::function<void(SceneObject* holder, SceneObject* target)> make;    // out of reach of the shot
+    std::function<void(SceneObject* holder, SceneObject* target)> change;  // then into reach
+};
+
+class StillTriggers : public PhysicsWorld, public ::testing::WithParamInterface<StillChange> {};
+
+TEST_P(StillTriggers, AChangeToWhatTheShapeComesFromReachesIt) {
+    SceneObject* holder = world.createObject("holder");
+    SceneObject* target = object("target", {2, 0}, holder);
+    GetParam().make(holder, target);
+    SceneObject* shot = mover("shot", {0, 0}, 0.05f);
+    step(5);
+    ASSERT_TRUE(heard(shot).others.empty());
+    GetParam().change(holder, target);
+    step();
+    EXPECT_EQ(heard(shot).others, Others{target});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StillTriggers,
+    ::testing::Values(
+        StillChange{"CircleRadius",
+                    [](SceneObject*, SceneObject* target) { target->addComponent<CircleTrigger>()->radius = 1; },
+                    [](SceneObject*, SceneObject* target) { target->getComponent<CircleTrigger>()->radius = 2.5f; }},
+        StillChange{"CircleOffset",
+                    [](SceneObject*, SceneObject* target) { target->addComponent<CircleTrigger>()->radius = 1; },
+                    [](SceneObject*, SceneObject* target) {
+                        target->getComponent<CircleTrigger>()->offset = {-2, 0};
+                    }},
+        StillChange{"BoxAngle",
+                    [](SceneObject*, SceneObject* target) {
+                        auto* b = target->addComponent<BoxTrigger>();
+                        b->size = {4.5f, 0.5f};
+                        b->angle = 90;
+                    },
+                    [](SceneObject*, SceneObject* target) { target->getComponent<BoxTrigger>()->angle = 0; }},
+        StillChange{"BoxSize",
+                    [](SceneObject*, SceneObject* target) {
+                        target->addComponent<BoxTrigger>()->size = {1, 1};
+                    },
+                    [](SceneObject*, SceneObject* target) {
+                        target->getComponent<BoxTrigger>()->size = {4.5f, 1};
+                    }},
+        StillChange{"PolygonPointInPlace",
+                    [](SceneObject*, SceneObject* target) {
+                        target->addComponent<PolygonTrigger>()->points = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+                    },
+                    [](SceneObject*, SceneObject* target) {
+                        target->getComponent<PolygonTrigger>()->points[3] = {-2.5f, 0};
+                    }},
+        StillChange{"ParentMoved",
+                    [](SceneObject*, SceneObject* target) { target->addComponent<CircleTrigger>()->radius = 1; },
+                    [](SceneObject* holder, SceneObject*) {
+                        holder->setLocalPosition({-2, 0, 0});
+                    }},
+        StillChange{"ParentTurned",
+                    [](SceneObject* holder, SceneObject* target) {
+                        target->addComponent<CircleTrigger>()->radius = 1.2f;
+                        holder->setLocalPosition({1, 0, 0});  // the target 3 from the shot
+                    },
+                    [](SceneObject* holder, SceneObject*) { holder->setLocalRotation(180); }},
+        StillChange{"ParentScaled",
+                    [](SceneObject*, SceneObject* target) { target->addComponent<CircleTrigger>()->radius = 1; },
+                    [](SceneObject* holder, SceneObject*) {
+                        holder->setLocalScale({0.25f, 2, 1});  // nearer, and as large as its larger side
+                    }},
+        StillChange{"MovedUnderAnotherParent",
+                    [](SceneObject*, SceneObject* target) { target->addComponent<CircleTrigger>()->radius = 1; },
+                    [](SceneObject*, SceneObject* target) {
+                        SceneObject* other = target->world().createObject("other");
+                        other->setLocalPosition({-2, 0, 0});
+                        target->setParent(other, false);
+                    }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(Contacts, ScaledToNothingIsQuietAndComesBack) {
     SceneObject* clock = circleTarget("clock", {0, 0}, 10);
     clock->setLocalScale({0, 0, 1});  // a clock popping in starts at scale 0

@@ -359,6 +359,32 @@ TEST_F(UiFixture, AButtonFollowsEveryChangeOfTheGroupsAboveIt) {
     }
 }
 
+// A screen put away by a zero scale on either axis takes no tap anywhere below it, turned or
+// not (a turn below a zero scale leaves a matrix that is flat but for rounding); back at its
+// scale, the same tap clicks.
+TEST_F(UiFixture, NothingBelowAZeroScaleTakesATap) {
+    for (Vec3 away : {Vec3{0, 1, 1}, Vec3{1, 0, 1}, Vec3{0, 0, 1}}) {
+        for (float turn : {0.0f, 30.0f, 90.0f}) {
+            SCOPED_TRACE(std::to_string(away.x) + " x " + std::to_string(away.y) + ", turned " + std::to_string(turn));
+            auto* screen = element("screen", nullptr, {0, 0}, {400, 400});
+            auto* row = element("row", screen, {0, 0}, {300, 300});
+            row->setLocalRotation(turn);
+            int clicks = 0;
+            button("b", row, {0, 0}, {200, 100}, &clicks);
+            screen->setLocalScale(away);
+            frame();
+            tap(px(0, 0));
+            tap(px(10, 5));
+            EXPECT_EQ(clicks, 0);
+            screen->setLocalScale({1, 1, 1});
+            tap(px(0, 0));
+            EXPECT_EQ(clicks, 1);
+            world.destroy(screen);
+            frame();
+        }
+    }
+}
+
 // A button on a screen scaled away skips its frames; what it shows when the screen is back is
 // what it would have shown had it kept them.
 TEST_F(UiFixture, AButtonOnAScreenScaledAwaySkipsItsFramesAndShowsTheRightTint) {
