@@ -22,7 +22,7 @@ void build(eng::World& w, eng::SceneObject* canvas, eng::UiButton* opener) {
     // The behaviour stays on an object of its own: the backdrop it switches off when closed.
     eng::SceneObject* holder = fill(w, canvas, "authorMenu");
     auto* menu = holder->addComponent<AuthorWindow>();
-    const Vec2 size{1400, 720};
+    const Vec2 size{1700, 900};
     // Upright, one column: the mark over the words.
     Window win = makeWindow(w, holder, "author", size, {1030, 1190});
     TallArrangement& tall = *win.tall;
@@ -35,31 +35,32 @@ void build(eng::World& w, eng::SceneObject* canvas, eng::UiButton* opener) {
     tall.move(&title->object(), at(kTop, {0, -90}, {660, 90}));
     tall.font(title, 58);
     closeButton(w, win.panel, "authorClose", [menu] { menu->closeMenu(); });
-    eng::SceneObject* mark = node(w, win.panel, "studioMark", kCentre, {-440, -60}, {300, 300});
+    // Wide, the mark on the left of the words.
+    eng::SceneObject* mark = node(w, win.panel, "studioMark", kCentre, {-580, -65}, {320, 320});
     image(mark, "studio_mark");
     tall.move(mark, at(kTop, {0, -330}, {280, 280}));
-    const float x = 190, width = 880;
+    const float x = 200, width = 1140;
     const auto left = eng::UiAlign::MiddleLeft;
     const auto centred = eng::UiAlign::MiddleCenter;
-    eng::UiText* studio = words(w, win.panel, "authorStudio", kCentre, {x, 130}, {width, 60},
-                                "Made by the Clockhop team", 42, kInk, left, "bold");
+    eng::UiText* studio = words(w, win.panel, "authorStudio", kCentre, {x, 160}, {width, 70},
+                                "Made by the Clockhop team", 48, kInk, left, "bold");
     tall.move(&studio->object(), at(kTop, {0, -540}, {900, 70}));
     tall.font(studio, 48, false, centred, false);
     eng::UiText* made = paragraph(
-        w, win.panel, "authorMade", kCentre, {x, 35}, {width, 90},
-        "The art, the sound and music, and all 150 levels were made for this game by the team.", 30, kInk, left);
+        w, win.panel, "authorMade", kCentre, {x, 30}, {width, 120},
+        "The art, the sound and music, and all 150 levels were made for this game by the team.", kTallBody, kInk, left);
     tall.move(&made->object(), at(kTop, {0, -690}, {900, 170}));
     tall.font(made, kTallBody, true, centred, false);
     balanceWhenTall(made);
-    eng::UiText* font = paragraph(w, win.panel, "authorFont", kCentre, {x, -95}, {width, 130},
+    eng::UiText* font = paragraph(w, win.panel, "authorFont", kCentre, {x, -145}, {width, 170},
                                   "Text is set in Comfortaa by Johan Aakerlund, under the SIL Open Font License 1.1 "
                                   "(Debian's fonts-comfortaa package).",
-                                  30, kInk, left);
+                                  kTallBody, kInk, left);
     tall.move(&font->object(), at(kTop, {0, -905}, {900, 220}));
     tall.font(font, kTallBody, true, centred, false);
     balanceWhenTall(font);
-    eng::UiText* version = words(w, win.panel, "authorVersion", kCentre, {x, -220}, {width, 50},
-                                 std::string("Version ") + CLOCKHOP_VERSION, 32, kMuted, left);
+    eng::UiText* version = words(w, win.panel, "authorVersion", kCentre, {x, -295}, {width, 60},
+                                 std::string("Version ") + CLOCKHOP_VERSION, kTallBody, kMuted, left);
     tall.move(&version->object(), at(kTop, {0, -1100}, {900, 60}));
     tall.font(version, kTallBody, false, centred, false);
 

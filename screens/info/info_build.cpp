@@ -1,6 +1,7 @@
 // The how-to-play window: the goal and seven cards.
 #include "screens/info/info_build.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/core/world.h"
@@ -18,7 +19,7 @@ InfoWindow* addBehaviour(eng::SceneObject* holder) { return holder->addComponent
 
 InfoWindow* build(eng::World& w, eng::SceneObject* canvas, eng::SceneObject* holder, eng::UiButton* infoButton) {
     auto* info = holder->getComponent<InfoWindow>();
-    const Vec2 size{1680, 900};
+    const Vec2 size{1860, 1030};
     // Upright, the cards stand in a column, each its picture beside its words.
     Window win = makeWindow(w, canvas, "info", size, {1030, 1690});
     TallArrangement& tall = *win.tall;
@@ -33,8 +34,8 @@ InfoWindow* build(eng::World& w, eng::SceneObject* canvas, eng::SceneObject* hol
                                eng::UiAlign::MiddleCenter, "bold");
     tall.move(&title->object(), at(kTop, {0, -90}, {640, 90}));
     tall.font(title, 60);
-    eng::UiText* goal = words(w, win.panel, "infoGoal", kTop, {0, -130}, {1300, 50},
-                              "Reach every bubble before the time runs out.", 32);
+    eng::UiText* goal = words(w, win.panel, "infoGoal", kTop, {0, -145}, {1400, 60},
+                              "Reach every bubble before the time runs out.", kTallBody);
     tall.move(&goal->object(), at(kTop, {0, -205}, {860, 110}));
     tall.font(goal, kTallBody, true);
     balanceWhenTall(goal);
@@ -54,20 +55,22 @@ InfoWindow* build(eng::World& w, eng::SceneObject* canvas, eng::SceneObject* hol
         {"infoPulse", "info_pulse", "Pulsing bubbles shrink and grow again"},
         {"infoStars", "info_stars", "Every star gives 10 points for upgrades"},
     };
+    // A card is its picture beside its words: wide, in rows of two (the last one alone, in the
+    // middle); upright, in one column.
     int i = 0;
+    const int count = int(std::size(cards));
     for (const Card& c : cards) {
-        const bool first = i < 4;
-        const float x = first ? -600 + float(i) * 400 : -400 + float(i - 4) * 400;
-        eng::SceneObject* card = node(w, win.panel, c.name, kTop, {x, first ? -320.0f : -630.0f}, {380, 300});
+        const bool alone = i == count - 1 && count % 2 == 1;
+        const float x = alone ? 0.0f : (i % 2 == 0 ? -458.0f : 458.0f);
+        eng::SceneObject* card = node(w, win.panel, c.name, kTop, {x, -305 - float(i / 2) * 194}, {896, 180});
         image(card, "panel_dark");
         tall.move(card, at(kTop, {0, -390 - float(i) * 194}, {960, 180}));
-        eng::SceneObject* picture = node(w, card, std::string(c.name) + "Picture", kTop, {0, -100}, {272, 170});
+        eng::SceneObject* picture = node(w, card, std::string(c.name) + "Picture", {0, 0.5f}, {140, 0}, {230, 144});
         image(picture, c.picture);
         tall.move(picture, at({0, 0.5f}, {145, 0}, {240, 150}));
-        eng::UiText* caption =
-            paragraph(w, card, std::string(c.name) + "Text", kBottom, {0, 58}, {350, 90}, c.caption, 28);
+        eng::UiText* caption = paragraph(w, card, std::string(c.name) + "Text", {0, 0.5f}, {580, 0}, {600, 160},
+                                         c.caption, kTallBody, kInk, eng::UiAlign::MiddleLeft);
         tall.move(&caption->object(), at({0, 0.5f}, {615, 0}, {640, 160}));
-        tall.font(caption, kTallBody, true, eng::UiAlign::MiddleLeft, false);
         balanceWhenTall(caption);
         ++i;
     }

@@ -19,7 +19,8 @@ namespace clockhop {
 namespace screens::kit {
 
 // Sizes on a tall screen, in canvas units: a tall canvas is 1080 units across, 400 dp, so a dp is
-// 2.7 units. Each is a little over its floor.
+// 2.7 units. Each is a little over its floor. A wide canvas of a phone's shape is 1080 units high,
+// also 400 dp, so the same sizes hold the floors there too.
 inline constexpr int kTallBody = 40;      // 14 dp is 37.8
 inline constexpr int kTallCaption = 35;   // 12 dp is 32.4
 inline constexpr float kTallTouch = 136;  // 48 dp is 129.6

@@ -64,14 +64,8 @@ inline eng::UiText* paragraph(eng::World& w, eng::SceneObject* parent, const std
 
 inline eng::UiButton* closeButton(eng::World& w, eng::SceneObject* panel, const std::string& name,
                                   std::function<void()> onClick) {
-    eng::UiButton* b = iconButton(w, panel, name, kTopRight, {-72, -72}, 104, "icon_close", std::move(onClick));
-    // On a tall screen a thumb's size: 48 dp and more, its corner kept.
-    if (auto* tall = panel->getComponent<TallArrangement>()) {
-        tall->move(&b->object(), at(kTopRight, {-82, -82}, {kTallTouch + 4, kTallTouch + 4}));
-        if (eng::SceneObject* icon = b->object().findChild(name + "Icon"))
-            tall->move(icon, at(kCentre, {0, 0}, {77, 77}));
-    }
-    return b;
+    // A thumb's size on either shape of screen: 48 dp and more, in the panel's corner.
+    return iconButton(w, panel, name, kTopRight, {-82, -82}, kTallTouch + 4, "icon_close", std::move(onClick));
 }
 
 }  // namespace screens::kit

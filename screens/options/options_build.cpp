@@ -111,19 +111,17 @@ private:
 };
 
 // A tab: the nine-slice tab with an icon and a word.
-eng::UiButton* tab(eng::World& w, eng::SceneObject* parent, const std::string& name, Vec2 pos, const std::string& icon,
-                   const std::string& label, bool chosen, eng::UiText** labelOut, TallArrangement& tall) {
-    eng::SceneObject* o = node(w, parent, name, kTop, pos, {400, 96});
+eng::UiButton* tab(eng::World& w, eng::SceneObject* parent, const std::string& name, Vec2 pos, float tallX,
+                   const std::string& icon, const std::string& label, bool chosen, eng::UiText** labelOut,
+                   TallArrangement& tall) {
+    // A thumb's height on either shape: wide, in the title's row; upright, sharing the width under it.
+    eng::SceneObject* o = node(w, parent, name, kTop, pos, {450, 140});
     image(o, chosen ? "tab_on" : "tab_off", eng::Color::white(), true);
-    eng::SceneObject* glyph = node(w, o, name + "Icon", {0, 0.5f}, {62, 2}, {58, 58});
+    eng::SceneObject* glyph = node(w, o, name + "Icon", {0, 0.5f}, {68, 2}, {70, 70});
     image(glyph, icon);
-    *labelOut = words(w, o, name + "Label", kCentre, {36, 2}, {290, 70}, label, 34, chosen ? kOnTab : kInk,
+    *labelOut = words(w, o, name + "Label", kCentre, {40, 2}, {320, 100}, label, 44, chosen ? kOnTab : kInk,
                       eng::UiAlign::MiddleCenter, "bold");
-    // Upright: the two tabs share the width, each a thumb's height.
-    tall.move(o, at(kTop, {pos.x > 0 ? 235.0f : -235.0f, -245}, {450, 140}));
-    tall.move(glyph, at({0, 0.5f}, {68, 2}, {70, 70}));
-    tall.move(&(*labelOut)->object(), at(kCentre, {40, 2}, {320, 100}));
-    tall.font(*labelOut, 44);
+    tall.move(o, at(kTop, {tallX, -245}, {450, 140}));
     return button(o, nullptr);
 }
 
@@ -174,75 +172,76 @@ void upgradePanel(eng::World& w, eng::SceneObject* panel, TallArrangement& tall)
     rows->upgrade = up;
 
     // The rows hang from the panel's top middle, so that they leave with it when the statistics
-    // tab pushes the panel out to the right.
+    // tab pushes the panel out to the right. A track is a card of its own: the name and what the
+    // next level gives on the left, the dots under them; the price over the buy button on the
+    // right. Wide, the cards stand in two columns, three rows of two with the points in the last
+    // place; upright, in one column. The card is a little narrower wide, and what stands on its
+    // right comes in with its edge.
     const std::array<Track, 5> all = tracks();
+    constexpr float kCardWidth = 885, kTallCardWidth = 960, kColumn = 457.5f, kRowStep = 270;
+    auto cell = [&](std::size_t i) { return Vec2{i % 2 == 0 ? -kColumn : kColumn, -125 - float(i / 2) * kRowStep}; };
+    const float in = kTallCardWidth - kCardWidth;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Track& t = all[i];
         const std::string stem = t.stem;
-        eng::SceneObject* row = node(w, panel, stem + "Track", kTop, {0, -52 - float(i) * 106}, {1560, 96});
+        eng::SceneObject* row = node(w, panel, stem + "Track", kTop, cell(i), {kCardWidth, 250});
         image(row, "panel_dark", {1, 1, 1, 0.8f});
         const Vec2 left{0, 0.5f};
-        // Upright, a track is a card of its own: the name and what the next level gives on the
-        // left, the dots under them; the price over the buy button on the right.
-        tall.move(row, at(kTop, {0, -125 - float(i) * 258}, {960, 240}));
-        eng::SceneObject* icon = node(w, row, stem + "TrackIcon", left, {66, 0}, {80, 80});
+        tall.move(row, at(kTop, {0, -125 - float(i) * 258}, {kTallCardWidth, 240}));
+        eng::SceneObject* icon = node(w, row, stem + "TrackIcon", left, {72, 70}, {88, 88});
         image(icon, t.icon);
-        tall.move(icon, at(left, {72, 70}, {88, 88}));
-        eng::UiText* name = words(w, row, stem + "TrackName", left, {410, 18}, {560, 44}, t.title, 36, kInk,
+        eng::UiText* name = words(w, row, stem + "TrackName", left, {395, 72}, {510, 56}, t.title, 46, kInk,
                                   eng::UiAlign::MiddleLeft, "bold");
         tall.move(&name->object(), at(left, {430, 72}, {580, 56}));
-        tall.font(name, 46);
         UpgradeRows::Row& r = rows->rows[i];
         r.key = t.key;
         r.next = t.next;
         r.top = t.top;
-        r.hint = words(w, row, stem + "Hint", left, {450, -22}, {640, 36}, "", 28, kMuted, eng::UiAlign::MiddleLeft);
+        r.hint =
+            words(w, row, stem + "Hint", left, {390, -2}, {500, 92}, "", kTallBody, kMuted, eng::UiAlign::MiddleLeft);
+        r.hint->horizontalFit = eng::UiHorizontalFit::Wrap;
         tall.move(&r.hint->object(), at(left, {428, -2}, {576, 92}));
-        tall.font(r.hint, kTallBody, true);
         balanceWhenTall(r.hint);
         for (int d = 0; d < 5; ++d) {
             eng::SceneObject* dot =
-                node(w, row, stem + std::to_string(d + 1), left, {812 + float(d) * 54, 0}, {44, 44});
+                node(w, row, stem + std::to_string(d + 1), left, {158 + float(d) * 62, -84}, {48, 48});
             image(dot, "dot_empty");
-            tall.move(dot, at(left, {158 + float(d) * 62, -84}, {48, 48}));
         }
-        eng::UiText* price =
-            words(w, row, t.priceName, left, {1130, 0}, {140, 70}, "", 44, kWarm, eng::UiAlign::MiddleRight, "bold");
+        eng::UiText* price = words(w, row, t.priceName, left, {795 - in, 62}, {150, 70}, "", 52, kWarm,
+                                   eng::UiAlign::MiddleRight, "bold");
         tall.move(&price->object(), at(left, {795, 62}, {150, 70}));
-        tall.font(price, 52);
-        eng::UiText* unit =
-            words(w, row, stem + "Unit", left, {1242, -3}, {70, 40}, "pts", 28, kMuted, eng::UiAlign::MiddleLeft);
+        eng::UiText* unit = words(w, row, stem + "Unit", left, {910 - in, 58}, {64, 50}, "pts", kTallBody, kMuted,
+                                  eng::UiAlign::MiddleLeft);
         r.unit = &unit->object();
         tall.move(r.unit, at(left, {910, 58}, {64, 50}));
-        tall.font(unit, kTallBody);
         void (Upgrade::*buy)() = t.buy;
         r.buy = labelButton(
-            w, row, t.buyName, left, {1412, 0}, {216, 80}, "BUY", [up, buy] { (up->*buy)(); }, true);
+            w, row, t.buyName, left, {830 - in, -45}, {220, kTallTouch}, "BUY", [up, buy] { (up->*buy)(); }, true);
         tall.button(r.buy, at(left, {830, -45}, {220, kTallTouch}), 46);
         r.buyLabel = r.buy->object().findChild(std::string(t.buyName) + "Label")->getComponent<eng::UiText>();
     }
 
-    eng::SceneObject* bar = node(w, panel, "pointsBar", kTop, {0, -592}, {820, 76});
+    // Wide, the points take the sixth place of the grid, the caption over the figure.
+    eng::SceneObject* bar = node(w, panel, "pointsBar", kTop, cell(all.size()), {kCardWidth, 250});
     image(bar, "panel_dark");
     tall.move(bar, at(kTop, {0, -1345}, {900, 110}));
-    eng::UiText* caption = words(w, bar, "pointsCaption", kCentre, {-130, 0}, {520, 60}, "POINTS TO SPEND", 32, kMuted,
-                                 eng::UiAlign::MiddleRight, "bold");
+    eng::UiText* caption = words(w, bar, "pointsCaption", kCentre, {0, 50}, {800, 80}, "POINTS TO SPEND", kTallBody,
+                                 kMuted, eng::UiAlign::MiddleCenter, "bold");
     tall.move(&caption->object(), at(kCentre, {-120, 0}, {560, 80}));
-    tall.font(caption, kTallBody);
-    eng::SceneObject* star = node(w, bar, "pointsStar", kCentre, {190, 2}, {52, 52});
+    tall.font(caption, kTallBody, false, eng::UiAlign::MiddleRight, false);
+    eng::SceneObject* star = node(w, bar, "pointsStar", kCentre, {-60, -45}, {64, 64});
     image(star, "star_on");
     tall.move(star, at(kCentre, {212, 2}, {64, 64}));
     eng::UiText* points =
-        words(w, bar, "upgradePoints", kCentre, {310, 0}, {180, 64}, "0", 44, kWarm, eng::UiAlign::MiddleLeft, "bold");
+        words(w, bar, "upgradePoints", kCentre, {76, -45}, {180, 80}, "0", 52, kWarm, eng::UiAlign::MiddleLeft, "bold");
     tall.move(&points->object(), at(kCentre, {340, 0}, {180, 80}));
-    tall.font(points, 52);
 }
 
 StatisticsPanel* statisticsPanel(eng::World& w, eng::SceneObject* panel, OptionsWindow* menu, GameManagerData* data,
                                  OptionsScreen& part, TallArrangement& tall) {
     // The heading follows the window's opacity, as the window's title does.
     eng::UiText* heading =
-        words(w, panel, "allStats", kTop, {0, -60}, {1300, 60}, "Everything you have done since your first game", 36,
+        words(w, panel, "allStats", kTop, {0, -50}, {1700, 80}, "Everything you have done since your first game", 42,
               kInk, eng::UiAlign::MiddleCenter, "bold");
     tall.move(&heading->object(), at(kTop, {0, -75}, {900, 120}));
     tall.font(heading, 42, true);
@@ -250,17 +249,17 @@ StatisticsPanel* statisticsPanel(eng::World& w, eng::SceneObject* panel, Options
     part.headingFollower = heading->object().addComponent<OptionsWindowText>();
     part.headingFollower->optionsMenu = menu;
     // Upright: the picture over the figures, the card as tall as the panel allows.
-    eng::SceneObject* card = node(w, panel, "statsCard", kCentre, {0, -40}, {1240, 480});
+    // Wide, the picture beside the figures, the card as tall as the panel leaves under the heading.
+    eng::SceneObject* card = node(w, panel, "statsCard", kCentre, {0, -50}, {1500, 680});
     image(card, "panel_dark", {1, 1, 1, 0.8f});
     tall.move(card, at(kCentre, {0, -110}, {940, 960}));
-    eng::SceneObject* picture = node(w, card, "statsPicture", kCentre, {-400, 0}, {240, 240});
+    eng::SceneObject* picture = node(w, card, "statsPicture", kCentre, {-460, 0}, {280, 280});
     image(picture, "icon_stats");
     tall.move(picture, at(kCentre, {0, 270}, {220, 220}));
     auto* s = panel->addComponent<StatisticsPanel>();
     s->gameData = data;
-    s->stats = words(w, card, "statsText", kCentre, {170, 0}, {760, 420}, "", 36, kInk, eng::UiAlign::MiddleLeft);
+    s->stats = words(w, card, "statsText", kCentre, {200, 0}, {900, 600}, "", 50, kInk, eng::UiAlign::MiddleLeft);
     tall.move(&s->stats->object(), at(kCentre, {0, -150}, {820, 520}));
-    tall.font(s->stats, 50);
     s->setEnabled(false);  // until its tab is shown
     return s;
 }
@@ -269,13 +268,14 @@ StatisticsPanel* statisticsPanel(eng::World& w, eng::SceneObject* panel, Options
 
 OptionsScreen* build(eng::World& w, eng::SceneObject* canvas, OptionsWindow* menu, GameManagerData* data,
                      eng::UiButton* opener) {
-    const Vec2 size{1640, 900};
+    const Vec2 size{1860, 1030};
     Window win = makeWindow(w, canvas, "options", size, {1030, 1800});
     TallArrangement& tall = *win.tall;
     menu->window = win.panel;
     menu->options = win.backdrop;
 
-    eng::UiText* title = words(w, win.panel, "title", kTop, {0, -70}, {900, 80}, "Upgrade", 54, kInk,
+    // Wide, the title on the left of the row the tabs share.
+    eng::UiText* title = words(w, win.panel, "title", kTop, {-560, -95}, {560, 90}, "Upgrade", 54, kInk,
                                eng::UiAlign::MiddleCenter, "bold");
     tall.move(&title->object(), at(kTop, {0, -90}, {640, 90}));
     tall.font(title, 60);
@@ -288,9 +288,9 @@ OptionsScreen* build(eng::World& w, eng::SceneObject* canvas, OptionsWindow* men
     auto* tabs = win.panel->addComponent<OptionsTabs>();
     tabs->menu = menu;
     eng::UiButton* upgradeTab =
-        tab(w, win.panel, "upgradeTab", {-210, -165}, "icon_upgrade", "UPGRADE", true, &tabs->upgradeLabel, tall);
+        tab(w, win.panel, "upgradeTab", {60, -95}, -235, "icon_upgrade", "UPGRADE", true, &tabs->upgradeLabel, tall);
     eng::UiButton* statsTab =
-        tab(w, win.panel, "statisticsTab", {210, -165}, "icon_stats", "STATISTICS", false, &tabs->statsLabel, tall);
+        tab(w, win.panel, "statisticsTab", {530, -95}, 235, "icon_stats", "STATISTICS", false, &tabs->statsLabel, tall);
     tabs->upgradeTab = upgradeTab->object().getComponent<eng::UiImage>();
     tabs->statsTab = statsTab->object().getComponent<eng::UiImage>();
     upgradeTab->onClick.push_back([tabs] { tabs->showUpgrade(); });
@@ -298,7 +298,7 @@ OptionsScreen* build(eng::World& w, eng::SceneObject* canvas, OptionsWindow* men
 
     // Both panels fill the area under the tabs; the tabs pull one in and push the other out.
     eng::SceneObject* content = w.createObject("optionsContent", win.panel);
-    content->addComponent<eng::UiRect>()->stretchToParent({40, 40}, {40, 225});
+    content->addComponent<eng::UiRect>()->stretchToParent({30, 30}, {30, 185});
     tall.move(content, inset({35, 40}, {35, 330}));
     eng::SceneObject* upg = fill(w, content, "upgradeWindow");
     upgradePanel(w, upg, tall);

@@ -21,7 +21,7 @@ PurchasePromptView* build(eng::World& w, eng::SceneObject* canvas, PurchaseServi
     eng::SceneObject* dialog = fill(w, holder, "grantPrompt", false);
     image(dialog, kFlat, kShade, true);
     eng::SceneObject* fit = fill(w, dialog, "grantPromptFit");
-    const Vec2 size{1120, 500};
+    const Vec2 size{1200, 580};
     // Upright: the question over the two answers, each a full-width button.
     const Vec2 tallSize{1030, 720};
     auto* fits = fit->addComponent<WindowFit>();
@@ -35,20 +35,23 @@ PurchasePromptView* build(eng::World& w, eng::SceneObject* canvas, PurchaseServi
                                eng::UiAlign::MiddleCenter, "bold");
     tall.move(&title->object(), at(kTop, {0, -85}, {900, 80}));
     tall.font(title, 56);
-    view->question = paragraph(w, panel, "grantQuestion", kCentre, {0, 26}, {980, 150}, "", 36);
+    view->question = paragraph(w, panel, "grantQuestion", kCentre, {0, 50}, {1080, 180}, "", 44);
     tall.move(&view->question->object(), at(kTop, {0, -240}, {900, 200}));
-    tall.font(view->question, 44);
     balanceWhenTall(view->question);
     eng::UiButton* confirm = labelButton(
-        w, panel, "grantConfirm", kBottom, {170, 100}, {400, 110}, "YES, ADD", [view] { view->confirm(); }, true,
-        "icon_check");
+        w, panel, "grantConfirm", kBottom, {190, 110}, {440, kTallTouch + 4}, "YES, ADD", [view] { view->confirm(); },
+        true, "icon_check");
     tall.button(confirm, at(kBottom, {0, 235}, {860, kTallTouch + 4}), 48);
     tall.move(confirm->object().findChild("grantConfirmIcon"), at({0, 0.5f}, {70, 0}, {70, 70}));
     eng::UiButton* cancel = labelButton(
-        w, panel, "grantCancel", kBottom, {-230, 100}, {300, 110}, "NO", [view] { view->decline(); }, false,
+        w, panel, "grantCancel", kBottom, {-250, 110}, {340, kTallTouch + 4}, "NO", [view] { view->decline(); }, false,
         "icon_close");
     tall.button(cancel, at(kBottom, {0, 85}, {860, kTallTouch + 4}), 48);
     tall.move(cancel->object().findChild("grantCancelIcon"), at({0, 0.5f}, {70, 0}, {70, 70}));
+    // Upright, both labels share one place on their full-width pills, a little right of the middle.
+    for (eng::UiButton* b : {confirm, cancel})
+        tall.move(b->object().findChild(b->object().name() + "Label"),
+                  at(kCentre, {34.25f, 2}, {743.5f, kTallTouch + 4}));
     view->dialog = dialog;
     view->afterAnswer = std::move(afterAnswer);
 

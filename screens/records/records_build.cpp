@@ -101,9 +101,9 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
     eng::SceneObject* fit = fill(w, screen, "recordsFit");
     // Upright, the panel takes the height: the rows one under the other, the two boards stacked.
     auto* fits = fit->addComponent<WindowFit>();
-    fits->size = {1560, 900};
+    fits->size = {1860, 1030};
     fits->tallSize = {1030, 1820};
-    eng::SceneObject* panel = node(w, fit, "recordsPanel", kCentre, {0, 0}, {1560, 900});
+    eng::SceneObject* panel = node(w, fit, "recordsPanel", kCentre, {0, 0}, {1860, 1030});
     image(panel, "panel");
     auto& tall = *panel->addComponent<TallArrangement>();
     tall.move(panel, at(kCentre, {0, 0}, {1030, 1820}));
@@ -115,77 +115,72 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
                        eng::UiAlign::MiddleLeft);
     tall.move(of(view->title), at(kTopLeft, {145 + 330, -90}, {660, 90}));
     tall.font(view->title, 56);
-    view->summary = text(node(w, panel, "achievementsSummary", kTopRight, {-190 - 260, -82}, {520, 60}), "", 32, kMuted,
-                         eng::UiAlign::MiddleRight);
+    view->summary = text(node(w, panel, "achievementsSummary", kTopRight, {-200 - 280, -82}, {560, 60}), "", kTallBody,
+                         kMuted, eng::UiAlign::MiddleRight);
     tall.move(of(view->summary), at(kTop, {0, -195}, {900, 60}));
     tall.font(view->summary, 42, false, eng::UiAlign::MiddleCenter, false);
     // Whose scores the leaderboards show: this device's only, or every player's on the server.
-    // Under the title, clear of the header's buttons on the right; upright where the
-    // achievements' summary stands (the two pages never show together).
-    view->source = text(node(w, panel, "leaderboardsSource", kTopLeft, {170 + 320, -140}, {640, 40}), "", 27, kMuted,
-                        eng::UiAlign::MiddleLeft);
+    // Wide, in the band between the title and the boards; upright where the achievements'
+    // summary stands (the two pages never show together).
+    view->source = text(node(w, panel, "leaderboardsSource", kTop, {0, -152}, {1400, 46}), "", kTallBody, kMuted,
+                        eng::UiAlign::MiddleCenter);
     view->source->bestFit = true;
-    view->source->minSize = 22;
+    view->source->minSize = 38;  // 14 dp
     tall.move(of(view->source), at(kTop, {0, -195}, {900, 60}));
     tall.font(view->source, 42, false, eng::UiAlign::MiddleCenter, false);
-    eng::UiButton* close =
-        iconButton(w, panel, "recordsClose", kTopRight, {-92, -82}, 110, "icon_close", [world = &w, view] {
-            clickSound(*world);
-            view->close();
-        });
-    tall.move(of(close), at(kTopRight, {-82, -82}, {140, 140}));
-    tall.move(close->object().findChild("recordsCloseIcon"), at(kCentre, {0, 0}, {77, 77}));
+    // The close button is a thumb's size on either shape.
+    iconButton(w, panel, "recordsClose", kTopRight, {-82, -82}, kTallTouch + 4, "icon_close", [world = &w, view] {
+        clickSound(*world);
+        view->close();
+    });
     const Hang tallPage = at(kTop, {0, -250 - 780}, {960, 1560});
 
     // Achievements: five rows, each with its badge, name, what it asks and where it stands.
-    eng::SceneObject* achPage = node(w, panel, "achievementsPage", kCentre, {0, -62}, {1440, 700});
+    eng::SceneObject* achPage = node(w, panel, "achievementsPage", kCentre, {0, -75}, {1760, 820});
     tall.move(achPage, tallPage);
     view->achievementsPage = achPage;
     constexpr int kAchievements = 5;
     for (int i = 0; i < kAchievements; ++i) {
         const std::string n = std::to_string(i + 1);
-        eng::SceneObject* row = node(w, achPage, "achievement" + n, kTop, {0, -65 - float(i) * 142}, {1440, 130});
+        eng::SceneObject* row = node(w, achPage, "achievement" + n, kTop, {0, -75 - float(i) * 165}, {1760, 150});
         image(row, "panel_dark", {1, 1, 1, 0.92f})->pixelsPerUnitMultiplier = 1.5f;
         // Upright: the badge and the name over what it asks, where it stands under them.
         tall.move(row, at(kTop, {0, -150 - float(i) * 310}, {960, 290}));
         RecordsView::AchievementRow r;
         r.row = row;
-        r.icon = image(node(w, row, "achievementIcon" + n, kLeft, {84, 2}, {112, 112}), "ach_locked");
+        r.icon = image(node(w, row, "achievementIcon" + n, kLeft, {86, 2}, {112, 112}), "ach_locked");
         r.icon->preserveAspect = true;
         tall.move(of(r.icon), at(kLeft, {86, 50}, {112, 112}));
-        r.name = leftText(w, row, "achievementName" + n, 170, 22, {820, 52}, "", 40, kInk);
+        r.name = leftText(w, row, "achievementName" + n, 170, 32, {1000, 60}, "", 46, kInk);
         tall.move(of(r.name), at(kLeft, {165 + 370, 82}, {740, 60}));
-        tall.font(r.name, 46);
-        r.description = leftText(w, row, "achievementText" + n, 170, -26, {820, 44}, "", 30, kMuted, "regular");
+        r.description = leftText(w, row, "achievementText" + n, 170, -32, {1100, 56}, "", kTallBody, kMuted, "regular");
         tall.move(of(r.description), at(kLeft, {165 + 385, 2}, {770, 100}));
         tall.font(r.description, kTallBody, true);
         balanceWhenTall(r.description);
-        r.status = rightText(w, row, "achievementStatus" + n, 44, 22, {360, 48}, "", 32, kWarm);
+        r.status = rightText(w, row, "achievementStatus" + n, 44, 32, {400, 56}, "", 42, kWarm);
         tall.move(of(r.status), at(kLeft, {165 + 200, -100}, {400, 56}));
         tall.font(r.status, 42, false, eng::UiAlign::MiddleLeft, false);
-        r.date = rightText(w, row, "achievementDate" + n, 44, -24, {360, 42}, "", 28, kMuted, "regular");
+        r.date = rightText(w, row, "achievementDate" + n, 44, -32, {400, 56}, "", kTallBody, kMuted, "regular");
         tall.move(of(r.date), at(kRight, {-40 - 190, -100}, {380, 56}));
-        tall.font(r.date, kTallBody);
         view->achievementRows.push_back(r);
     }
 
     // Leaderboards: the total score and survival side by side, the kept entries best first.
-    eng::SceneObject* boardPage = node(w, panel, "leaderboardsPage", kCentre, {0, -62}, {1440, 700}, false);
+    eng::SceneObject* boardPage = node(w, panel, "leaderboardsPage", kCentre, {0, -75}, {1760, 820}, false);
     tall.move(boardPage, tallPage);
     view->leaderboardsPage = boardPage;
     for (int b = 0; b < 2; ++b) {
         const std::string bn = "board" + std::to_string(b + 1);
-        eng::SceneObject* column = node(w, boardPage, bn, kCentre, {b == 0 ? -365.0f : 365.0f, 0}, {710, 700});
+        eng::SceneObject* column = node(w, boardPage, bn, kCentre, {b == 0 ? -445.0f : 445.0f, 0}, {860, 820});
         image(column, "panel_dark", {1, 1, 1, 0.92f});
         // Upright, the boards stand one over the other, each a column of rows.
         tall.move(column, at(kTop, {0, -390 - float(b) * 780}, {960, 760}));
         RecordsView::BoardColumn c;
-        c.title = text(node(w, column, bn + "Title", kTop, {0, -52}, {640, 60}), "", 40, kInk);
+        c.title = text(node(w, column, bn + "Title", kTop, {0, -48}, {800, 64}), "", 46, kInk);
         tall.move(of(c.title), at(kTop, {0, -52}, {900, 64}));
-        tall.font(c.title, 46);
-        c.empty = node(w, column, bn + "Empty", kCentre, {0, 0}, {640, 60}, false);
+        c.empty = node(w, column, bn + "Empty", kCentre, {0, 0}, {800, 70}, false);
         tall.move(c.empty, at(kCentre, {0, 0}, {900, 70}));
-        tall.font(text(c.empty, "No scores yet", 34, kMuted, eng::UiAlign::MiddleCenter, "regular"), kTallBody);
+        text(c.empty, "No scores yet", kTallBody, kMuted, eng::UiAlign::MiddleCenter, "regular");
         for (int k = 0; k < eng::RecordStore::kEntriesKept; ++k) {
             // "board1Score3": the part of line 3 of board 1.
             auto named = [&bn, k](const char* part) {
@@ -194,28 +189,27 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
                 name += std::to_string(k + 1);
                 return name;
             };
-            eng::SceneObject* row = node(w, column, named("Row"), kTop, {0, -114 - float(k) * 57}, {650, 52});
+            // Wide, the rows begin a line under the board's title and fill the column to its foot.
+            eng::SceneObject* row = node(w, column, named("Row"), kTop, {0, -185 - float(k) * 62}, {820, 58});
             tall.move(row, at(kTop, {0, -122 - float(k) * 62}, {920, 58}));
             RecordsView::EntryRow e;
             e.row = row;
             e.highlight = image(row, kFlat, {1, 1, 1, 0.1f});
-            e.medal = node(w, row, named("Medal"), kLeft, {34, 1}, {46, 46}, false);
+            e.medal = node(w, row, named("Medal"), kLeft, {36, 0}, {52, 52}, false);
             image(e.medal, "medal_best")->preserveAspect = true;
-            tall.move(e.medal, at(kLeft, {36, 0}, {52, 52}));
-            e.rank = text(node(w, row, named("Rank"), kLeft, {86, 0}, {52, 48}), "", 30, kMuted);
-            e.rank->bestFit = true;  // a shared board's rank may run to five digits
-            e.rank->minSize = 16;
-            tall.move(of(e.rank), at(kLeft, {100, 0}, {64, 56}));
-            tall.font(e.rank, kTallBody);
-            e.score = leftText(w, row, named("Score"), 126, 0, {260, 48}, "", 32, kInk);
+            // A shared board's rank may run to five digits; it may reach under the medal,
+            // which only rank 1 shows.
+            e.rank = text(node(w, row, named("Rank"), kLeft, {104, 0}, {116, 56}), "", kTallBody, kMuted);
+            e.rank->bestFit = true;
+            e.rank->minSize = 38;  // 14 dp
+            tall.move(of(e.rank), at(kLeft, {104, 0}, {116, 56}));
+            e.score = leftText(w, row, named("Score"), 170, 0, {270, 56}, "", 44, kInk);
             tall.move(of(e.score), at(kLeft, {145 + 200, 0}, {400, 56}));
-            tall.font(e.score, 44);
             // The date of a local entry, the player's name on a shared board.
-            e.date = rightText(w, row, named("Date"), 22, 0, {240, 48}, "", 28, kMuted, "regular");
+            e.date = rightText(w, row, named("Date"), 20, 0, {340, 56}, "", kTallBody, kMuted, "regular");
             e.date->bestFit = true;
-            e.date->minSize = 20;
+            e.date->minSize = 38;
             tall.move(of(e.date), at(kRight, {-20 - 180, 0}, {360, 56}));
-            tall.font(e.date, kTallBody);
             c.entries.push_back(e);
         }
         view->boards.push_back(c);

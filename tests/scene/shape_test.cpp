@@ -119,24 +119,24 @@ TEST_P(WindowShape, TheDumpSaysWhereThingsStandOnScreen) {
     EXPECT_GT(shown, 0);
 }
 
-// Every home window opens whole; on a tall screen in its own arrangement, a thumb's and an eye's
-// size throughout, and on a wide one as it was made for it.
-TEST_P(WindowShape, HomeWindowsAreWholeAndOnATallScreenReadable) {
+// Every home window opens whole; on a tall screen in its own arrangement; on a phone's shape held
+// either way, a thumb's and an eye's size throughout.
+TEST_P(WindowShape, HomeWindowsAreWholeAndOnAPhoneReadable) {
     build();
     frames(60);
     click("quoteClose");
     frames(30);
-    const bool tall = GetParam().h > GetParam().w;
+    const bool phone = scene::phoneShape({float(GetParam().w), float(GetParam().h)});
     struct Window {
         const char* open;
         const char* also;  // a tab to choose once it is open
         const char* close;
     };
-    const Window windows[] = {{"optionsButton", nullptr, "optionsClose"},
-                              {"optionsButton", "statisticsTab", "optionsClose"},
-                              {"shopButton", nullptr, "shopClose"},
-                              {"authorButton", nullptr, "authorClose"},
-                              {"infoButton", nullptr, "infoClose"}};
+    const Window windows[] = {
+        {"optionsButton", nullptr, "optionsClose"},     {"optionsButton", "statisticsTab", "optionsClose"},
+        {"shopButton", nullptr, "shopClose"},           {"authorButton", nullptr, "authorClose"},
+        {"infoButton", nullptr, "infoClose"},           {"achToggle", "achievementsButton", "recordsClose"},
+        {"leaderboardsButton", nullptr, "recordsClose"}};
     for (const Window& win : windows) {
         click(win.open);
         frames(30);
@@ -146,7 +146,7 @@ TEST_P(WindowShape, HomeWindowsAreWholeAndOnATallScreenReadable) {
         }
         const std::string where = std::string(win.open) + (win.also ? std::string(" ") + win.also : "");
         expectClean(where.c_str());
-        if (tall) {
+        if (phone) {
             std::string all;
             for (const auto& f : scene::readabilityFaults(game->ui->canvases(),
                                                           scene::readabilityRules(eng::uiOutputSize(game->world))))
@@ -156,10 +156,10 @@ TEST_P(WindowShape, HomeWindowsAreWholeAndOnATallScreenReadable) {
         click(win.close);
         frames(30);
     }
-    // The buy button of a track: a pill of the wide card, a thumb's size upright.
+    // The buy button of a track: a thumb's size on either shape.
     eng::Vec2 buy = find("buyNB")->getComponent<eng::UiRect>()->sizeDelta();
-    EXPECT_EQ(buy.x, tall ? 220 : 216);
-    EXPECT_EQ(buy.y, tall ? 136 : 80);
+    EXPECT_EQ(buy.x, 220);
+    EXPECT_EQ(buy.y, 136);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShape,
@@ -198,20 +198,20 @@ TEST_F(TurnedScreen, AnOpenWindowFollowsTheShape) {
     frames(30);
     click("shopButton");
     frames(30);
-    EXPECT_EQ(sizeOf("shopWindow").x, 1640);
-    EXPECT_EQ(sizeOf("grant10").y, 90);
-    EXPECT_EQ(fontOf("shopNote"), 30);
+    EXPECT_EQ(sizeOf("shopWindow").x, 1840);
+    EXPECT_EQ(sizeOf("grant10").x, 260);
+    EXPECT_EQ(fontOf("grant10Stars"), 48);
     turnTo(1080, 1920);
     frames(2);
     EXPECT_EQ(sizeOf("shopWindow").x, 1030);
-    EXPECT_EQ(sizeOf("grant10").y, 136);
-    EXPECT_EQ(fontOf("shopNote"), 40);
+    EXPECT_EQ(sizeOf("grant10").x, 240);
+    EXPECT_EQ(fontOf("grant10Stars"), 52);
     EXPECT_EQ(find("shopNote")->getComponent<eng::UiText>()->horizontalFit, eng::UiHorizontalFit::Wrap);
     turnTo(1920, 1080);
     frames(2);
-    EXPECT_EQ(sizeOf("shopWindow").x, 1640);
-    EXPECT_EQ(sizeOf("grant10").y, 90);
-    EXPECT_EQ(fontOf("shopNote"), 30);
+    EXPECT_EQ(sizeOf("shopWindow").x, 1840);
+    EXPECT_EQ(sizeOf("grant10").x, 260);
+    EXPECT_EQ(fontOf("grant10Stars"), 48);
     EXPECT_EQ(find("shopNote")->getComponent<eng::UiText>()->horizontalFit, eng::UiHorizontalFit::Overflow);
     click("shopClose");
     frames(30);
@@ -220,7 +220,7 @@ TEST_F(TurnedScreen, AnOpenWindowFollowsTheShape) {
     frames(2);
     click("shopButton");
     frames(30);
-    EXPECT_EQ(sizeOf("grant10").y, 136);
+    EXPECT_EQ(sizeOf("grant10").x, 240);
 }
 
 // The saying's lines are balanced: its rectangle narrows to the least width that keeps as few
