@@ -52,6 +52,9 @@ std::vector<EntryLook> boardLook(const services::LeaderboardState& board) {
     const std::size_t n = std::min(board.entries.size(), std::size_t(eng::RecordStore::kEntriesKept));
     for (std::size_t i = 0; i < n; ++i) {
         const services::ScoreLine& e = board.entries[i];
+        // A score of nothing (the total reported before any level is won) is no place to crown:
+        // the entries are best first, so the rest are nothing too.
+        if (e.score <= 0) break;
         out.push_back({std::to_string(i + 1), std::to_string(e.score), readableDate(e.reachedAt), i == 0});
     }
     return out;

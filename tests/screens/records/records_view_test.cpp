@@ -78,6 +78,14 @@ TEST(RecordsLook, ABoardShowsItsKeptEntriesBestFirstAndMarksOnlyTheBest) {
     EXPECT_EQ(lines[2].rank, "3");
     EXPECT_EQ(lines[2].score, "20");
 
+    // A first start's total of 0 is no entry to show (rank 1 with the crown for nothing).
+    board.entries = {{0, "2026-12-24T09:30:00"}};
+    EXPECT_TRUE(boardLook(board).empty());
+    board.entries = {{40, "2026-12-24T09:30:00"}, {0, "2026-12-25T10:00:00"}};
+    lines = boardLook(board);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].score, "40");
+
     // Never more lines than a board keeps.
     board.entries.assign(eng::RecordStore::kEntriesKept + 3, {5, "2026-12-24T09:30:00"});
     lines = boardLook(board);
