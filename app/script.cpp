@@ -206,10 +206,10 @@ private:
         services::OnlineGameService* online = game_.onlineService.get();
         if (!online) return "the game has no online service (give --server URL)";
         // Real time: the server answers at its own pace, whatever the frames do.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!stopped_ && !online->settled()) {
             if (std::chrono::steady_clock::now() > until)
-                return "the online service still had requests on their way after 10 s";
+                return "the online service still had requests on their way after 30 s";
             frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -481,7 +481,6 @@ private:
     std::string expectReadable(const std::string& rest) {
         if (!rest.empty()) return "expect-readable takes no argument";
         eng::Vec2 screen = eng::uiOutputSize(game_.world);
-        if (!scene::phoneShape(screen)) return {};
         std::vector<std::string> faults =
             scene::readabilityFaults(game_.ui->canvases(), scene::readabilityRules(screen));
         if (faults.empty()) return {};
@@ -588,7 +587,7 @@ const std::vector<Command>& Runner::commands() {
         {{"wait", "N", "run N frames"}, &Runner::wait},
         {{"wait-seconds", "S", "run S seconds of frames"}, &Runner::waitSeconds},
         {{"wait-online", "",
-          "run frames, for up to 10 s of real time, until the online service has sent and read what it can (its "
+          "run frames, for up to 30 s of real time, until the online service has sent and read what it can (its "
           "queue sent, the boards read, or the server away until its next try)"},
          &Runner::waitOnline},
         {{"tap", "[X Y]", "pointer press and release at the screen centre, or at X, Y in 0..1 of the screen"},
@@ -648,9 +647,9 @@ const std::vector<Command>& Runner::commands() {
           "check that every UI element on show lies on the screen and covers no sibling it may not"},
          &Runner::expectLayout},
         {{"expect-readable", "",
-          "at a phone's shape (one side 16:9 of the other or longer), check that every button on show has a touch "
-          "area of 48 dp on both sides, every text 14 dp (captions 12) and a contrast of 4.5:1 against what is "
-          "behind it; the short side of the screen is 400 dp"},
+          "check that every button on show has a touch area of 48 dp on both sides, every text 14 dp (captions 12) "
+          "and a contrast of 4.5:1 against what is behind it; the short side of the screen is 400 dp at a phone's "
+          "shape (one side 16:9 of the other or longer), 600 dp at a squarer one"},
          &Runner::expectReadable},
         {{"screenshot", "FILE", "draw the frame into a PNG (software renderer)"}, &Runner::screenshot},
         {{"save-replay", "FILE",

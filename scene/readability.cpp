@@ -15,11 +15,15 @@ namespace clockhop {
 
 namespace scene {
 
-float pixelsPerDp(eng::Vec2 screen) { return std::min(screen.x, screen.y) / 400.0f; }
-
 bool phoneShape(eng::Vec2 screen) {
     float shortSide = std::min(screen.x, screen.y), longSide = std::max(screen.x, screen.y);
     return shortSide > 0 && longSide >= shortSide * 16.0f / 9.0f - 0.5f;
+}
+
+float pixelsPerDp(eng::Vec2 screen) {
+    // A phone's short side is about 400 dp; a screen of a squarer shape is a tablet's, whose short
+    // side is about 600 dp.
+    return std::min(screen.x, screen.y) / (phoneShape(screen) ? 400.0f : 600.0f);
 }
 
 namespace {

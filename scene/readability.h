@@ -2,7 +2,8 @@
 // Whether what the screens show can be hit by a thumb and read by an eye, measured in
 // density-independent units (dp). A window or a headless run has no density of its own that means
 // anything for this game (its canvas scales with the window), so the game takes the short side of
-// the screen as 400 dp, as on a phone of usual density held either way.
+// the screen as 400 dp, as on a phone of usual density held either way; a squarer screen than a
+// phone's (4:3, say) is a tablet's, whose short side is taken as 600 dp.
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace clockhop {
 
 namespace scene {
 
-// Output pixels per dp on a screen of this size in pixels: its short side is 400 dp.
+// Output pixels per dp on a screen of this size in pixels: its short side is 400 dp on a
+// phone's shape, 600 dp on any other.
 float pixelsPerDp(eng::Vec2 screen);
 // A phone's shape, held either way: the long side at least 16:9 of the short one.
 bool phoneShape(eng::Vec2 screen);

@@ -120,10 +120,10 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
     tall.move(of(view->summary), at(kTop, {0, -195}, {900, 60}));
     tall.font(view->summary, 42, false, eng::UiAlign::MiddleCenter, false);
     // Whose scores the leaderboards show: this device's only, or every player's on the server.
-    // Wide, in the band between the title and the boards; upright where the achievements'
+    // Wide, under the title in the band over the boards; upright where the achievements'
     // summary stands (the two pages never show together).
-    view->source = text(node(w, panel, "leaderboardsSource", kTop, {0, -152}, {1400, 46}), "", kTallBody, kMuted,
-                        eng::UiAlign::MiddleCenter);
+    view->source = text(node(w, panel, "leaderboardsSource", kTopLeft, {110 + 400, -152}, {800, 46}), "", kTallBody,
+                        kMuted, eng::UiAlign::MiddleLeft);
     view->source->bestFit = true;
     view->source->minSize = 38;  // 14 dp
     tall.move(of(view->source), at(kTop, {0, -195}, {900, 60}));
@@ -217,7 +217,7 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
 
     // Survival's best run, watched in the field; the home screen comes back when it ends.
     if (Navigator* nav = setup.navigator) {
-        eng::UiButton* watch = labelButton(w, panel, "WatchSurvivalReplay", kTopRight, {-190 - 180, -82}, {360, 110},
+        eng::UiButton* watch = labelButton(w, panel, "WatchSurvivalReplay", kTopRight, {-168 - 210, -82}, {420, 136},
                                            "WATCH BEST", nullptr, true, "icon_video");
         watch->onClick.push_back([world = &w, view, nav] {
             clickSound(*world);

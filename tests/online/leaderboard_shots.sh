@@ -1,6 +1,6 @@
 #!/bin/sh
-# Pictures of the leaderboards at 1280x720 and 1080x1920, each checked by the layout check (and,
-# upright, by the size and contrast check: the wide windows are not made for a phone's hand):
+# Pictures of the leaderboards at 1280x720 and 1080x1920, each checked by the layout check and
+# by the size and contrast check:
 # the shared boards of a clockhop-server filled with genuine runs of fifteen players (the
 # device one of them, below the first ten of survival), the server away, and no server at all.
 # Usage: leaderboard_shots.sh CLOCKHOP CLOCKHOP_SERVER SEED_BOARDS DATA_DIR OUT
@@ -62,7 +62,7 @@ wait 10
 expect-text leaderboardsSource $line
 screenshot $out/$name.png
 expect-layout
-$( [ "$size" = 1080x1920 ] && echo expect-readable )
+expect-readable
 SCRIPT
   "$clockhop" --headless --seed 3 --size "$size" --save "$save" --now 2026-06-01T12:00:00 "$@" \
     --script "$work/$name.txt"

@@ -39,6 +39,9 @@ TEST(Readability, DpFollowTheShortSideAndPhonesAreLong) {
     EXPECT_FLOAT_EQ(scene::pixelsPerDp({1080, 1920}), 2.7f);
     EXPECT_FLOAT_EQ(scene::pixelsPerDp({1920, 1080}), 2.7f);
     EXPECT_FLOAT_EQ(scene::pixelsPerDp({720, 1560}), 1.8f);
+    // A tablet's shape: its short side is 600 dp.
+    EXPECT_FLOAT_EQ(scene::pixelsPerDp({1024, 768}), 1.28f);
+    EXPECT_FLOAT_EQ(scene::pixelsPerDp({768, 1024}), 1.28f);
     EXPECT_TRUE(scene::phoneShape({1080, 2340}));
     EXPECT_TRUE(scene::phoneShape({1280, 720}));
     EXPECT_TRUE(scene::phoneShape({2560, 1080}));
