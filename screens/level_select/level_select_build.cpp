@@ -138,22 +138,26 @@ LevelSelectScreen* build(eng::World& w, eng::SceneObject* canvas, GameManagerDat
             lu->watchMode = &part->watchMode;
             lu->uiData.data = data;
             lu->uiData.levelImage = face;
-            eng::SceneObject* number = node(w, b, "number", kCentre, {0, 28}, {180, 90});
+            eng::SceneObject* number = node(w, b, "number", kCentre, {0, 52}, {180, 80});
             // Dark on the open tiles' light faces; a locked tile's number fades (its button is off).
             lu->uiData.textLevel = text(number, "", 64, kOnCool);
             for (int s = 0; s < 3; ++s) {
                 eng::SceneObject* star =
-                    node(w, b, "star" + std::to_string(s + 1), kCentre, {float(s - 1) * 48.0f, -30}, {44, 44});
+                    node(w, b, "star" + std::to_string(s + 1), kCentre, {float(s - 1) * 48.0f, -8}, {40, 40});
                 image(star, "star_on", {0.15f, 0.18f, 0.3f, 0.9f});
             }
             // The best score on a dark band, readable on every tile's colour (the current one is gold).
-            eng::SceneObject* score = node(w, b, "scoreText", kCentre, {0, -82}, {270, 44});
-            shape->add(score->getComponent<eng::UiRect>(), Spot{kCentre, {0, -82}, {270, 44}},
-                       Spot{kCentre, {0, -88}, {280, 48}});
+            // A caption's size does not leave room for "HIGH SCORE: 2800" on one line of a tile: the
+            // band holds two, and the score goes under the words when it does not fit beside them.
+            eng::SceneObject* score = node(w, b, "scoreText", kCentre, {0, -72}, {270, 84});
+            shape->add(score->getComponent<eng::UiRect>(), Spot{kCentre, {0, -72}, {270, 84}},
+                       Spot{kCentre, {0, -76}, {280, 88}});
             image(score, "panel_dark", {1, 1, 1, 0.95f});
             auto* scoreSize = score->addComponent<ShapeFontSize>();
             scoreSize->shape = shape;
             scoreSize->text = text(score, "HIGH SCORE: 0", 34, kInk, eng::UiAlign::MiddleCenter, "regular");
+            scoreSize->text->horizontalFit = eng::UiHorizontalFit::Wrap;
+            scoreSize->text->verticalFit = eng::UiVerticalFit::Truncate;
             scoreSize->wide = 34;
             scoreSize->tall = 34;
             image(node(w, b, "lock", kCentre, {0, -50}, {60, 60}, false), "icon_lock", {1, 1, 1, 0.85f});

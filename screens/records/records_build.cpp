@@ -217,7 +217,7 @@ void build(eng::World& w, eng::SceneObject* canvas, const Setup& setup) {
 
     // Survival's best run, watched in the field; the home screen comes back when it ends.
     if (Navigator* nav = setup.navigator) {
-        eng::UiButton* watch = labelButton(w, panel, "WatchSurvivalReplay", kTopRight, {-168 - 210, -82}, {420, 136},
+        eng::UiButton* watch = labelButton(w, panel, "WatchSurvivalReplay", kTopRight, {-168 - 230, -82}, {460, 136},
                                            "WATCH BEST", nullptr, true, "icon_video");
         watch->onClick.push_back([world = &w, view, nav] {
             clickSound(*world);
