@@ -7,21 +7,29 @@
 // - at a phone's size (412 x 915 at 2.625 device pixels, touch) it shows home and level 1;
 // - a touch tap fires the shot, the page hidden pauses a level, quitting says it has closed;
 // - without the browser's storage it plays and says once that nothing is saved;
+// - the art set's pages, sent as WebP pictures, decode to the bytes the build packed
+//   (with --art DIR, the build's art folder);
+// - the first visit fetches only the art set its screen needs, and the service worker keeps
+//   exactly that set beside the rest;
 // - its second load works with the server gone (the service worker's copy).
 // It prints the first visit's transfer and the time to the first frame.
 //
-//   node browser_test.js PAGE_DIR SCRIPTS_DIR [SHOTS_DIR]
+//   node browser_test.js [--art ART_DIR] PAGE_DIR SCRIPTS_DIR [SHOTS_DIR]
 // NODE_PATH must hold puppeteer-core (tools/install-deps.sh --web or the test's set-up).
 'use strict';
 const { spawn } = require('child_process');
+const crypto = require('crypto');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-const [pageDir, scriptsDir, shotsDir] = process.argv.slice(2);
+const argv = process.argv.slice(2);
+let artDir = null;
+if (argv[0] === '--art') { artDir = argv[1]; argv.splice(0, 2); }
+const [pageDir, scriptsDir, shotsDir] = argv;
 if (!pageDir || !scriptsDir) {
-  console.error('usage: browser_test.js PAGE_DIR SCRIPTS_DIR [SHOTS_DIR]');
+  console.error('usage: browser_test.js [--art ART_DIR] PAGE_DIR SCRIPTS_DIR [SHOTS_DIR]');
   process.exit(2);
 }
 const here = __dirname;
@@ -122,7 +130,9 @@ async function run() {
     const cdp = await page.target().createCDPSession();
     await cdp.send('Network.enable');
     let transferred = 0;
+    const fetched = [];
     cdp.on('Network.loadingFinished', (e) => { transferred += e.encodedDataLength; });
+    page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
     await page.goto(url, { waitUntil: 'load' });
     const firstAt = await firstFrame(page);
     await page.waitForFunction('navigator.serviceWorker.controller !== null || true');
@@ -133,19 +143,42 @@ async function run() {
     console.log(`first visit: ${(transferred / 1e6).toFixed(2)} MB transferred, first frame at ${firstAt.toFixed(0)} ms`);
     console.log(`art set: ${await page.evaluate('Module.clockhopArt')}`);
     check(page.errors.length === 0, `no console error on the first load${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
-    // The worker keeps every file before the network may go.
-    await page.evaluate(async () => {
-      const reg = await navigator.serviceWorker.ready;
-      for (let i = 0; i < 100; i++) {
-        const names = await caches.keys();
-        for (const n of names) {
-          const c = await caches.open(n);
-          if (await c.match(window.Module.clockhopArt + '.data')) return;
-        }
-        await new Promise((r) => setTimeout(r, 200));
+    const art = await page.evaluate('Module.clockhopArt');
+    const otherArt = art === 'art-full' ? 'art-small' : 'art-full';
+    check(art === 'art-small', `a 1280 x 720 screen takes the two-thirds art (${art})`);
+    check(fetched.some((p) => p.startsWith(`/${art}/`)) && !fetched.some((p) => p.startsWith(`/${otherArt}/`)),
+      `the first visit fetches only the art set its screen needs (${fetched.filter((p) => /^\/art-/.test(p)).length} files of ${art})`);
+    // The pages as the game reads them are the bytes the build packed.
+    if (artDir) {
+      const atlas = JSON.parse(fs.readFileSync(path.join(pageDir, art, 'atlas.json'), 'utf8'));
+      const differ = [];
+      for (const p of atlas.pages) {
+        const got = await page.evaluate(async (file) => {
+          const bytes = FS.readFile('/clockhop/art/' + file);
+          const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+          return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+        }, p.file);
+        const want = crypto.createHash('sha256').update(fs.readFileSync(path.join(artDir, p.file))).digest('hex');
+        if (got !== want) differ.push(p.file);
       }
-      void reg;
+      check(atlas.pages.length > 0 && differ.length === 0,
+        `the ${atlas.pages.length} pages of ${art} decode to the packed bytes${differ.length ? ': not ' + differ.join(', ') : ''}`);
+    }
+    // The worker keeps every file before the network may go: the rest, and this art set only.
+    const offline = await page.waitForFunction('Module.clockhopOffline === true', { timeout: 60000 }).then(() => true, () => false);
+    const kept = await page.evaluate(async () => {
+      const files = [];
+      for (const n of await caches.keys()) {
+        for (const r of await (await caches.open(n)).keys()) files.push(new URL(r.url).pathname);
+      }
+      return files;
     });
+    const sw = fs.readFileSync(path.join(pageDir, 'sw.js'), 'utf8');
+    const list = (name) => JSON.parse(new RegExp(`var ${name} = (.*);`).exec(sw)[1]);
+    const wanted = list('FILES').map((f) => (f === './' ? '/' : '/' + f)).concat(list('ART')[art].map((f) => '/' + f));
+    const missing = wanted.filter((f) => !kept.includes(f));
+    check(offline && missing.length === 0, `the service worker keeps the ${wanted.length} files the game needs (${art} among them)${missing.length ? ': not ' + missing.join(', ') : ''}`);
+    check(!kept.some((f) => f.startsWith(`/${otherArt}/`)), `the service worker keeps no file of ${otherArt}`);
     await page.close();
 
     // --- a script wins level 1 in the page; a reload keeps the win -------------------------
