@@ -108,6 +108,68 @@ async function shot(page, name) {
   await page.screenshot({ path: path.join(shotsDir, `${name}.png`) });
 }
 
+// A first visit in `where` (a browser or a fresh context of one): no console error, a first
+// frame, only the art set the screen needs fetched (`art`), its pages decoded to the bytes the
+// build packed, and the service worker keeping exactly the files the game needs. Prints the
+// visit's transfer and the time to its first frame.
+async function firstVisit(where, url, viewport, name, art) {
+  const page = await openPage(where, viewport);
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Network.enable');
+  let transferred = 0;
+  const fetched = [];
+  cdp.on('Network.loadingFinished', (e) => { transferred += e.encodedDataLength; });
+  page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
+  await page.goto(url, { waitUntil: 'load' });
+  const firstAt = await firstFrame(page);
+  const chosen = await page.evaluate('Module.clockhopArt');
+  check(chosen === art, `${name}: the screen takes the art set ${art} (${chosen})`);
+  const otherArt = art === 'art-full' ? 'art-small' : 'art-full';
+  check(fetched.some((p) => p.startsWith(`/${art}/`)) && !fetched.some((p) => p.startsWith(`/${otherArt}/`)),
+    `${name}: the first visit fetches only that art set (${fetched.filter((p) => /^\/art-/.test(p)).length} files of ${art})`);
+  // The pages as the game reads them are the bytes the build packed.
+  if (artDir) {
+    const atlas = JSON.parse(fs.readFileSync(path.join(pageDir, art, 'atlas.json'), 'utf8'));
+    const differ = [];
+    for (const p of atlas.pages) {
+      const got = await page.evaluate(async (file) => {
+        const bytes = FS.readFile('/clockhop/art/' + file);
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+      }, p.file);
+      const want = crypto.createHash('sha256').update(fs.readFileSync(path.join(artDir, p.file))).digest('hex');
+      if (got !== want) differ.push(p.file);
+    }
+    check(atlas.pages.length > 0 && differ.length === 0,
+      `${name}: the ${atlas.pages.length} pages of ${art} decode to the packed bytes${differ.length ? ': not ' + differ.join(', ') : ''}`);
+  }
+  // The worker keeps every file before the network may go: the rest, and this art set only.
+  const offline = await page.waitForFunction('Module.clockhopOffline === true', { timeout: 60000 }).then(() => true, () => false);
+  const kept = await page.evaluate(async () => {
+    const files = [];
+    for (const n of await caches.keys()) {
+      for (const r of await (await caches.open(n)).keys()) files.push(new URL(r.url).pathname);
+    }
+    return files;
+  });
+  const sw = fs.readFileSync(path.join(pageDir, 'sw.js'), 'utf8');
+  const list = (key) => JSON.parse(new RegExp(`var ${key} = (.*);`).exec(sw)[1]);
+  const wanted = list('FILES').map((f) => (f === './' ? '/' : '/' + f)).concat(list('ART')[art].map((f) => '/' + f));
+  const missing = wanted.filter((f) => !kept.includes(f));
+  check(offline && missing.length === 0,
+    `${name}: the service worker keeps the ${wanted.length} files the game needs${missing.length ? ': not ' + missing.join(', ') : ''}`);
+  check(!kept.some((f) => f.startsWith(`/${otherArt}/`)), `${name}: the service worker keeps no file of ${otherArt}`);
+  // The home screen fades in for a moment after its first frame (a second of game time).
+  const settled = (await state(page)).pageFrames || 0;
+  await until(page, (now) => now.pageFrames >= settled + 90);
+  const picture = await page.screenshot({ encoding: 'binary' });
+  check(picture.length > 30000, `${name}: the first frame is drawn (a screenshot of ${picture.length} bytes)`);
+  if (name === 'desktop') await shot(page, 'desktop-home');
+  console.log(`${name}: first visit ${(transferred / 1e6).toFixed(2)} MB transferred (${art}), first frame at ${firstAt.toFixed(0)} ms`);
+  check(page.errors.length === 0, `${name}: no console error on the first visit${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
+  await page.close();
+}
+
 async function run() {
   const { server, url } = await startServer();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'clockhop-browser-'));
@@ -125,67 +187,19 @@ async function run() {
     if (/^clockhop: script (passed|failed)/.test(m.text())) page.evaluate('window.__clockhopScriptDone = true').catch(() => {});
   });
   try {
-    // --- first visit: no console error, a first frame, its transfer and time -------------
-    let page = await openPage(browser, desktop);
-    const cdp = await page.target().createCDPSession();
-    await cdp.send('Network.enable');
-    let transferred = 0;
-    const fetched = [];
-    cdp.on('Network.loadingFinished', (e) => { transferred += e.encodedDataLength; });
-    page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
-    await page.goto(url, { waitUntil: 'load' });
-    const firstAt = await firstFrame(page);
-    await page.waitForFunction('navigator.serviceWorker.controller !== null || true');
-    await new Promise((r) => setTimeout(r, 1500));
-    const picture = await page.screenshot({ encoding: 'binary' });
-    check(picture.length > 30000, `the first frame is drawn (a screenshot of ${picture.length} bytes)`);
-    await shot(page, 'desktop-home');
-    console.log(`first visit: ${(transferred / 1e6).toFixed(2)} MB transferred, first frame at ${firstAt.toFixed(0)} ms`);
-    console.log(`art set: ${await page.evaluate('Module.clockhopArt')}`);
-    check(page.errors.length === 0, `no console error on the first load${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
-    const art = await page.evaluate('Module.clockhopArt');
-    const otherArt = art === 'art-full' ? 'art-small' : 'art-full';
-    check(art === 'art-small', `a 1280 x 720 screen takes the two-thirds art (${art})`);
-    check(fetched.some((p) => p.startsWith(`/${art}/`)) && !fetched.some((p) => p.startsWith(`/${otherArt}/`)),
-      `the first visit fetches only the art set its screen needs (${fetched.filter((p) => /^\/art-/.test(p)).length} files of ${art})`);
-    // The pages as the game reads them are the bytes the build packed.
-    if (artDir) {
-      const atlas = JSON.parse(fs.readFileSync(path.join(pageDir, art, 'atlas.json'), 'utf8'));
-      const differ = [];
-      for (const p of atlas.pages) {
-        const got = await page.evaluate(async (file) => {
-          const bytes = FS.readFile('/clockhop/art/' + file);
-          const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
-          return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
-        }, p.file);
-        const want = crypto.createHash('sha256').update(fs.readFileSync(path.join(artDir, p.file))).digest('hex');
-        if (got !== want) differ.push(p.file);
-      }
-      check(atlas.pages.length > 0 && differ.length === 0,
-        `the ${atlas.pages.length} pages of ${art} decode to the packed bytes${differ.length ? ': not ' + differ.join(', ') : ''}`);
-    }
-    // The worker keeps every file before the network may go: the rest, and this art set only.
-    const offline = await page.waitForFunction('Module.clockhopOffline === true', { timeout: 60000 }).then(() => true, () => false);
-    const kept = await page.evaluate(async () => {
-      const files = [];
-      for (const n of await caches.keys()) {
-        for (const r of await (await caches.open(n)).keys()) files.push(new URL(r.url).pathname);
-      }
-      return files;
-    });
-    const sw = fs.readFileSync(path.join(pageDir, 'sw.js'), 'utf8');
-    const list = (name) => JSON.parse(new RegExp(`var ${name} = (.*);`).exec(sw)[1]);
-    const wanted = list('FILES').map((f) => (f === './' ? '/' : '/' + f)).concat(list('ART')[art].map((f) => '/' + f));
-    const missing = wanted.filter((f) => !kept.includes(f));
-    check(offline && missing.length === 0, `the service worker keeps the ${wanted.length} files the game needs (${art} among them)${missing.length ? ': not ' + missing.join(', ') : ''}`);
-    check(!kept.some((f) => f.startsWith(`/${otherArt}/`)), `the service worker keeps no file of ${otherArt}`);
-    await page.close();
+    // --- first visits: at 1280 x 720 in the test's profile, at a phone's size in a fresh one --
+    await firstVisit(browser, url, desktop, 'desktop', 'art-small');
+    const fresh = await browser.createBrowserContext();
+    await firstVisit(fresh, url, phone, 'phone', 'art-full');
+    await fresh.close();
+    let page;
+    let outcome;
 
     // --- a script wins level 1 in the page; a reload keeps the win -------------------------
     page = await openPage(browser, desktop);
     watchScript(page);
     await page.goto(`${url}?seed=3&script=web-scripts/wins_level1.txt`, { waitUntil: 'load' });
-    let outcome = await scriptOutcome(page);
+    outcome = await scriptOutcome(page);
     check(outcome === 'clockhop: script passed', `wins_level1.txt played in the page: ${outcome}`);
     if (outcome !== 'clockhop: script passed') console.log(page.lines.join('\n'));
     await progressCopied(page);
@@ -212,9 +226,13 @@ async function run() {
         } else {
           await firstFrame(page);
         }
-        // The home screen fades in for a moment after its first frame.
-        await new Promise((r) => setTimeout(r, script ? 700 : 2500));
+        // The home screen fades in for a moment after its first frame (a second of game time),
+        // and the screens a script leaves settle for a moment: frames counted, not the wall's
+        // time, since a phone's screen drawn in software takes a while a frame.
+        const settled = (await state(page)).pageFrames || 0;
+        await until(page, (now) => now.pageFrames >= settled + (script ? 40 : 90));
         if (name === 'phone' && screen === 'level1') {
+          await shot(page, 'phone-level1');
           // A tap of a finger fires the shot as a click does; the page hidden pauses the level.
           const before = await state(page);
           await page.touchscreen.tap(206, 600);
@@ -249,7 +267,7 @@ async function run() {
         if (name === 'phone') check(size[0] === 1082 && size[1] === 2402 || size[0] === 1081 && size[1] === 2401 || (size[0] > 1000 && size[1] > 2300),
           `phone: ${screen}: the canvas has the phone's pixels (${size.join('x')})`);
         check(page.errors.length === 0, `${name}: ${screen}: no console error${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
-        await shot(page, `${name}-${screen}`);
+        await shot(page, name === 'phone' && screen === 'level1' ? 'phone-level1-paused' : `${name}-${screen}`);
         await page.close();
       }
     }
