@@ -3,7 +3,7 @@
 // on a server of our own on 127.0.0.1 (a free port). It checks that
 // - the page loads with no console error and draws its first frame;
 // - a scenario script played in the page (from the address) wins level 1, and a reload
-//   keeps the win;
+//   keeps the win; the two golden runs played in the page reach the hashes they keep;
 // - at a phone's size (412 x 915 at 2.625 device pixels, touch) it shows home and level 1;
 // - a touch tap fires the shot, the page hidden pauses a level, quitting says it has closed;
 // - without the browser's storage it plays and says once that nothing is saved;
@@ -194,6 +194,18 @@ async function run() {
     await fresh.close();
     let page;
     let outcome;
+
+    // --- the golden runs played in the page reach the hashes they keep (the desktop build's) --
+    for (const golden of ['golden_level150', 'golden_survival']) {
+      const own = await browser.createBrowserContext();  // progress of their own
+      page = await openPage(own, desktop);
+      watchScript(page);
+      await page.goto(`${url}?seed=5&script=scripts/${golden}.txt`, { waitUntil: 'load' });
+      outcome = await scriptOutcome(page);
+      check(outcome === 'clockhop: script passed', `${golden}.txt played in the page: ${outcome}`);
+      if (outcome !== 'clockhop: script passed') console.log(page.lines.join('\n'));
+      await own.close();
+    }
 
     // --- a script wins level 1 in the page; a reload keeps the win -------------------------
     page = await openPage(browser, desktop);
