@@ -151,6 +151,7 @@
       return Promise.all(pages).then(function (files) {
         if (reader && reader.release) reader.release();
         reader = null;
+        Module.clockhopArtReadyAt = performance.now();
         files.push({ name: 'atlas.json', bytes: new Uint8Array(listBytes) });
         return files;
       });

@@ -3,11 +3,14 @@
 // (compressed as tools/web/serve.js sends them: brotli, which chromium asks for) and the time
 // from the page's start of loading to the game's first frame, for a 1280 x 720 screen and a
 // phone's (412 x 915 at 2.625), each in a fresh profile, RUNS times. Prints one JSON object:
-//   {desktop|phone: {art, bytes: [...], serverBytes: [...], firstFrameMs: [...], offline: [...]}}
+//   {desktop|phone: {art, bytes: [...], serverBytes: [...], firstFrameMs: [...], offline: [...],
+//                    steps: [{artReady, program, data, firstFrame}, ...]}}
 // bytes: what the browser reports for the page's requests (CDP's encodedDataLength, headers
 // included) until the service worker has kept every file for offline play; serverBytes:
 // what the server sent in that time, the worker's own requests included (bodies only);
-// offline: whether the worker said it had kept them all.
+// offline: whether the worker said it had kept them all; steps: when (ms from the start of
+// loading) the art set's pages were all fetched and decoded, the program (clockhop.wasm) and
+// the data package (core.data) had come, and the first frame was drawn.
 //
 //   node measure.js PAGE_DIR [RUNS]      (NODE_PATH must hold puppeteer-core)
 'use strict';
@@ -47,7 +50,7 @@ async function main() {
   const result = {};
   try {
     for (const [name, viewport] of Object.entries(screens)) {
-      result[name] = { bytes: [], serverBytes: [], firstFrameMs: [], offline: [] };
+      result[name] = { bytes: [], serverBytes: [], firstFrameMs: [], offline: [], steps: [] };
       for (let i = 0; i < runs; i++) {
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
@@ -60,6 +63,14 @@ async function main() {
         await page.goto(url, { waitUntil: 'load' });
         await page.waitForFunction('window.Module && Module.clockhopFirstFrameAt', { timeout: 60000 });
         result[name].firstFrameMs.push(Math.round(await page.evaluate('Module.clockhopFirstFrameAt')));
+        result[name].steps.push(await page.evaluate(() => {
+          const came = (file) => {
+            const e = performance.getEntriesByType('resource').find((r) => new URL(r.name).pathname === '/' + file);
+            return e ? Math.round(e.responseEnd) : null;
+          };
+          return { artReady: Math.round(Module.clockhopArtReadyAt), program: came('clockhop.wasm'), data: came('core.data'),
+            firstFrame: Math.round(Module.clockhopFirstFrameAt) };
+        }));
         // The visit is over when the worker has kept the game for offline play.
         const offline = await page.waitForFunction('Module.clockhopOffline === true', { timeout: 60000 })
           .then(() => true, () => false);
