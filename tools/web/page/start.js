@@ -24,6 +24,7 @@
   var w = Math.round(innerWidth * ratio), h = Math.round(innerHeight * ratio);
   var art = Math.max(w, h) <= 1280 && Math.min(w, h) <= 720 ? 'art-small' : 'art-full';
   var artFiles = fetchArt(art);
+  artFiles.catch(function () {});  // told before main, once the program has come
 
   var Module = window.Module = {
     canvas: canvas,
