@@ -12,6 +12,7 @@ than its pixels is left as it is, so only what changed is encoded again. The pag
 side by side, one per core this process may use.
 """
 import concurrent.futures
+import filecmp
 import json
 import os
 import shutil
@@ -97,9 +98,12 @@ def main():
                 future.result()
             except (OSError, ValueError, RuntimeError) as e:
                 fail(str(e))
-    # The atlas last: a reader that finds it finds every page it names.
-    shutil.copyfile(atlas_path, os.path.join(out_dir, "atlas.json.part"))
-    os.replace(os.path.join(out_dir, "atlas.json.part"), os.path.join(out_dir, "atlas.json"))
+    # The atlas last: a reader that finds it finds every page it names. Left untouched when it
+    # has not changed, so that its compressed copies stay fresh.
+    target = os.path.join(out_dir, "atlas.json")
+    if not (os.path.exists(target) and filecmp.cmp(atlas_path, target, shallow=False)):
+        shutil.copyfile(atlas_path, target + ".part")
+        os.replace(target + ".part", target)
 
 
 if __name__ == "__main__":
