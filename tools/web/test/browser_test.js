@@ -164,7 +164,8 @@ async function firstVisit(where, url, viewport, name, art) {
   await until(page, (now) => now.pageFrames >= settled + 90);
   const picture = await page.screenshot({ encoding: 'binary' });
   check(picture.length > 30000, `${name}: the first frame is drawn (a screenshot of ${picture.length} bytes)`);
-  if (name === 'desktop') await shot(page, 'desktop-home');
+  // The first start of a day shows the saying of the day over the home screen.
+  if (name === 'desktop') await shot(page, 'desktop-first-visit');
   console.log(`${name}: first visit ${(transferred / 1e6).toFixed(2)} MB transferred (${art}), first frame at ${firstAt.toFixed(0)} ms`);
   check(page.errors.length === 0, `${name}: no console error on the first visit${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
   await page.close();
@@ -228,7 +229,6 @@ async function run() {
     for (const [name, viewport] of [['desktop', desktop], ['phone', phone]]) {
       for (const [screen, script] of [['home', null], ['level1', 'to_level1.txt'], ['loss', 'to_loss.txt'],
         ['complete', 'to_complete.txt']]) {
-        if (name === 'desktop' && screen === 'home') continue;  // taken on the first visit
         page = await openPage(browser, viewport);
         watchScript(page);
         await page.goto(script ? `${url}?seed=3&script=web-scripts/${script}` : url, { waitUntil: 'load' });
