@@ -45,6 +45,8 @@ fi
 # natively with its own tclsh script.
 if [ "$web_mode" = yes ]; then
   packages+=(emscripten node-acorn nodejs chromium
+    # the art pages go to the page as lossless WebP pictures (cwebp, tools/web/webp_pages.py)
+    webp
     dpkg-dev xz-utils bzip2 patch tcl make)
 fi
 # --- end web build ---

@@ -43,7 +43,8 @@ set(_browser_test ${CMAKE_BINARY_DIR}/browser-test)
 add_test(NAME web_browser_setup COMMAND ${PROJECT_SOURCE_DIR}/tools/web/test/setup.sh ${_browser_test})
 set_tests_properties(web_browser_setup PROPERTIES FIXTURES_SETUP web_browser LABELS web)
 add_test(NAME web_browser
-         COMMAND /usr/bin/node ${PROJECT_SOURCE_DIR}/tools/web/test/browser_test.js ${CLOCKHOP_PAGE_DIR}
+         COMMAND /usr/bin/node ${PROJECT_SOURCE_DIR}/tools/web/test/browser_test.js --art ${CLOCKHOP_RUNTIME_DIR}/art
+                 ${CLOCKHOP_PAGE_DIR}
                  ${PROJECT_SOURCE_DIR}/tests/scripts ${_browser_test}/shots)
 set_tests_properties(web_browser PROPERTIES FIXTURES_REQUIRED web_browser LABELS web TIMEOUT 600
                      ENVIRONMENT "NODE_PATH=${_browser_test}/node_modules")

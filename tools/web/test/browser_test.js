@@ -3,25 +3,33 @@
 // on a server of our own on 127.0.0.1 (a free port). It checks that
 // - the page loads with no console error and draws its first frame;
 // - a scenario script played in the page (from the address) wins level 1, and a reload
-//   keeps the win;
+//   keeps the win; the two golden runs played in the page reach the hashes they keep;
 // - at a phone's size (412 x 915 at 2.625 device pixels, touch) it shows home and level 1;
 // - a touch tap fires the shot, the page hidden pauses a level, quitting says it has closed;
 // - without the browser's storage it plays and says once that nothing is saved;
+// - the art set's pages, sent as WebP pictures, decode to the bytes the build packed
+//   (with --art DIR, the build's art folder);
+// - the first visit fetches only the art set its screen needs, and the service worker keeps
+//   exactly that set beside the rest;
 // - its second load works with the server gone (the service worker's copy).
 // It prints the first visit's transfer and the time to the first frame.
 //
-//   node browser_test.js PAGE_DIR SCRIPTS_DIR [SHOTS_DIR]
+//   node browser_test.js [--art ART_DIR] PAGE_DIR SCRIPTS_DIR [SHOTS_DIR]
 // NODE_PATH must hold puppeteer-core (tools/install-deps.sh --web or the test's set-up).
 'use strict';
 const { spawn } = require('child_process');
+const crypto = require('crypto');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-const [pageDir, scriptsDir, shotsDir] = process.argv.slice(2);
+const argv = process.argv.slice(2);
+let artDir = null;
+if (argv[0] === '--art') { artDir = argv[1]; argv.splice(0, 2); }
+const [pageDir, scriptsDir, shotsDir] = argv;
 if (!pageDir || !scriptsDir) {
-  console.error('usage: browser_test.js PAGE_DIR SCRIPTS_DIR [SHOTS_DIR]');
+  console.error('usage: browser_test.js [--art ART_DIR] PAGE_DIR SCRIPTS_DIR [SHOTS_DIR]');
   process.exit(2);
 }
 const here = __dirname;
@@ -100,6 +108,69 @@ async function shot(page, name) {
   await page.screenshot({ path: path.join(shotsDir, `${name}.png`) });
 }
 
+// A first visit in `where` (a browser or a fresh context of one): no console error, a first
+// frame, only the art set the screen needs fetched (`art`), its pages decoded to the bytes the
+// build packed, and the service worker keeping exactly the files the game needs. Prints the
+// visit's transfer and the time to its first frame.
+async function firstVisit(where, url, viewport, name, art) {
+  const page = await openPage(where, viewport);
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Network.enable');
+  let transferred = 0;
+  const fetched = [];
+  cdp.on('Network.loadingFinished', (e) => { transferred += e.encodedDataLength; });
+  page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
+  await page.goto(url, { waitUntil: 'load' });
+  const firstAt = await firstFrame(page);
+  const chosen = await page.evaluate('Module.clockhopArt');
+  check(chosen === art, `${name}: the screen takes the art set ${art} (${chosen})`);
+  const otherArt = art === 'art-full' ? 'art-small' : 'art-full';
+  check(fetched.some((p) => p.startsWith(`/${art}/`)) && !fetched.some((p) => p.startsWith(`/${otherArt}/`)),
+    `${name}: the first visit fetches only that art set (${fetched.filter((p) => /^\/art-/.test(p)).length} files of ${art})`);
+  // The pages as the game reads them are the bytes the build packed.
+  if (artDir) {
+    const atlas = JSON.parse(fs.readFileSync(path.join(pageDir, art, 'atlas.json'), 'utf8'));
+    const differ = [];
+    for (const p of atlas.pages) {
+      const got = await page.evaluate(async (file) => {
+        const bytes = FS.readFile('/clockhop/art/' + file);
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+      }, p.file);
+      const want = crypto.createHash('sha256').update(fs.readFileSync(path.join(artDir, p.file))).digest('hex');
+      if (got !== want) differ.push(p.file);
+    }
+    check(atlas.pages.length > 0 && differ.length === 0,
+      `${name}: the ${atlas.pages.length} pages of ${art} decode to the packed bytes${differ.length ? ': not ' + differ.join(', ') : ''}`);
+  }
+  // The worker keeps every file before the network may go: the rest, and this art set only.
+  const offline = await page.waitForFunction('Module.clockhopOffline === true', { timeout: 60000 }).then(() => true, () => false);
+  const kept = await page.evaluate(async () => {
+    const files = [];
+    for (const n of await caches.keys()) {
+      for (const r of await (await caches.open(n)).keys()) files.push(new URL(r.url).pathname);
+    }
+    return files;
+  });
+  const sw = fs.readFileSync(path.join(pageDir, 'sw.js'), 'utf8');
+  const list = (key) => JSON.parse(new RegExp(`var ${key} = (.*);`).exec(sw)[1]);
+  const wanted = list('FILES').map((f) => (f === './' ? '/' : '/' + f)).concat(list('ART')[art].map((f) => '/' + f));
+  const missing = wanted.filter((f) => !kept.includes(f));
+  check(offline && missing.length === 0,
+    `${name}: the service worker keeps the ${wanted.length} files the game needs${missing.length ? ': not ' + missing.join(', ') : ''}`);
+  check(!kept.some((f) => f.startsWith(`/${otherArt}/`)), `${name}: the service worker keeps no file of ${otherArt}`);
+  // The home screen fades in for a moment after its first frame (a second of game time).
+  const settled = (await state(page)).pageFrames || 0;
+  await until(page, (now) => now.pageFrames >= settled + 90);
+  const picture = await page.screenshot({ encoding: 'binary' });
+  check(picture.length > 30000, `${name}: the first frame is drawn (a screenshot of ${picture.length} bytes)`);
+  // The first start of a day shows the saying of the day over the home screen.
+  if (name === 'desktop') await shot(page, 'desktop-first-visit');
+  console.log(`${name}: first visit ${(transferred / 1e6).toFixed(2)} MB transferred (${art}), first frame at ${firstAt.toFixed(0)} ms`);
+  check(page.errors.length === 0, `${name}: no console error on the first visit${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
+  await page.close();
+}
+
 async function run() {
   const { server, url } = await startServer();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'clockhop-browser-'));
@@ -117,42 +188,31 @@ async function run() {
     if (/^clockhop: script (passed|failed)/.test(m.text())) page.evaluate('window.__clockhopScriptDone = true').catch(() => {});
   });
   try {
-    // --- first visit: no console error, a first frame, its transfer and time -------------
-    let page = await openPage(browser, desktop);
-    const cdp = await page.target().createCDPSession();
-    await cdp.send('Network.enable');
-    let transferred = 0;
-    cdp.on('Network.loadingFinished', (e) => { transferred += e.encodedDataLength; });
-    await page.goto(url, { waitUntil: 'load' });
-    const firstAt = await firstFrame(page);
-    await page.waitForFunction('navigator.serviceWorker.controller !== null || true');
-    await new Promise((r) => setTimeout(r, 1500));
-    const picture = await page.screenshot({ encoding: 'binary' });
-    check(picture.length > 30000, `the first frame is drawn (a screenshot of ${picture.length} bytes)`);
-    await shot(page, 'desktop-home');
-    console.log(`first visit: ${(transferred / 1e6).toFixed(2)} MB transferred, first frame at ${firstAt.toFixed(0)} ms`);
-    console.log(`art set: ${await page.evaluate('Module.clockhopArt')}`);
-    check(page.errors.length === 0, `no console error on the first load${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
-    // The worker keeps every file before the network may go.
-    await page.evaluate(async () => {
-      const reg = await navigator.serviceWorker.ready;
-      for (let i = 0; i < 100; i++) {
-        const names = await caches.keys();
-        for (const n of names) {
-          const c = await caches.open(n);
-          if (await c.match(window.Module.clockhopArt + '.data')) return;
-        }
-        await new Promise((r) => setTimeout(r, 200));
-      }
-      void reg;
-    });
-    await page.close();
+    // --- first visits: at 1280 x 720 in the test's profile, at a phone's size in a fresh one --
+    await firstVisit(browser, url, desktop, 'desktop', 'art-small');
+    const fresh = await browser.createBrowserContext();
+    await firstVisit(fresh, url, phone, 'phone', 'art-full');
+    await fresh.close();
+    let page;
+    let outcome;
+
+    // --- the golden runs played in the page reach the hashes they keep (the desktop build's) --
+    for (const golden of ['golden_level150', 'golden_survival']) {
+      const own = await browser.createBrowserContext();  // progress of their own
+      page = await openPage(own, desktop);
+      watchScript(page);
+      await page.goto(`${url}?seed=5&script=scripts/${golden}.txt`, { waitUntil: 'load' });
+      outcome = await scriptOutcome(page);
+      check(outcome === 'clockhop: script passed', `${golden}.txt played in the page: ${outcome}`);
+      if (outcome !== 'clockhop: script passed') console.log(page.lines.join('\n'));
+      await own.close();
+    }
 
     // --- a script wins level 1 in the page; a reload keeps the win -------------------------
     page = await openPage(browser, desktop);
     watchScript(page);
     await page.goto(`${url}?seed=3&script=web-scripts/wins_level1.txt`, { waitUntil: 'load' });
-    let outcome = await scriptOutcome(page);
+    outcome = await scriptOutcome(page);
     check(outcome === 'clockhop: script passed', `wins_level1.txt played in the page: ${outcome}`);
     if (outcome !== 'clockhop: script passed') console.log(page.lines.join('\n'));
     await progressCopied(page);
@@ -169,7 +229,6 @@ async function run() {
     for (const [name, viewport] of [['desktop', desktop], ['phone', phone]]) {
       for (const [screen, script] of [['home', null], ['level1', 'to_level1.txt'], ['loss', 'to_loss.txt'],
         ['complete', 'to_complete.txt']]) {
-        if (name === 'desktop' && screen === 'home') continue;  // taken on the first visit
         page = await openPage(browser, viewport);
         watchScript(page);
         await page.goto(script ? `${url}?seed=3&script=web-scripts/${script}` : url, { waitUntil: 'load' });
@@ -179,9 +238,13 @@ async function run() {
         } else {
           await firstFrame(page);
         }
-        // The home screen fades in for a moment after its first frame.
-        await new Promise((r) => setTimeout(r, script ? 700 : 2500));
+        // The home screen fades in for a moment after its first frame (a second of game time),
+        // and the screens a script leaves settle for a moment: frames counted, not the wall's
+        // time, since a phone's screen drawn in software takes a while a frame.
+        const settled = (await state(page)).pageFrames || 0;
+        await until(page, (now) => now.pageFrames >= settled + (script ? 40 : 90));
         if (name === 'phone' && screen === 'level1') {
+          await shot(page, 'phone-level1');
           // A tap of a finger fires the shot as a click does; the page hidden pauses the level.
           const before = await state(page);
           await page.touchscreen.tap(206, 600);
@@ -216,7 +279,7 @@ async function run() {
         if (name === 'phone') check(size[0] === 1082 && size[1] === 2402 || size[0] === 1081 && size[1] === 2401 || (size[0] > 1000 && size[1] > 2300),
           `phone: ${screen}: the canvas has the phone's pixels (${size.join('x')})`);
         check(page.errors.length === 0, `${name}: ${screen}: no console error${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
-        await shot(page, `${name}-${screen}`);
+        await shot(page, name === 'phone' && screen === 'level1' ? 'phone-level1-paused' : `${name}-${screen}`);
         await page.close();
       }
     }
