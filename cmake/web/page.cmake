@@ -6,7 +6,7 @@ set(CLOCKHOP_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 set(_page_src ${PROJECT_SOURCE_DIR}/tools/web/page)
 add_executable(clockhop_page main.cpp browser.cpp)
 target_compile_definitions(clockhop_page PRIVATE CLOCKHOP_BROWSER_PAGE)
-target_link_libraries(clockhop_page PRIVATE clockhop_app clockhop_player_folder platform_sdl)
+target_link_libraries(clockhop_page PRIVATE clockhop_app replay clockhop_player_folder platform_sdl)
 # Not the node program's options (the real file system, an exit when main returns): the page
 # runs on, its frames called by the browser after main has returned.
 set_target_properties(clockhop_page PROPERTIES OUTPUT_NAME clockhop RUNTIME_OUTPUT_DIRECTORY ${CLOCKHOP_PAGE_DIR}
