@@ -97,12 +97,21 @@ public:
     std::shared_ptr<ClockBeat> clockBeat;
     void onFrame(float) override {
         if (!clock || !ring || !clockBeat) return;
-        bool on = clock->clockData.isActive;
+        if (!clock->clockData.isActive) {
+            // Out of sight: its breath waits until the clock is active again.
+            if (shown_) ring->color = {1.0f, 0.78f, 0.32f, 0.0f};
+            shown_ = false;
+            return;
+        }
+        shown_ = true;
         float beat = clockBeat->at(world().time().unscaledTime);
-        ring->color = {1.0f, 0.78f, 0.32f, on ? 0.55f + 0.35f * beat : 0.0f};
+        ring->color = {1.0f, 0.78f, 0.32f, 0.55f + 0.35f * beat};
         float k = 1.0f + 0.06f * beat;
         ring->object().setLocalScale({k, k, 1});
     }
+
+private:
+    bool shown_ = true;  // the ring's colour may still be lit
 };
 
 void registerPlayTemplates(eng::World& w, GameManagerData* data, const Config& cfg) {

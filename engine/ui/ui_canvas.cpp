@@ -23,20 +23,22 @@ float uiCanvasFitScale(Vec2 output, Vec2 reference) {
 
 Vec2 UiCanvas::outputSize() const { return uiOutputSize(world()); }
 
-namespace {
-
-float scaleFor(const UiCanvas& c, Vec2 out) {
-    return c.fitShorterSide ? uiCanvasFitScale(out, c.referenceResolution)
-                            : uiCanvasScale(out, c.referenceResolution, c.match);
+float UiCanvas::scaleAt(Vec2 out) const {
+    ScaleMemo& m = memo_;
+    if (m.output.x != out.x || m.output.y != out.y || m.reference.x != referenceResolution.x ||
+        m.reference.y != referenceResolution.y || m.match != match || m.fit != fitShorterSide) {
+        m = {out, referenceResolution, match, fitShorterSide,
+             fitShorterSide ? uiCanvasFitScale(out, referenceResolution)
+                            : uiCanvasScale(out, referenceResolution, match)};
+    }
+    return m.scale;
 }
 
-}  // namespace
-
-float UiCanvas::scaleFactor() const { return scaleFor(*this, outputSize()); }
+float UiCanvas::scaleFactor() const { return scaleAt(outputSize()); }
 
 Vec2 UiCanvas::size() const {
     Vec2 out = outputSize();
-    return out / scaleFor(*this, out);
+    return out / scaleAt(out);
 }
 
 UiBox UiCanvas::localRect() const {
@@ -46,7 +48,7 @@ UiBox UiCanvas::localRect() const {
 
 Affine2 UiCanvas::toPixels() const {
     Vec2 out = outputSize();
-    float s = scaleFor(*this, out);
+    float s = scaleAt(out);
     return {s, 0, 0, -s, out.x / 2, out.y / 2};
 }
 

@@ -35,6 +35,18 @@ public:
     bool isRoot() const;
 
     bool wantsFrames() const override { return false; }
+
+private:
+    // The last scale worked out and what it was worked out from: the elements of a canvas ask
+    // for it many times a frame, and it changes only with the output or the rules above.
+    struct ScaleMemo {
+        Vec2 output{-1, -1}, reference;
+        float match = 0;
+        bool fit = false;
+        float scale = 1;
+    };
+    mutable ScaleMemo memo_;
+    float scaleAt(Vec2 out) const;
 };
 
 // The pure scaling rules, for a given output and reference size.
