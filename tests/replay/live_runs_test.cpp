@@ -105,6 +105,16 @@ struct LiveGame {
         }
         return stateHash(game);
     }
+    // Shoots into nothing until the board is no longer in play (a level with one shot: lost).
+    void missToEnd() {
+        bool tapNext = false;
+        for (int f = 0; f < 20000; ++f) {
+            frame(tapNext);
+            tapNext = false;
+            if (!playing()) return;
+            if (!game.scene.ui->flow.t()) tapNext = aimNow(game) == Aim::Away;
+        }
+    }
 };
 
 const char* kToLevelSelect = R"(click playButton
@@ -180,6 +190,96 @@ TEST(LiveRuns, RunsAskedForPlayBackToTheSameEnd) {
             EXPECT_GE(told.score, c.hits);
         }
         expectPlaysTheSame(*run, c.board, int(told.score), won, hash);
+    }
+}
+
+// Boards that come into play without being asked for: a restart after a loss, from the pause
+// screen and after a win, and the next level. Each is recorded and plays back on a fresh game,
+// started the level button's way, to the same end.
+TEST(LiveRuns, RunsStartedAgainPlayBackToTheSameEnd) {
+    struct Case {
+        const char* name;
+        std::string before;  // the board asked for, and how the first run goes
+        bool lose;           // the first run is lost by a shot into nothing (else won, or paused)
+        bool win;
+        std::string again;  // what starts the board again
+        bool byFinger;      // the button is tapped by a finger inside a frame (else a script's click)
+        const char* board;
+        bool idle = false;  // the run started again is played without a tap, out of time
+    };
+    const Case cases[] = {
+        {"RETRY after a loss", "level 1\n", true, false, "lostRestart", false, "level-1"},
+        {"RETRY by finger", "level 1\n", true, false, "lostRestart", true, "level-1"},
+        // A propeller that has turned a while, and a beam level's obstacles.
+        {"RETRY on a propeller level", "level 36\n", true, false, "lostRestart", false, "level-36"},
+        {"RETRY by finger on a propeller level", "level 36\n", true, false, "lostRestart", true, "level-36"},
+        {"RETRY by finger, then out of time", "level 1\n", true, false, "lostRestart", true, "level-1", true},
+        {"RESTART by finger on a laser level", "level 39\nwait 200\nkey p\nwait 60\n", false, false, "pauseRestart",
+         true, "level-39"},
+        {"RESTART by finger on a propeller level, out of time", "level 36\nwait 90\nkey p\nwait 60\n", false, false,
+         "pauseRestart", true, "level-36", true},
+        {"RESTART from the pause screen", "level 36\nwait 200\nkey p\nwait 60\n", false, false, "pauseRestart", false,
+         "level-36"},
+        {"RESTART by finger on fading and pulsing clocks", "level 56\nwait 150\nkey p\nwait 60\n", false, false,
+         "pauseRestart", true, "level-56"},
+        {"AGAIN after a win", "level 1\n", false, true, "winRestart", false, "level-1"},
+        {"NEXT after a win", "level 1\n", false, true, "nextButton", false, "level-2"},
+        {"NEXT by finger", "level 1\n", false, true, "nextButton", true, "level-2"},
+        {"NEXT into a propeller level", "level 35\n", false, true, "nextButton", true, "level-36"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveGame live(3);
+        live.script(c.before);
+        if (c.lose) live.missToEnd();
+        if (c.win) live.playToEnd();
+        const std::size_t runsBefore = live.service.runs.size();
+        if (c.lose || c.win) live.script("wait 90\n");
+        if (c.byFinger)
+            live.tapOn(c.again, 0);
+        else
+            live.script("click " + c.again + "\n");
+        // No tap while a fresh game's fade would still cover the field (see the test below).
+        live.script("wait 40\n");
+        std::string hash;
+        if (c.idle) {
+            for (int f = 0; f < 20000 && live.service.runs.size() == runsBefore; ++f) live.frame(false);
+            hash = stateHash(live.game);
+        } else {
+            hash = live.playToEnd();
+        }
+        ASSERT_EQ(live.service.runs.size(), runsBefore + 1) << live.game.tape.notRecorded();
+        const auto& told = live.service.runs.back();
+        EXPECT_EQ(told.board, c.board);
+        auto run = replay::parse(told.replayText, nullptr);
+        ASSERT_TRUE(run);
+        EXPECT_NE(run->seed, 3u);  // the generator had moved on: a seed of its own
+        expectPlaysTheSame(*run, c.board, int(told.score), told.score > 0, hash);
+    }
+}
+
+TEST(LiveRuns, RunsStartedAgainWhereAFreshGameCannotFollowAreNotRecorded) {
+    {
+        SCOPED_TRACE("a tap while a fresh game's fade would still cover the field");
+        LiveGame live(3);
+        live.script("level 1\n");
+        live.missToEnd();
+        live.script("wait 90\nclick lostRestart\n");
+        live.frame(true);
+        live.playToEnd();
+        EXPECT_EQ(live.service.runs.size(), 1u);  // the loss only
+        EXPECT_NE(live.game.tape.notRecorded().find("fade"), std::string::npos) << live.game.tape.notRecorded();
+    }
+    {
+        SCOPED_TRACE("survival played again keeps the places of the game before");
+        LiveGame live(3);
+        live.script("click playButton\nwait 23\nclick survivalButton\n");
+        live.playToEnd(3);
+        ASSERT_EQ(live.service.runs.size(), 1u);
+        live.script("wait 90\nclick survivalRestart\n");
+        live.playToEnd(3);
+        EXPECT_EQ(live.service.runs.size(), 1u);
+        EXPECT_NE(live.game.tape.notRecorded().find("places"), std::string::npos) << live.game.tape.notRecorded();
     }
 }
 
