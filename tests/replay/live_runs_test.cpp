@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/store/sqlite_settings.h"
 #include "engine/ui/ui_rect.h"
+#include "gameplay/hazard_behaviours.h"
 #include "gameplay/level_control.h"
 #include "gameplay/run_tape.h"
 #include "platform/headless/headless_host.h"
@@ -255,6 +256,39 @@ TEST(LiveRuns, RunsStartedAgainPlayBackToTheSameEnd) {
         ASSERT_TRUE(run);
         EXPECT_NE(run->seed, 3u);  // the generator had moved on: a seed of its own
         expectPlaysTheSame(*run, c.board, int(told.score), told.score > 0, hash);
+    }
+}
+
+// The beam's fade counts frames, not time: restarted from the pause screen inside a frame whose
+// time stands still, it must still fade in step with a fresh game's from the first frame on.
+TEST(LiveRuns, ABeamRestartedInAStillFrameFadesInStepWithAFreshOne) {
+    auto beamAlpha = [](Game& g) {
+        std::vector<Laser*> beams;
+        g.world.root().getComponentsInChildren<Laser>(beams);
+        return beams.size() == 1 ? beams[0]->alpha : -1.0f;
+    };
+    LiveGame live(3);
+    live.script("level 39\nwait 200\nkey p\nwait 60\n");
+    live.tapOn("pauseRestart", 0);
+    std::vector<float> seen;  // from the frame after the restart's
+    for (int f = 0; f < 40; ++f) {
+        live.frame(false);
+        seen.push_back(beamAlpha(live.game));
+    }
+    int after = 40;
+    for (; after < 20000 && live.service.runs.empty(); ++after) live.frame(false);
+    ASSERT_EQ(live.service.runs.size(), 1u) << live.game.tape.notRecorded();
+    const replay::Replay run = *live.game.tape.lastRun();
+    // The restart's frame is the run's frame `run.frames - 1 - after`.
+    const int first = run.frames - after;
+    replay::Run back(run, CLOCKHOP_RUNTIME_DIR);
+    std::string error;
+    ASSERT_TRUE(back.start(&error)) << error;
+    for (int f = 0; f < first + 40; ++f) {
+        back.step(false);
+        if (f >= first) {
+            EXPECT_EQ(beamAlpha(back.game()), seen[std::size_t(f - first)]) << "run frame " << f;
+        }
     }
 }
 
