@@ -5,10 +5,12 @@
 #include <fstream>
 
 #include "engine/core/world.h"
+#include "engine/render/sprite_view.h"
 #include "engine/resources/text_assets.h"
 #include "engine/store/save_moments.h"
 #include "gameplay/clock.h"
 #include "gameplay/hazard_behaviours.h"
+#include "gameplay/hazards.h"
 #include "gameplay/layout.h"
 #include "gameplay/point.h"
 #include "gameplay/run_tape.h"
@@ -42,20 +44,22 @@ bool LevelControl::LoadScene() {
     // The next level from the level-complete window comes into play without being asked for.
     const bool unasked = !tape || !tape->asking();
     if (tape && unasked) tape->startsUnasked(replay::Board::campaign(Level));
-    return startBoard(unasked);
+    return startBoard(unasked, true);
 }
 
 void LevelControl::RestartScene() {
-    // The level starts again as a fresh board of it starts: its layout, its obstacles and its
-    // clock modifiers put on anew, nothing of the run before carried over (a propeller's turn, a
-    // pulse's phase), so that the run is recorded as a fresh game plays it.
+    // The level starts again as a fresh board of it starts: its layout and its clock modifiers
+    // put on anew, its obstacles put back as they were placed (a propeller's turn, a beam's
+    // phase), nothing of the run before carried over, so that the run is recorded as a fresh game
+    // plays it.
     if (tape) tape->startsUnasked(replay::Board::campaign(Level));
     hazardSetUp().removeForRestart(Level);
-    removeObstacles();
-    startBoard(true);
+    const bool kept = putObstaclesBack();
+    if (!kept) removeObstacles();
+    startBoard(true, !kept);
 }
 
-bool LevelControl::startBoard(bool unasked) {
+bool LevelControl::startBoard(bool unasked, bool placeObstacles) {
     // Whatever the level played before left on the clocks goes before they restart, and the shot
     // point waits where it waits in a fresh game, not where the last shot left it.
     hazards::clearClockModifiers(*_transform);
@@ -80,9 +84,59 @@ bool LevelControl::startBoard(bool unasked) {
     const auto& time = world().time();
     const bool inFrameHooks = !unasked;
     startRoutine(UpdateTime(unasked && world().inFrame() ? 1.0 - double(time.deltaTime) : 1.0));
+    if (!placeObstacles) {
+        // The obstacles stand as they were placed: only the clock modifiers go on again.
+        for (const hazards::Step& step : hazards::rowFor(Level)) {
+            if (step.kind == hazards::Step::Kind::InvisibleBubbles)
+                InvisibleBubbles();
+            else if (step.kind == hazards::Step::Kind::BubbleScaler)
+                BubbleScaler();
+            else if (step.kind == hazards::Step::Kind::Level56)
+                Level56();
+        }
+        return true;
+    }
     const std::vector<eng::SceneObject*> before = unasked ? obstacles() : std::vector<eng::SceneObject*>{};
     hazardSetUp().addHazards(Level);
     if (!inFrameHooks) catchUpNewObstacles(before);
+    placed_.clear();
+    for (eng::SceneObject* o : obstacles())
+        if (std::find(before.begin(), before.end(), o) == before.end())
+            placed_.push_back({o, o->position(), o->rotation(), o->localScale()});
+    return true;
+}
+
+bool LevelControl::putObstaclesBack() {
+    std::vector<eng::SceneObject*> now = obstacles();
+    std::vector<eng::SceneObject*> kept;
+    for (const PlacedObstacle& p : placed_)
+        if (eng::SceneObject* o = p.object.get()) kept.push_back(o);
+    std::vector<eng::SceneObject*> sortedNow = now, sortedKept = kept;
+    std::sort(sortedNow.begin(), sortedNow.end());
+    std::sort(sortedKept.begin(), sortedKept.end());
+    if (sortedNow != sortedKept) return false;  // not the ones this level placed: placed anew
+    // Started already, they take the physics steps and frame hooks of the frame they are put back
+    // in, as a fresh board's do the frame after it is placed; a frame whose time stands still
+    // runs the hooks with no time, and a beam's fade counts frames: it is put a step back.
+    const bool stillFrame = world().inFrame() && world().time().deltaTime == 0;
+    for (const PlacedObstacle& p : placed_) {
+        eng::SceneObject* o = p.object.get();
+        o->setPosition(p.position);
+        o->setRotation(p.rotation);
+        o->setLocalScale(p.scale);
+        std::vector<Laser*> beams;
+        o->getComponentsInChildren<Laser>(beams);
+        for (Laser* b : beams) {
+            // As the gate is built: the beam off, unseen, its on phase about to begin.
+            b->timer = 0;
+            b->t = true;
+            b->alpha = stillFrame ? -Laser::kFadeStep : 0;
+            if (b->laserSprite) {
+                b->laserSprite->setActive(false);
+                if (auto* sprite = b->laserSprite->getComponent<eng::SpriteView>()) sprite->color = {1, 1, 1, 0};
+            }
+        }
+    }
     return true;
 }
 

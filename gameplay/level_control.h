@@ -101,7 +101,18 @@ private:
     hazards::HazardSetUp hazardSetUp();
     // The level `Level` from its layout, as LoadScene and RestartScene start it.
     // `unasked`: not asked for (a restart, the next level), so started outside a frame's hooks.
-    bool startBoard(bool unasked);
+    // `placeObstacles`: false when the level's obstacles stand already, put back as placed.
+    bool startBoard(bool unasked, bool placeObstacles);
+    // Puts the obstacles this level placed back as they were placed; false when the field holds
+    // others (they are then placed anew).
+    bool putObstaclesBack();
+    struct PlacedObstacle {
+        eng::ObjectRef object;
+        eng::Vec3 position;
+        float rotation = 0;
+        eng::Vec3 scale;
+    };
+    std::vector<PlacedObstacle> placed_;
     // The level's obstacles on the field (every object whose name holds "obstacle").
     std::vector<eng::SceneObject*> obstacles();
     // Takes the level's obstacles off the field.
