@@ -1,12 +1,16 @@
 #include "gameplay/level_control.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/world.h"
+#include "engine/render/sprite_view.h"
 #include "engine/resources/text_assets.h"
 #include "engine/store/save_moments.h"
 #include "gameplay/clock.h"
+#include "gameplay/hazard_behaviours.h"
+#include "gameplay/hazards.h"
 #include "gameplay/layout.h"
 #include "gameplay/point.h"
 #include "gameplay/run_tape.h"
@@ -37,6 +41,29 @@ bool LevelControl::LoadScene() {
     }
     survival = false;
     Level = gameData->currentLevel;
+    // The next level from the level-complete window comes into play without being asked for.
+    const bool unasked = !tape || !tape->asking();
+    if (tape && unasked) tape->startsUnasked(replay::Board::campaign(Level));
+    return startBoard(unasked, true);
+}
+
+void LevelControl::RestartScene() {
+    // The level starts again as a fresh board of it starts: its layout and its clock modifiers
+    // put on anew, its obstacles put back as they were placed (a propeller's turn, a beam's
+    // phase), nothing of the run before carried over, so that the run is recorded as a fresh game
+    // plays it.
+    if (tape) tape->startsUnasked(replay::Board::campaign(Level));
+    hazardSetUp().removeForRestart(Level);
+    const bool kept = putObstaclesBack();
+    if (!kept) removeObstacles();
+    startBoard(true, !kept);
+}
+
+bool LevelControl::startBoard(bool unasked, bool placeObstacles) {
+    // Whatever the level played before left on the clocks goes before they restart, and the shot
+    // point waits where it waits in a fresh game, not where the last shot left it.
+    hazards::clearClockModifiers(*_transform);
+    restPoint();
     if (!GetData()) {
         if (tape) tape->left();
         return false;
@@ -51,26 +78,122 @@ bool LevelControl::LoadScene() {
     }
     timeGame = float(timeLimit(Level));
     SetTime();
-    startRoutine(UpdateTime());
+    // A board asked for comes into play at the fade's darkest tick, in a frame's hooks, once that
+    // frame's time has passed. One started otherwise (a button, inside a frame or between frames)
+    // is put where such a board stands: its first second counts from that frame's start.
+    const auto& time = world().time();
+    const bool inFrameHooks = !unasked;
+    startRoutine(UpdateTime(unasked && world().inFrame() ? 1.0 - double(time.deltaTime) : 1.0));
+    if (!placeObstacles) {
+        // The obstacles stand as they were placed: only the clock modifiers go on again.
+        for (const hazards::Step& step : hazards::rowFor(Level)) {
+            if (step.kind == hazards::Step::Kind::InvisibleBubbles)
+                InvisibleBubbles();
+            else if (step.kind == hazards::Step::Kind::BubbleScaler)
+                BubbleScaler();
+            else if (step.kind == hazards::Step::Kind::Level56)
+                Level56();
+        }
+        return true;
+    }
+    const std::vector<eng::SceneObject*> before = unasked ? obstacles() : std::vector<eng::SceneObject*>{};
     hazardSetUp().addHazards(Level);
+    if (!inFrameHooks) catchUpNewObstacles(before);
+    placed_.clear();
+    for (eng::SceneObject* o : obstacles())
+        if (std::find(before.begin(), before.end(), o) == before.end())
+            placed_.push_back({o, o->position(), o->rotation(), o->localScale()});
     return true;
 }
 
-void LevelControl::RestartScene() {
-    if (tape) tape->boardStarts();
-    state.level = Level;
-    hazardSetUp().removeForRestart(Level);
-    for (int i = 0; i < CountClockConst && std::size_t(i) < _transform->childCount(); ++i) {
-        eng::SceneObject* ch = _transform->child(std::size_t(i));
-        ch->setActive(true);
-        if (auto* cc = ch->getComponent<ClockControl>()) cc->Restart();
+bool LevelControl::putObstaclesBack() {
+    std::vector<eng::SceneObject*> now = obstacles();
+    std::vector<eng::SceneObject*> kept;
+    for (const PlacedObstacle& p : placed_)
+        if (eng::SceneObject* o = p.object.get()) kept.push_back(o);
+    std::vector<eng::SceneObject*> sortedNow = now, sortedKept = kept;
+    std::sort(sortedNow.begin(), sortedNow.end());
+    std::sort(sortedKept.begin(), sortedKept.end());
+    if (sortedNow != sortedKept) return false;  // not the ones this level placed: placed anew
+    // Started already, they take the physics steps and frame hooks of the frame they are put back
+    // in, as a fresh board's do the frame after it is placed; a frame whose time stands still
+    // runs the hooks with no time, and a beam's fade counts frames: it is put a step back.
+    const bool stillFrame = world().inFrame() && world().time().deltaTime == 0;
+    for (const PlacedObstacle& p : placed_) {
+        eng::SceneObject* o = p.object.get();
+        o->setPosition(p.position);
+        o->setRotation(p.rotation);
+        o->setLocalScale(p.scale);
+        std::vector<Laser*> beams;
+        o->getComponentsInChildren<Laser>(beams);
+        for (Laser* b : beams) {
+            // As the gate is built: the beam off, unseen, its on phase about to begin.
+            b->timer = 0;
+            b->t = true;
+            b->alpha = stillFrame ? -Laser::kFadeStep : 0;
+            if (b->laserSprite) {
+                b->laserSprite->setActive(false);
+                if (auto* sprite = b->laserSprite->getComponent<eng::SpriteView>()) sprite->color = {1, 1, 1, 0};
+            }
+        }
     }
-    CountClock = CountClockConst;
-    Reset();
-    timeGame = float(timeLimit(Level));
-    SetTime();
-    startRoutine(UpdateTime());
-    hazardSetUp().addAfterRestart(Level);
+    return true;
+}
+
+void LevelControl::restPoint() {
+    if (!point) return;
+    if (!pointRest_)
+        pointRest_ = point->object().position();
+    else
+        point->object().setPosition(*pointRest_);
+}
+
+std::vector<eng::SceneObject*> LevelControl::obstacles() {
+    std::vector<eng::SceneObject*> found;
+    std::vector<eng::SceneObject*> open{&world().root()};
+    while (!open.empty()) {
+        eng::SceneObject* o = open.back();
+        open.pop_back();
+        for (auto& ch : o->children()) {
+            if (ch->name().find("obstacle") != std::string::npos)
+                found.push_back(ch.get());
+            else
+                open.push_back(ch.get());
+        }
+    }
+    return found;
+}
+
+void LevelControl::catchUpNewObstacles(const std::vector<eng::SceneObject*>& before) {
+    // Obstacles placed before a frame's physics steps start only after them (a board asked for
+    // places them after the steps, and they start before the next frame's): the propellers take
+    // the turns of the steps they miss now, as a board asked for would have them by its next
+    // frame's end. A frame whose time stands still (play resumed from the pause screen inside it)
+    // takes no step, but its frame hooks run: a beam, whose fade counts frames, is put a step back.
+    const auto& time = world().time();
+    const bool stillFrame = world().inFrame() && time.deltaTime == 0;
+    double left = time.fixedAccumulator + (world().inFrame() ? double(time.deltaTime) : double(time.unscaledDeltaTime));
+    int steps = 0;
+    while (left + 1e-9 >= time.fixedDeltaTime && steps < 10) {
+        left -= time.fixedDeltaTime;
+        ++steps;
+    }
+    for (eng::SceneObject* o : obstacles()) {
+        if (std::find(before.begin(), before.end(), o) != before.end()) continue;
+        std::vector<PropellerRotation*> propellers;
+        o->getComponentsInChildren<PropellerRotation>(propellers);
+        for (PropellerRotation* p : propellers)
+            for (int i = 0; i < steps; ++i) p->onPhysicsStep(time.fixedDeltaTime);
+        if (!stillFrame) continue;
+        std::vector<Laser*> beams;
+        o->getComponentsInChildren<Laser>(beams);
+        for (Laser* b : beams) b->alpha -= Laser::kFadeStep;
+    }
+}
+
+void LevelControl::removeObstacles() {
+    // Every obstacle, active or not, as leaving the level removes them.
+    for (eng::SceneObject* o : obstacles()) world().destroy(o);
 }
 
 void LevelControl::Reset() {
@@ -83,8 +206,8 @@ void LevelControl::Reset() {
     if (point) point->object().setActive(false);
 }
 
-eng::Routine LevelControl::UpdateTime() {
-    co_await eng::waitSeconds(1.0);
+eng::Routine LevelControl::UpdateTime(double firstWait) {
+    co_await eng::waitSeconds(firstWait);
     timeGame -= 1;
     if (timeGame > 0) {
         SetTime();
@@ -173,6 +296,10 @@ void LevelControl::InputControl() {
 
 void LevelControl::SurvivalGame() {
     int active = spawnPoint ? spawnPoint->active : 9;
+    if (tape && !tape->asking())
+        tape->startsUnrecorded(
+            "a survival game played again starts from the places the last one left its clocks on, which a replay "
+            "does not hold");
     // The grid is built afresh for a game asked for from the menu, as a fresh game builds it (so
     // that its replay starts from the same places); a game played again from the survival-over
     // window starts where the previous game left its clocks.

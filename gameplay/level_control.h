@@ -3,6 +3,7 @@
 // campaign level or survival game from its start to its win or loss. It reports
 // what happens through PlayEvents; the level's hazards go on and off through
 // hazards::HazardSetUp.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,8 @@ public:
     bool LoadScene();  // false when the layout could not be loaded (nothing changed)
     void RestartScene();
     void Reset();
-    eng::Routine UpdateTime();
+    // Counts the time down a second at a time; the first second may be shorter (see startBoard).
+    eng::Routine UpdateTime(double firstWait = 1.0);
     void SetTime();
     void CheckWinGame();
     void LoadWinGame();
@@ -97,6 +99,29 @@ public:
 
 private:
     hazards::HazardSetUp hazardSetUp();
+    // The level `Level` from its layout, as LoadScene and RestartScene start it.
+    // `unasked`: not asked for (a restart, the next level), so started outside a frame's hooks.
+    // `placeObstacles`: false when the level's obstacles stand already, put back as placed.
+    bool startBoard(bool unasked, bool placeObstacles);
+    // Puts the obstacles this level placed back as they were placed; false when the field holds
+    // others (they are then placed anew).
+    bool putObstaclesBack();
+    struct PlacedObstacle {
+        eng::ObjectRef object;
+        eng::Vec3 position;
+        float rotation = 0;
+        eng::Vec3 scale;
+    };
+    std::vector<PlacedObstacle> placed_;
+    // The level's obstacles on the field (every object whose name holds "obstacle").
+    std::vector<eng::SceneObject*> obstacles();
+    // Takes the level's obstacles off the field.
+    void removeObstacles();
+    // What obstacles placed outside a frame's hooks miss of the frame they are placed in.
+    void catchUpNewObstacles(const std::vector<eng::SceneObject*>& before);
+    // Puts the shot point back where it stood before the first board came into play.
+    void restPoint();
+    std::optional<eng::Vec3> pointRest_;
 };
 
 }  // namespace clockhop

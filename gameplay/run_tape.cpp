@@ -40,6 +40,8 @@ void RunTape::asked(replay::Board board) {
     recorder_.reset();
     notRecorded_.clear();
     inPlay_ = false;
+    unasked_ = false;
+    measuring_ = false;
     frameTimeKnown_ = false;
     frame0_ = world_.time().frameCount + (world_.inFrame() ? 0 : 1);
     // The physics steps of the run fall on the frames they fall on in a fresh game.
@@ -99,10 +101,51 @@ void RunTape::left() {
     stop("the run was left before its end");
 }
 
+void RunTape::startsUnasked(replay::Board board) {
+    if (watching() || pendingWatch_) return;
+    const float dt = world_.time().unscaledDeltaTime;
+    if (!fresh_ || fresh_->frameTime != dt || fresh_->coveredUntil < 0) {
+        startsUnrecorded(
+            "it was not asked for, and no board asked for at this frame time showed how a fresh one "
+            "comes into play");
+        return;
+    }
+    const FreshStart fresh = *fresh_;
+    asked(board);
+    if (mode_ != Mode::Recording) return;
+    unasked_ = true;
+    // A fresh board comes into play in the frame hooks of its frame `fresh.frames`, after that
+    // frame's physics steps: this one plays from the physics steps of the frame it starts in (or of
+    // the next, started between frames), which are those of a fresh game's next frame.
+    // A frame whose time stands still (play resumed from the pause screen inside it) moves nothing
+    // of play: the next one is that first frame.
+    const bool stillFrame = world_.inFrame() && world_.time().deltaTime == 0;
+    frame0_ -= std::uint64_t(fresh.frames + (stillFrame ? 0 : 1));
+    world_.time().fixedAccumulator = fresh.accumulator;
+}
+
+void RunTape::startsUnrecorded(const std::string& why) {
+    if (watching()) return;
+    mode_ = Mode::Idle;
+    recorder_.reset();
+    inPlay_ = unasked_ = measuring_ = false;
+    notRecorded_ = why;
+}
+
+bool RunTape::underFreshFade() const {
+    return unasked_ && fresh_ && (fresh_->coveredUntil < 0 || frameNow() < fresh_->coveredUntil);
+}
+
 void RunTape::boardStarts() {
     if (mode_ == Mode::Idle) return;
     if (!inPlay_) {
         inPlay_ = true;
+        // A board asked for comes into play at the fade's darkest tick: how, and when the fade
+        // uncovers it, is what a board started unasked at this frame time plays as.
+        if (!unasked_ && world_.inFrame()) {
+            fresh_ = FreshStart{world_.time().unscaledDeltaTime, frameNow(), world_.time().fixedAccumulator, -1};
+            measuring_ = true;
+        }
         return;
     }
     // The board started again within the run (a restart): not a run a fresh game can play.
@@ -120,6 +163,10 @@ void RunTape::tap() {
         stop(kBetweenFrames);
         return;
     }
+    if (underFreshFade()) {
+        stop("a tap came while a fresh game's fade would still cover the field");
+        return;
+    }
     // A second tap in one frame changes nothing: the shot is in flight already.
     recorder_->tap(frameNow());
 }
@@ -128,6 +175,10 @@ void RunTape::pauseChanged(bool paused) {
     if (mode_ != Mode::Recording || !recorder_) return;
     if (!world_.inFrame()) {
         stop(kBetweenFrames);
+        return;
+    }
+    if (underFreshFade()) {
+        stop("a pause came while a fresh game's fade would still cover the field");
         return;
     }
     std::string why;
@@ -178,6 +229,14 @@ void RunTape::stopWatching() {
 
 void RunTape::pointerRouting(eng::World& w) {
     pauseKeyNow_ = false;
+    if (measuring_ && fresh_) {
+        if (!screenCovered) {
+            measuring_ = false;
+        } else if (!screenCovered()) {
+            fresh_->coveredUntil = frameNow();
+            measuring_ = false;
+        }
+    }
     if (mode_ == Mode::Recording) {
         const float dt = w.time().unscaledDeltaTime;
         if (!frameTimeKnown_) {

@@ -6,14 +6,22 @@
 // moment the board is asked for (the level button, the survival button, the script's `level N`),
 // the fade into it included, and its random draws come from a seed of its own. A board asked for
 // before any draw keeps the game's own seed; otherwise the generator is seeded again with a seed
-// drawn for the run. A board that comes into play any other way (a restart, the next level, a
-// survival game played again) starts from where the last one left the field, which a fresh game
-// cannot rebuild: it is played but not recorded.
+// drawn for the run.
+//
+// A board that comes into play without being asked for (RETRY, RESTART, NEXT, a level's AGAIN) is
+// built as a fresh one is, and recorded as a fresh game would have played it: as if it had been
+// asked for as many frames before as a board asked for takes to come into play (the fade), with a
+// seed of its own and the physics steps' time left over as it stands when a fresh board comes into
+// play. The tape learns those from the last board asked for at the same frame time. A tap or pause
+// in the frames where a fresh game's fade still covers the field is one a replay cannot give: the
+// run is then not recorded. Survival played again starts from the places the last game left its
+// clocks on, which a replay does not hold: it is played but not recorded.
 //
 // Play and the screens tell the tape what happens; the tape tells its RunEnds when a recorded
 // run has ended. While a replay plays back, the taps are the replay's own and the player's are
 // ignored; its end is told too, and nothing of it is kept.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -53,7 +61,13 @@ public:
     void cannotRecord(const std::string& why) { stop(why); }
 
     // What play tells.
-    // The board has come into play. Only a board asked for is recorded.
+    // A board comes into play without being asked for (a restart, the next level): recorded from
+    // here as above, when the tape knows how a fresh board comes into play. Called before the board
+    // draws anything.
+    void startsUnasked(replay::Board board);
+    // A board comes into play without being asked for, in a way a replay cannot start: not recorded.
+    void startsUnrecorded(const std::string& why);
+    // The board has come into play.
     void boardStarts();
     // A tap reached play (the tap area, its key or its button).
     void tap();
@@ -85,6 +99,8 @@ public:
     std::optional<std::uint32_t> nextSeed;
     RunEnds* ends = nullptr;
     LevelControl* control = nullptr;  // takes the replay's taps
+    // True while the screens' fade covers the field (no tap or pause reaches play); wired by the scene.
+    std::function<bool()> screenCovered;
 
     // Each frame, as the taps arrive: the replay's tap and pause key, and the frame time's check.
     void pointerRouting(eng::World&) override;
@@ -96,6 +112,8 @@ private:
     int frameNow() const;
     void stop(const std::string& why);
     std::uint32_t seedForRun();
+    // A tap or pause at this frame of a run started unasked could not reach play in a fresh game.
+    bool underFreshFade() const;
 
     eng::World& world_;
     Mode mode_ = Mode::Idle;
@@ -109,6 +127,17 @@ private:
     // The generator as it was seeded: a run asked for before any draw keeps the game's seed.
     std::optional<eng::Random> asSeeded_;
     std::uint32_t seed_ = 0;
+
+    // How the last board asked for came into play, for a board started unasked at its frame time.
+    struct FreshStart {
+        float frameTime = 0;
+        int frames = 0;          // the frame of the run it came into play in
+        double accumulator = 0;  // the physics steps' time left over then
+        int coveredUntil = -1;   // the first frame of the run the fade no longer covered (-1: not seen yet)
+    };
+    std::optional<FreshStart> fresh_;
+    bool measuring_ = false;  // the board in play was asked for: its fade's end is being watched
+    bool unasked_ = false;    // the run on the tape was started unasked
 
     // Playing back.
     std::optional<replay::Replay> watched_;

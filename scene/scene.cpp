@@ -191,7 +191,10 @@ Handles build(eng::World& w, Config& cfg, const Services& services) {
     h.play.control->gameService = services.gameService;
     router->tape = services.tape;
     h.play.control->tape = services.tape;
-    if (services.tape) services.tape->control = h.play.control;
+    if (services.tape) {
+        services.tape->control = h.play.control;
+        services.tape->screenCovered = [router] { return router->flow.t(); };
+    }
     auto* optionsMenu = canvas->addComponent<OptionsWindow>();
     router->parts.optionsWindow = optionsMenu;
     h.play.control->uiControl = router;

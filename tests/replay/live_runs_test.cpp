@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/store/sqlite_settings.h"
 #include "engine/ui/ui_rect.h"
+#include "gameplay/hazard_behaviours.h"
 #include "gameplay/level_control.h"
 #include "gameplay/run_tape.h"
 #include "platform/headless/headless_host.h"
@@ -105,6 +106,16 @@ struct LiveGame {
         }
         return stateHash(game);
     }
+    // Shoots into nothing until the board is no longer in play (a level with one shot: lost).
+    void missToEnd() {
+        bool tapNext = false;
+        for (int f = 0; f < 20000; ++f) {
+            frame(tapNext);
+            tapNext = false;
+            if (!playing()) return;
+            if (!game.scene.ui->flow.t()) tapNext = aimNow(game) == Aim::Away;
+        }
+    }
 };
 
 const char* kToLevelSelect = R"(click playButton
@@ -180,6 +191,129 @@ TEST(LiveRuns, RunsAskedForPlayBackToTheSameEnd) {
             EXPECT_GE(told.score, c.hits);
         }
         expectPlaysTheSame(*run, c.board, int(told.score), won, hash);
+    }
+}
+
+// Boards that come into play without being asked for: a restart after a loss, from the pause
+// screen and after a win, and the next level. Each is recorded and plays back on a fresh game,
+// started the level button's way, to the same end.
+TEST(LiveRuns, RunsStartedAgainPlayBackToTheSameEnd) {
+    struct Case {
+        const char* name;
+        std::string before;  // the board asked for, and how the first run goes
+        bool lose;           // the first run is lost by a shot into nothing (else won, or paused)
+        bool win;
+        std::string again;  // what starts the board again
+        bool byFinger;      // the button is tapped by a finger inside a frame (else a script's click)
+        const char* board;
+        bool idle = false;  // the run started again is played without a tap, out of time
+    };
+    const Case cases[] = {
+        {"RETRY after a loss", "level 1\n", true, false, "lostRestart", false, "level-1"},
+        {"RETRY by finger", "level 1\n", true, false, "lostRestart", true, "level-1"},
+        // A propeller that has turned a while, and a beam level's obstacles.
+        {"RETRY on a propeller level", "level 36\n", true, false, "lostRestart", false, "level-36"},
+        {"RETRY by finger on a propeller level", "level 36\n", true, false, "lostRestart", true, "level-36"},
+        {"RETRY by finger, then out of time", "level 1\n", true, false, "lostRestart", true, "level-1", true},
+        {"RESTART by finger on a laser level", "level 39\nwait 200\nkey p\nwait 60\n", false, false, "pauseRestart",
+         true, "level-39"},
+        {"RESTART by finger on a propeller level, out of time", "level 36\nwait 90\nkey p\nwait 60\n", false, false,
+         "pauseRestart", true, "level-36", true},
+        {"RESTART from the pause screen", "level 36\nwait 200\nkey p\nwait 60\n", false, false, "pauseRestart", false,
+         "level-36"},
+        {"RESTART by finger on fading and pulsing clocks", "level 56\nwait 150\nkey p\nwait 60\n", false, false,
+         "pauseRestart", true, "level-56"},
+        {"AGAIN after a win", "level 1\n", false, true, "winRestart", false, "level-1"},
+        {"NEXT after a win", "level 1\n", false, true, "nextButton", false, "level-2"},
+        {"NEXT by finger", "level 1\n", false, true, "nextButton", true, "level-2"},
+        {"NEXT into a propeller level", "level 35\n", false, true, "nextButton", true, "level-36"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveGame live(3);
+        live.script(c.before);
+        if (c.lose) live.missToEnd();
+        if (c.win) live.playToEnd();
+        const std::size_t runsBefore = live.service.runs.size();
+        if (c.lose || c.win) live.script("wait 90\n");
+        if (c.byFinger)
+            live.tapOn(c.again, 0);
+        else
+            live.script("click " + c.again + "\n");
+        // No tap while a fresh game's fade would still cover the field (see the test below).
+        live.script("wait 40\n");
+        std::string hash;
+        if (c.idle) {
+            for (int f = 0; f < 20000 && live.service.runs.size() == runsBefore; ++f) live.frame(false);
+            hash = stateHash(live.game);
+        } else {
+            hash = live.playToEnd();
+        }
+        ASSERT_EQ(live.service.runs.size(), runsBefore + 1) << live.game.tape.notRecorded();
+        const auto& told = live.service.runs.back();
+        EXPECT_EQ(told.board, c.board);
+        auto run = replay::parse(told.replayText, nullptr);
+        ASSERT_TRUE(run);
+        EXPECT_NE(run->seed, 3u);  // the generator had moved on: a seed of its own
+        expectPlaysTheSame(*run, c.board, int(told.score), told.score > 0, hash);
+    }
+}
+
+// The beam's fade counts frames, not time: restarted from the pause screen inside a frame whose
+// time stands still, it must still fade in step with a fresh game's from the first frame on.
+TEST(LiveRuns, ABeamRestartedInAStillFrameFadesInStepWithAFreshOne) {
+    auto beamAlpha = [](Game& g) {
+        std::vector<Laser*> beams;
+        g.world.root().getComponentsInChildren<Laser>(beams);
+        return beams.size() == 1 ? beams[0]->alpha : -1.0f;
+    };
+    LiveGame live(3);
+    live.script("level 39\nwait 200\nkey p\nwait 60\n");
+    live.tapOn("pauseRestart", 0);
+    std::vector<float> seen;  // from the frame after the restart's
+    for (int f = 0; f < 40; ++f) {
+        live.frame(false);
+        seen.push_back(beamAlpha(live.game));
+    }
+    int after = 40;
+    for (; after < 20000 && live.service.runs.empty(); ++after) live.frame(false);
+    ASSERT_EQ(live.service.runs.size(), 1u) << live.game.tape.notRecorded();
+    const replay::Replay run = *live.game.tape.lastRun();
+    // The restart's frame is the run's frame `run.frames - 1 - after`.
+    const int first = run.frames - after;
+    replay::Run back(run, CLOCKHOP_RUNTIME_DIR);
+    std::string error;
+    ASSERT_TRUE(back.start(&error)) << error;
+    for (int f = 0; f < first + 40; ++f) {
+        back.step(false);
+        if (f >= first) {
+            EXPECT_EQ(beamAlpha(back.game()), seen[std::size_t(f - first)]) << "run frame " << f;
+        }
+    }
+}
+
+TEST(LiveRuns, RunsStartedAgainWhereAFreshGameCannotFollowAreNotRecorded) {
+    {
+        SCOPED_TRACE("a tap while a fresh game's fade would still cover the field");
+        LiveGame live(3);
+        live.script("level 1\n");
+        live.missToEnd();
+        live.script("wait 90\nclick lostRestart\n");
+        live.frame(true);
+        live.playToEnd();
+        EXPECT_EQ(live.service.runs.size(), 1u);  // the loss only
+        EXPECT_NE(live.game.tape.notRecorded().find("fade"), std::string::npos) << live.game.tape.notRecorded();
+    }
+    {
+        SCOPED_TRACE("survival played again keeps the places of the game before");
+        LiveGame live(3);
+        live.script("click playButton\nwait 23\nclick survivalButton\n");
+        live.playToEnd(3);
+        ASSERT_EQ(live.service.runs.size(), 1u);
+        live.script("wait 90\nclick survivalRestart\n");
+        live.playToEnd(3);
+        EXPECT_EQ(live.service.runs.size(), 1u);
+        EXPECT_NE(live.game.tape.notRecorded().find("places"), std::string::npos) << live.game.tape.notRecorded();
     }
 }
 
