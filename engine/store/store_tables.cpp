@@ -49,12 +49,15 @@ TableLook lookAtTable(sqlite3* db, const char* name, const char* sql) {
     return ours && sqlite3_step(stmt.get()) == SQLITE_DONE ? TableLook::Ours : TableLook::Other;
 }
 
+// Whether SQLite reads a table under `name` (one of this code's own names). SQLite builds its
+// tables from the schema's CREATE statements, not from the type column, so a damaged type
+// ("tabLe") still names a table that holds the player's progress: asking the schema's type
+// would call it missing, and the progress in it would be passed over at every open.
 bool tableExists(sqlite3* db, const char* name) {
     int rc = SQLITE_OK;
-    auto stmt = prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", rc);
-    if (rc != SQLITE_OK) return false;
-    sqlite3_bind_text(stmt.get(), 1, name, -1, SQLITE_STATIC);
-    return sqlite3_step(stmt.get()) == SQLITE_ROW;
+    const std::string probe = std::string("SELECT 1 FROM \"") + name + "\" LIMIT 0";
+    auto stmt = prepare(db, probe.c_str(), rc);
+    return rc == SQLITE_OK;
 }
 
 // One achievement row, when it reads as this code writes it.

@@ -264,6 +264,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Kept{"numberBeyond32Bits", "INSERT INTO settings VALUES('huge', 8589934592)", true, true},
                       Kept{"keyThatIsNoText", "INSERT INTO settings VALUES(x'01', 1)", true, true},
                       Kept{"settingsTableMissing", "DROP TABLE settings", false, true},
+                      // The schema row's type damaged: SQLite still reads the table, and so must the store.
+                      Kept{"settingsTypeMisspelt",
+                           "PRAGMA writable_schema = ON; UPDATE sqlite_master SET type = 'tabLe' WHERE name = "
+                           "'settings'; PRAGMA writable_schema = OFF",
+                           true, true, false},
                       Kept{"metaTableMissing", "DROP TABLE meta", true, true, false}),
     [](const ::testing::TestParamInfo<Kept>& kept) { return std::string(kept.param.name); });
 
