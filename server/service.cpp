@@ -10,6 +10,7 @@
 
 #include "replay/player.h"
 #include "replay_format/replay.h"
+#include "services/player_names.h"
 
 using namespace clockhop;
 
@@ -20,7 +21,6 @@ namespace {
 using nlohmann::json;
 
 constexpr int kApiVersion = 1;
-constexpr std::size_t kMinName = 3, kMaxName = 16;
 constexpr std::size_t kMinSecret = 32, kMaxSecret = 128;
 
 Answer ok(int status, const json& j) { return {status, j.dump()}; }
@@ -158,18 +158,7 @@ std::string randomId() {
     return out;
 }
 
-std::string nameProblem(const std::string& name) {
-    if (name.size() < kMinName || name.size() > kMaxName)
-        return "a name has " + std::to_string(kMinName) + " to " + std::to_string(kMaxName) + " characters";
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        if (isAlnum(c) || c == '-' || c == '_' || c == '.') continue;
-        if (c == ' ' && i > 0 && name[i - 1] != ' ') continue;
-        return "a name is made of letters A-Z, digits, single spaces, '-', '_' and '.'";
-    }
-    if (!isAlnum(name.front()) || !isAlnum(name.back())) return "a name begins and ends with a letter or a digit";
-    return {};
-}
+std::string nameProblem(const std::string& name) { return clockhop::services::displayNameProblem(name); }
 
 std::string secretProblem(const std::string& secret) {
     if (secret.size() < kMinSecret || secret.size() > kMaxSecret)

@@ -91,18 +91,6 @@ double realSeconds() {
 
 }  // namespace
 
-std::string displayNameProblem(const std::string& name) {
-    if (name.size() < 3 || name.size() > 16) return "a name has 3 to 16 characters";
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        if (isAlnum(c) || c == '-' || c == '_' || c == '.') continue;
-        if (c == ' ' && i > 0 && name[i - 1] != ' ') continue;
-        return "a name is made of letters A-Z, digits, single spaces, '-', '_' and '.'";
-    }
-    if (!isAlnum(name.front()) || !isAlnum(name.back())) return "a name begins and ends with a letter or a digit";
-    return {};
-}
-
 std::optional<std::string> serverAddress(const std::string& text, std::string* why) {
     auto fail = [&](const std::string& m) -> std::optional<std::string> {
         if (why) *why = m;

@@ -43,6 +43,7 @@
 
 #include "services/game_service.h"
 #include "services/http_transport.h"
+#include "services/player_names.h"
 
 namespace eng {
 class SettingsStore;
@@ -66,11 +67,6 @@ inline constexpr const char* queue = "onlineQueue";            // the runs still
 inline constexpr const char* best = "onlineBest";              // the player's best the server told, by board (JSON)
 inline constexpr const char* levelBoard = "onlineLevelBoard";  // the board of the last level run reported
 }  // namespace online_keys
-
-// Why `name` cannot be a display name on the shared boards, or empty when it
-// can: 3 to 16 characters, ASCII letters, digits, single spaces, '-', '_' and
-// '.', beginning and ending with a letter or a digit (the server's rule).
-std::string displayNameProblem(const std::string& name);
 
 // A server address as the game keeps it: "http://" or "https://", a host, an
 // optional port and path, no trailing slash. nullopt (with *why) when it is none.

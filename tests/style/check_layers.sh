@@ -2,7 +2,8 @@
 # The layers point one way. For each part, the folders (or files) its files may include:
 #   programs: the game (app/) and each tool's program (tools/*/main.cpp, the editor's window)
 #   tools -> replay -> scene -> screens -> gameplay -> progress -> services -> effects -> engine
-# server/ (the boards' own program) stands on the replay, which plays a recorded run headless.
+# server/ (the boards' own program) stands on the replay, which plays a recorded run headless,
+# and shares the display names' rule with the game's online service (services/player_names.h).
 # replay_format/ (the replay file and its recorder) stands on nothing of the game: play, the
 # screens and the assembly record with it, the player and the server read it.
 # The game includes no tool: the level checker and the level editor are programs of their own.
@@ -28,7 +29,7 @@ declare -A allowed=(
   [tool-program]="$shared_start tools replay $game platform/headless"
   [window-tool-program]="$shared_start tools replay $game platform"
   [tools]="tools replay $game platform/headless"
-  [server]="server replay replay_format progress engine/core"
+  [server]="server replay replay_format progress engine/core services/player_names.h"
   [replay]="replay $game platform/headless"
   [scene]="$game"
   [screens]="screens/kit $below_screens"
